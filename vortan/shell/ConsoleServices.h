@@ -1,0 +1,42 @@
+#pragma once
+// Console services at the cursor (text colours, writing, keyboard, pauses, speaker). All
+// waits first make the screen visible, so every cell written before a wait is seen.
+#include <cstdint>
+#include <string_view>
+
+#include "vortan/platform/Console.h"
+
+namespace vortan {
+
+// Scan codes of extended keys (sent as 0 followed by the code).
+constexpr uint8_t kScanF1 = 0x3B, kScanF2 = 0x3C, kScanF3 = 0x3D, kScanF4 = 0x3E, kScanF5 = 0x3F,
+                  kScanF6 = 0x40, kScanF7 = 0x41, kScanF8 = 0x42, kScanF9 = 0x43, kScanF10 = 0x44,
+                  kScanHome = 0x47, kScanUp = 0x48, kScanPgUp = 0x49, kScanLeft = 0x4B,
+                  kScanRight = 0x4D, kScanEnd = 0x4F, kScanDown = 0x50, kScanPgDn = 0x51,
+                  kScanIns = 0x52, kScanDel = 0x53;
+constexpr uint8_t kKeyBackspace = 0x08, kKeyTab = 0x09, kKeyEnter = 0x0D, kKeyEsc = 0x1B;
+
+// The console the services talk to; set once at start-up (tests attach an in-memory one).
+void AttachConsole(Console* console);
+Console& TheConsole();
+
+void SetTextColors(int fg, int bg);
+void SetTextForeground(int fg);
+void SetTextBackground(int bg);
+void ClearScreen();
+void MoveCursor(int x, int y);
+int CursorColumn();
+int CursorRow();
+void WriteAtCursor(std::string_view text);
+bool KeyAvailable();
+uint8_t ReadKeyByte();
+// Screen rows after a mode switch: 25, or the tall mode (50 rows, else 43, where the
+// display has room; otherwise the screen stays at 25 rows).
+constexpr int kTallTextMode = 259;
+void SetTextMode(int mode);
+int GetTextMode();
+void Tone(int hz);
+void Silence();
+void Pause(int ms);
+
+}  // namespace vortan
