@@ -1,0 +1,51 @@
+#pragma once
+// The console in the user's terminal, drawn with ncursesw. The terminal runs raw (Ctrl-C
+// and Ctrl-S are plain key bytes), keys are decoded into the byte sequence of ReadKeyByte,
+// and CP437 cells are shown as their Unicode glyphs (or line drawing / ASCII when the
+// locale is not UTF-8). Only one TerminalConsole can be open at a time.
+#include <cstdint>
+#include <cstdio>
+#include <memory>
+#include <string>
+
+#include "vortan/platform/Console.h"
+
+namespace vortan {
+
+// Standard descriptors 0-2 that are closed at start are opened on /dev/null, so that no
+// file the program opens later can take their place. Call first thing in main.
+void ReopenClosedStandardDescriptors();
+
+class TerminalConsole : public Console {
+ public:
+  TerminalConsole();
+  ~TerminalConsole() override;  // closes
+  TerminalConsole(const TerminalConsole&) = delete;
+  TerminalConsole& operator=(const TerminalConsole&) = delete;
+
+  // Takes over the terminal on stdin/stdout. Fails with a message, touching nothing, when
+  // stdin or stdout is not a terminal or the terminal type is unknown. Installs handlers
+  // so that SIGINT, SIGTERM, SIGHUP and SIGQUIT restore the terminal and end the program,
+  // and the crash signals (SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT) restore it and are
+  // raised again. A normal exit() also restores it.
+  bool Open(std::string& error);
+  // Takes over a terminal on other streams (benchmarks and tests drive a pseudo-terminal
+  // this way); `termType` may be null for $TERM. No signal handlers are installed.
+  bool OpenOn(FILE* input, FILE* output, const char* termType, std::string& error);
+  // Gives the terminal back: cursor, modes and the screen as they were. Idempotent.
+  void Close();
+  bool IsOpen() const;
+
+  void Present(const ScreenBuffer& screen) override;
+  bool KeyAvailable() override;
+  uint8_t ReadKeyByte() override;
+  void Pause(int ms) override;
+  void Bell() override;
+  int AvailableRows() override;
+
+ private:
+  struct Impl;  // ncurses state, the key decoder and the key queue
+  std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace vortan
