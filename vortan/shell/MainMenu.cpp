@@ -1,0 +1,57 @@
+#include "vortan/shell/MainMenu.h"
+
+#include <array>
+
+#include "vortan/shell/ConsoleServices.h"
+#include "vortan/shell/Messages.h"
+#include "vortan/shell/Screen.h"
+#include "vortan/shell/Workbench.h"
+#include "vortan/symbols/McuSelection.h"
+
+namespace vortan {
+
+namespace {
+
+struct MenuCommand {
+  uint8_t key;        // scan code of the function key; ";" to "B" and "R" share these values
+  void (*run)();      // nullptr: the key is known but its command is not part of this build
+};
+
+// Tested in this order.
+constexpr std::array<MenuCommand, 9> kCommands{{
+    {kScanF1, nullptr},
+    {kScanF2, nullptr},
+    {kScanF3, SelectMcuCommand},
+    {kScanF4, nullptr},
+    {kScanF5, nullptr},
+    {kScanF6, nullptr},
+    {kScanF7, nullptr},
+    {kScanIns, nullptr},
+    {kScanF8, nullptr},
+}};
+
+}  // namespace
+
+bool DispatchMainMenuKey(uint8_t key) {
+  for (const MenuCommand& command : kCommands) {
+    if (command.key == key) {
+      if (command.run != nullptr) command.run();
+      return true;
+    }
+  }
+  if (key == kKeyEsc) return false;
+  ShowError(0);
+  return true;
+}
+
+void MainMenuLoop() {
+  for (;;) {
+    uint8_t key = ReadKeyByte();
+    if (key == 0) key = ReadKeyByte();
+    if (!DispatchMainMenuKey(key)) return;
+    ClearMessageLine();
+    PutText(3, ScreenLayout.promptRow, "Select Base Function ");
+  }
+}
+
+}  // namespace vortan

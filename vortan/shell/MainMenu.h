@@ -1,0 +1,12 @@
+#pragma once
+#include <cstdint>
+
+namespace vortan {
+
+// Runs the command of a main-menu key byte (a character, or the scan code of an extended
+// key). Returns false for Esc, which ends the loop; other keys show "Invalid Input".
+bool DispatchMainMenuKey(uint8_t key);
+// Reads keys and runs their commands until Esc.
+void MainMenuLoop();
+
+}  // namespace vortan

@@ -1,0 +1,70 @@
+#include "vortan/shell/Messages.h"
+
+#include <array>
+#include <string>
+
+#include "vortan/shell/ConsoleServices.h"
+#include "vortan/shell/Screen.h"
+#include "vortan/shell/Workbench.h"
+
+namespace vortan {
+
+namespace {
+
+constexpr int kMessageColumn = 3;
+constexpr int kMessageWidth = 55;
+constexpr ErrorEntry kUnknownError{"Unknown Error", 1000};
+
+constexpr std::array<ErrorEntry, 17> kErrorTable{{
+    {"Invalid Input", 300},
+    {"Display buffer exceeded", 500},
+    {"Invalid OBJ-File format", 1000},
+    {"Checksum error", 700},
+    {"No absolute code/data has been loaded !", 1500},
+    {"File access error", 700},
+    {"End of code memory - input lower address", 1000},
+    {"Invalid Instruction", 700},
+    {"Code memory limit reached", 700},
+    {"Disassembler start address reached", 700},
+    {"Invalid address", 700},
+    kUnknownError,  // number 11 has no text of its own
+    {"Start address is greater than end address", 1000},
+    {"Invalid File Format", 1000},
+    {"Symbol definition file: not available or invalid format", 3000},
+    {"No symbols available", 1000},
+    {"MCU selection is not available - no MCU-type defined", 1000},
+}};
+
+}  // namespace
+
+ErrorEntry ErrorMessage(uint8_t number) {
+  return number < kErrorTable.size() ? kErrorTable[number] : kUnknownError;
+}
+
+void ShowError(uint8_t number) {
+  const ErrorEntry entry = ErrorMessage(number);
+  const std::string blanks(kMessageWidth, ' ');
+  PutTextAttr(kMessageColumn, ScreenLayout.messageRow, blanks, kAttrPanel);
+  PutTextAttr(kMessageColumn, ScreenLayout.messageRow, entry.text, kAttrKey);
+  Beep(entry.holdMs);
+  PutText(kMessageColumn, ScreenLayout.messageRow, blanks);
+}
+
+void Beep(int holdMs) {
+  // Two short tones, then the hold. The terminal rings its bell once for the pair.
+  TheConsole().Bell();
+  Tone(1024);
+  Pause(30);
+  Tone(816);
+  Pause(30);
+  Silence();
+  Pause(holdMs);
+}
+
+void ClearMessageLine() {
+  const std::string blanks(56, ' ');
+  PutTextAttr(2, ScreenLayout.promptRow, blanks, kAttrPanel);
+  PutTextAttr(2, ScreenLayout.messageRow, blanks, kAttrPanel);
+}
+
+}  // namespace vortan

@@ -1,0 +1,20 @@
+#pragma once
+// The workbench from its first screen to Esc.
+#include <string>
+#include <vector>
+
+namespace vortan {
+
+// What runs before the screen is touched: the symbol tables, then code memory. Returns 0
+// when the workbench can start, otherwise the exit code, after printing why.
+int PrepareWorkbench();
+// Start-up on the attached console (options, "/43" arguments, layout, title screen, MCU
+// type, status fields), the main menu loop, and the exit. Returns the exit code.
+int RunWorkbench(const std::vector<std::string>& arguments);
+
+// Draws the whole main screen with the title window and waits for a key.
+void ShowTitleScreen();
+// Blanks the work area and draws the logo and the menu panel.
+void DrawMainMenu();
+
+}  // namespace vortan

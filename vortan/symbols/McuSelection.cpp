@@ -1,0 +1,83 @@
+#include "vortan/symbols/McuSelection.h"
+
+#include <algorithm>
+#include <string>
+
+#include "vortan/shell/ConsoleServices.h"
+#include "vortan/shell/HexText.h"
+#include "vortan/shell/Messages.h"
+#include "vortan/shell/Screen.h"
+#include "vortan/shell/Workbench.h"
+#include "vortan/symbols/SymbolTables.h"
+
+namespace vortan {
+
+namespace {
+// One key chooses a type, so only types 1-F can be listed; that also keeps the window
+// on a 25-row screen.
+constexpr int kMaxSelectableTypes = 15;
+constexpr int kAnswerColumn = 17;
+}  // namespace
+
+void ApplyMcuSelection() {
+  if (currentMcu >= 1 && currentMcu <= McuTable.size()) currentMcuMask = McuByNumber(currentMcu).mask;
+}
+
+void ShowMcuStatus() {
+  const int row = ScreenLayout.promptRow;
+  PutTextAttr(61, row, "MCU-Type :         ", kAttrValue);
+  PutTextAttr(72, row, std::string(8, ' '), kAttrPanel);
+  if (currentMcu == 0 || currentMcu > McuTable.size()) {
+    PutText(72, row, "-------");
+  } else {
+    PutText(72, row, McuByNumber(currentMcu).name.substr(0, 8));
+  }
+}
+
+void SelectMcuCommand() {
+  if (currentMcu == 0) {
+    ShowError(16);
+    return;
+  }
+  const int n = std::min(static_cast<int>(McuTable.size()), kMaxSelectableTypes);
+  const int rows = TheScreen().rows;
+  SaveWindow();
+  ClearMessageLine();
+
+  const int top = (rows - n) / 2 - 1;
+  FillRect(25, top, 31, n + 4, ' ', kAttrWork);
+  DrawBox(25, top, 56, top + n + 4);
+  PutTextAttr(26, top + 1, "     Select MCU - Type        ", kAttrPanel);
+  PutTextAttr(26, top + n + 3, std::string(30, ' '), kAttrPanel);
+  for (int i = 1; i <= n; ++i) {
+    const int row = top + i + 2;
+    PutTextAttr(35, row, "<", kAttrKey);
+    PutTextAttr(36, row, HexByte(static_cast<uint8_t>(i)).substr(1), kAttrKey);
+    PutTextAttr(37, row, "> ", kAttrKey);
+    PutTextAttr(39, row, McuByNumber(i).name, kAttrValue);
+  }
+
+  const int promptRow = ScreenLayout.promptRow;
+  PutText(3, promptRow, "Select Type : ");
+  ShowCursor();
+  MoveCursor(kAnswerColumn, promptRow);
+  PutTextAttr(kAnswerColumn, promptRow, " ", kAttrWork);
+  const uint8_t key = ReadKeyByte();
+  HideCursor();
+  PutText(kAnswerColumn, promptRow, std::string(1, static_cast<char>(key)));
+
+  const char ch = static_cast<char>(key);
+  const int digit = IsHexDigit(ch) ? HexDigitValue(ch) : 0;
+  if (digit >= 1 && digit <= n) {
+    currentMcu = static_cast<uint8_t>(digit);
+    ApplyMcuSelection();
+  } else {
+    ShowError(0);
+  }
+  if (key == 0) ReadKeyByte();  // the scan code of an extended key is consumed, not acted on
+
+  RestoreWindow();
+  ShowMcuStatus();
+}
+
+}  // namespace vortan

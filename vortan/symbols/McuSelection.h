@@ -1,0 +1,12 @@
+#pragma once
+// Choosing the MCU type whose SFR and SFB names the workbench uses.
+namespace vortan {
+
+// The F3 dialog: one key picks a listed type; anything else keeps the selection.
+void SelectMcuCommand();
+// currentMcuMask := mask of type currentMcu (nothing when currentMcu is 0 or out of range).
+void ApplyMcuSelection();
+// Rewrites the MCU-Type status field of the bottom panel.
+void ShowMcuStatus();
+
+}  // namespace vortan
