@@ -1,0 +1,236 @@
+#include "pavo/Pavo.h"
+
+#include <cctype>
+#include <cstring>
+
+#include "pavo/Pavoprotocol.h"
+
+namespace pavo {
+
+namespace {
+
+constexpr const char* kWrongCount =
+    "\nCommand Typed Is Wrong\a\nThe Command Line SyntaxIs As Follows:\n"
+    "Pavo -brXXXX[optional] -COMX[optional] -DTRX[optional] Filename[compulsory]\n"
+    "For More Information On CommandLine Options Type \"Pavo help command\" At Command Prompt\n";
+constexpr const char* kInvalidBaudRate =
+    "\n\nInvalid Baudrate,Please Enter A Valid Baudrate\n"
+    "For More Help Type \"Pavo help baudrate\" at command prompt\n\n";
+constexpr const char* kInvalidComPort =
+    "\nInvalid COM Port Name,Please Enter A Valid COMPort Name\n"
+    "For More Help Type\"Pavo help comport\" at command prompt";
+constexpr const char* kInvalidDtrOption =
+    "\nInvalid DTR Option,Please Enter A Valid DTROption\n"
+    "For More Help Type\"Pavo help dtr\" at command prompt\n";
+constexpr const char* kMissingFileName =
+    "\nPlease Enter The FileName\n"
+    " For More Information On Command Structure Please Type\"Pavo help command\" At Command Prompt\n";
+constexpr const char* kConnected = "\n*\tPavo Is Connected To Host \t\t\t\t\t*\n";
+
+constexpr const char* kHelpCommand =
+    "Pavo CommandLine Options Help\n"
+    "Command Line Structure and Description Of Each Command LineArguements Is As Follows\n"
+    "Command Line Structure:\"Pavo -brXXXX[optional]-COMX[optional] -DTRX[optional] Filename\"\n"
+    "\"-brXXXX  Sets The Baudarate To XXXX As Specified ,Default Is4800,example -br9600 sets "
+    "baudrate to 9600\"\n"
+    "\"-COMX  Opens The COM Port COMX As Specified ,Default Is COM1,example -COM2 Opens COM Port 2\"\n"
+    "\"-DTRX  Sets The DTR Option On/Off As Specified,Defalt isDTR1 means DTR On,example -DTR0 "
+    "Makes DTR Off\"\n"
+    "\"-Filename  Specifies The File To Load in to SRAM,This isa COMPULSORY Command Line "
+    "Arguement\"\n";
+constexpr const char* kHelpBaudRate =
+    "Valid Baudrates Are Listed Below:\n110 300 600 1200 2400 4800 9600 14400\n"
+    "19200 38400 56000 57600115200 128000 256000\n";
+constexpr const char* kHelpComPort =
+    "Valid COM Port  Options Are As Follows:\n -COM1 To Open COM Port 1\n -COM2 To Open COM Port 2\n";
+constexpr const char* kHelpDtr =
+    "Valid DTR Options Are As Follows:\n -DTR1 To Set The DTR Option ON\n -DTR0 To Set The DTR Option OFF\n";
+
+constexpr int32_t kAcceptedBaudRates[] = {110,   300,   600,   1200,  2400,   4800,   9600,  14400,
+                                          19200, 38400, 56000, 57600, 115200, 128000, 256000};
+
+bool Contains(std::string_view text, std::string_view part) {
+  return text.find(part) != std::string_view::npos;
+}
+
+bool ContainsEither(std::string_view text, std::string_view upper, std::string_view lower) {
+  return Contains(text, upper) || Contains(text, lower);
+}
+
+// Decimal conversion the classic way: leading white space, a sign, the digits up to the
+// first other character, 0 without digits. A value beyond 32 bits is no number at all.
+bool ConvertDecimal(std::string_view field, int64_t& value) {
+  size_t i = 0;
+  while (i < field.size() && std::isspace(static_cast<unsigned char>(field[i]))) ++i;
+  bool negative = false;
+  if (i < field.size() && (field[i] == '+' || field[i] == '-')) negative = field[i++] == '-';
+  int64_t magnitude = 0;
+  for (; i < field.size() && field[i] >= '0' && field[i] <= '9'; ++i) {
+    magnitude = magnitude * 10 + (field[i] - '0');
+    if (magnitude > int64_t(INT32_MAX) + 1) return false;
+  }
+  value = negative ? -magnitude : magnitude;
+  return value >= INT32_MIN && value <= INT32_MAX;
+}
+
+}  // namespace
+
+bool IsAcceptedBaudRate(int64_t rate) {
+  for (int32_t accepted : kAcceptedBaudRates) {
+    if (rate == accepted) return true;
+  }
+  return false;
+}
+
+bool ParseBaudRate(std::string_view argument, TPavoSettings& settings) {
+  // The first three characters are skipped whatever they are.
+  std::string_view field = argument.size() > 3 ? argument.substr(3) : std::string_view{};
+  if (field.size() > kBaudRateFieldLength) return false;
+  int64_t value = 0;
+  if (!ConvertDecimal(field, value)) return false;
+  settings.BaudRate = int32_t(value);
+  return IsAcceptedBaudRate(value);
+}
+
+bool ParseComPort(std::string_view argument, TPavoSettings& settings) {
+  if (ContainsEither(argument, "COM1", "com1")) {
+    settings.PortName = "COM1";
+    return true;
+  }
+  if (ContainsEither(argument, "COM2", "com2")) {
+    settings.PortName = "COM2";
+    return true;
+  }
+  return false;
+}
+
+bool ParseDtrOption(std::string_view argument, TPavoSettings& settings) {
+  if (ContainsEither(argument, "DTR1", "dtr1")) {
+    settings.DtrOption = 1;
+    return true;
+  }
+  if (ContainsEither(argument, "DTR0", "dtr0")) {
+    settings.DtrOption = 0;
+    return true;
+  }
+  return false;
+}
+
+std::string HelpPageText(int page) {
+  switch (page) {
+    case 1: return kHelpCommand;
+    case 2: return kHelpBaudRate;
+    case 3: return kHelpComPort;
+    default: return kHelpDtr;
+  }
+}
+
+TCommandLine InterpretCommandLine(const std::vector<std::string>& arguments) {
+  TCommandLine command;
+  const size_t n = arguments.size();
+  if (n < 2 || n > 5) {
+    command.kind = TCommandKind::WrongCount;
+    return command;
+  }
+  if (n == 3 && arguments[1] == "help") {
+    const std::string& word = arguments[2];
+    command.kind = TCommandKind::Help;
+    command.helpPage = word == "command" ? 1 : word == "baudrate" ? 2 : word == "comport" ? 3 : 4;
+    return command;
+  }
+  // The switches count only in this order, each at most once.
+  size_t cursor = 1;
+  if (cursor < n && ContainsEither(arguments[cursor], "-br", "-BR")) {
+    if (!ParseBaudRate(arguments[cursor], command.settings)) {
+      command.kind = TCommandKind::InvalidBaudRate;
+      return command;
+    }
+    ++cursor;
+  }
+  if (cursor < n && ContainsEither(arguments[cursor], "-COM", "-com")) {
+    if (!ParseComPort(arguments[cursor], command.settings)) {
+      command.kind = TCommandKind::InvalidComPort;
+      return command;
+    }
+    ++cursor;
+  }
+  if (cursor < n && ContainsEither(arguments[cursor], "-DTR", "-dtr")) {
+    if (!ParseDtrOption(arguments[cursor], command.settings)) {
+      command.kind = TCommandKind::InvalidDtrOption;
+      return command;
+    }
+    ++cursor;
+  }
+  if (cursor >= n) {
+    command.kind = TCommandKind::MissingFileName;
+    return command;
+  }
+  command.kind = TCommandKind::Download;
+  command.fileName = arguments[cursor];
+  return command;
+}
+
+TLineSettings PavoLineSettings(const TPavoSettings& settings) {
+  TLineSettings line;  // its defaults are pavo's line: 8N1, no flow control, RTS toggled
+  line.BaudRate = uint32_t(settings.BaudRate);
+  line.fDtrControl = uint32_t(settings.DtrOption);
+  return line;
+}
+
+void OpenAndConfigurePort(TProtocol& protocol, const TPavoSettings& settings, Console& console) {
+  if (!protocol.IsOpen() && !protocol.Open()) {
+    console.ErrorLine("pavo: cannot open " + protocol.PortName() + " (" + protocol.DevicePath() +
+                      "): " + std::strerror(int(protocol.LastError())));
+  }
+  if (protocol.IsOpen()) {
+    protocol.Configure(PavoLineSettings(settings));
+    protocol.SetTimeouts(0, 2, 100, 0, 0);
+  }
+}
+
+bool ConnectToBoard(TProtocol& protocol, const TPavoSettings& settings, Console& console) {
+  protocol.SetPortName(settings.PortName);
+  if (!protocol.IsOpen()) OpenAndConfigurePort(protocol, settings, console);
+  while (!protocol.Synchronize()) {
+    if (protocol.GaveUp()) return false;
+  }
+  return true;
+}
+
+int RunPavo(const std::vector<std::string>& arguments, SerialLink& link, Console& console, Clock& clock) {
+  TProtocol theProtocol(link, console, clock);
+  TPavoProtocol theLoader(&theProtocol, console, clock);
+  const TCommandLine command = InterpretCommandLine(arguments);
+  switch (command.kind) {
+    case TCommandKind::WrongCount:
+      console.ClearScreen();
+      console.Print(kWrongCount);
+      console.WaitForKey();
+      return kExitUsage;
+    case TCommandKind::Help:
+      console.Print(HelpPageText(command.helpPage));
+      return kExitSuccess;
+    case TCommandKind::InvalidBaudRate:
+      console.ClearScreen();
+      console.Print(kInvalidBaudRate);
+      return kExitUsage;
+    case TCommandKind::InvalidComPort:
+      console.ClearScreen();
+      console.Print(kInvalidComPort);
+      return kExitUsage;
+    case TCommandKind::InvalidDtrOption:
+      console.ClearScreen();
+      console.Print(kInvalidDtrOption);
+      return kExitUsage;
+    case TCommandKind::MissingFileName:
+      console.Print(kMissingFileName);
+      return kExitUsage;
+    case TCommandKind::Download:
+      break;
+  }
+  if (!ConnectToBoard(theProtocol, command.settings, console)) return kExitFailure;
+  console.Print(kConnected);
+  return theLoader.DownloadHexFile(command.fileName);
+}
+
+}  // namespace pavo

@@ -1,0 +1,46 @@
+#pragma once
+// TPavoProtocol: the HEX download. It checks the whole Intel HEX file, loads every data
+// record into the board's SRAM with the loader's Mode 0 and starts it with Mode 2.
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "pavo/HexText.h"
+#include "pavo/Protocol.h"
+
+namespace pavo {
+
+constexpr uint8_t kModeLoad = 0;
+constexpr uint8_t kModeStart = 2;
+
+// Exit statuses of the program.
+constexpr int kExitSuccess = 0;
+constexpr int kExitFailure = 1;
+constexpr int kExitUsage = 2;
+
+// The transient line shown while records are sent.
+std::string FormatProgressLine(size_t records, size_t totalRecords, size_t bytes, uint64_t elapsedMs);
+
+class TPavoProtocol {
+ public:
+  TPavoProtocol(TProtocol* protocol, Console& console, Clock& clock);
+
+  // The whole download and start; returns the exit status after its texts were shown.
+  int DownloadHexFile(const std::string& fileName);
+  // The same for a HEX text already in memory.
+  int DownloadHexText(std::string_view text);
+
+  // One record as a complete Mode 0 transfer; 0x55 when every block was accepted, else
+  // the first other answer (0 for none).
+  uint8_t SendHexRecord(const THexRecord& record);
+  uint8_t SendModeHeader(uint8_t mode);
+
+ private:
+  int Fail(std::string_view text, std::string_view detail = {});
+
+  TProtocol* FProtocol;
+  Console* FConsole;
+  Clock* FClock;
+};
+
+}  // namespace pavo

@@ -1,0 +1,124 @@
+#include "pavo/Protocol.h"
+
+#include <algorithm>
+#include <string>
+
+namespace pavo {
+
+namespace {
+
+constexpr const char* kBoardNotResponding =
+    "\n\nERROR:Board Is Not Responding.Please Check The Following Settings\n\n"
+    "1.Baudrate Not Matching The Board: Decrease The Baudrate Specified.\n"
+    "2.Improper DTR Signal To Communicate With Orlet: Enable The DTR Signal.\n"
+    "3.COM Port Specified Is Not Existing:Please Specify The Available COM Port.\n"
+    "4.Board Is Not Connected: Please Check The Communication Cables.\n"
+    "5.Board Is Unpowered: Please Check The Power Chords.\n"
+    "6.Boot Mode Is Not Enabled: Please Enable BSL And Press  Reset.\n\n\n"
+    "For More Info On Baudrate Switch Please Type \"Pavo help baudrate\" at Command Prompt.\n"
+    "For More Info On DTR Switch Please Type \"Pavo help dtr\" at Command Prompt.\n"
+    "For More Info On COM Port Switch Please Type \"Pavo help comport\" at Command Prompt.\n";
+
+constexpr const char* kEstablished = "\n*\tCommunication Established Successfully\t\t\t\t*\a";
+
+std::string FirstBanner() { return "\n\n\n\n//" + std::string(70, '*') + "//"; }
+
+}  // namespace
+
+uint8_t XorOf(const uint8_t* bytes, size_t count) {
+  uint8_t sum = 0;
+  for (size_t i = 0; i < count; ++i) sum ^= bytes[i];
+  return sum;
+}
+
+TProtocol::TProtocol(SerialLink& link, Console& console, Clock& clock)
+    : TRS232(link), FConsole(&console), FClock(&clock) {}
+
+bool TProtocol::Synchronize() {
+  ++FTrialNumber;
+  if (FTrialNumber >= kSyncTrialLimit) {
+    FConsole->ClearScreen();
+    FConsole->Print(kBoardNotResponding);
+    FConsole->WaitForKey();
+    FGaveUp = true;
+    return false;
+  }
+  PurgeInput();
+  PurgeOutput();
+  uint8_t byte = SyncByte;
+  if (Write(&byte, 1) == 1) {
+    uint8_t answer = 0;
+    if (Read(&answer, 1) == 1 && answer == AckByte) {
+      FConnected = true;
+      FConsole->ClearScreen();
+      FConsole->Print(FirstBanner());
+      FConsole->Print(kEstablished);
+      return true;
+    }
+  }
+  FConsole->Print("*Trying To Synchronize,Trial Number=" + std::to_string(FTrialNumber) + "*");
+  FClock->PauseAfterFailedTrial();
+  FConsole->ClearScreen();
+  return false;
+}
+
+uint8_t TProtocol::SendBlock(const TBslBlocks& blocks, int kind) {
+  PurgeInput();
+  PurgeOutput();
+  SetBlockTimeouts();
+  if (!FConnected) return 0;
+  const int length = blocks.header[4];
+  uint8_t buffer[kBslBlockSize];
+  uint32_t count = 0;
+  switch (kind) {
+    case bkHeader:
+      std::copy(blocks.header.begin(), blocks.header.end(), buffer);
+      count = kHeaderBlockSize;
+      break;
+    case bkData:
+    case bkEot:
+      // A length the block areas cannot hold would send bytes from outside them.
+      if (!BlockLengthValid(length)) return 0;
+      std::copy_n((kind == bkData ? blocks.data : blocks.eot).begin(), length, buffer);
+      count = uint32_t(length);
+      break;
+    default:
+      return 0;
+  }
+  if (Write(buffer, count) == 0) return 0;
+  uint8_t answer = 0;
+  return Read(&answer, 1) == 1 ? answer : 0;
+}
+
+void TProtocol::ResetBlocks(TBslBlocks& blocks) const {
+  blocks.header[0] = blocks.header[1] = blocks.header[4] = blocks.header[7] = 0;
+  blocks.data.fill(0);
+  blocks.eot.fill(0);
+}
+
+void TProtocol::SetDataChecksum(TBslBlocks& blocks) const {
+  const int length = blocks.header[4];
+  if (!BlockLengthValid(length)) return;
+  blocks.data[length - 1] = XorOf(blocks.data.data(), size_t(length - 1));
+}
+
+void TProtocol::SetEotChecksum(TBslBlocks& blocks) const {
+  const int length = blocks.header[4];
+  if (!BlockLengthValid(length)) return;
+  blocks.eot[length - 1] = XorOf(blocks.eot.data(), size_t(length - 1));
+}
+
+uint8_t TProtocol::HeaderChecksum(const TBslBlocks& blocks) const {
+  return XorOf(blocks.header.data(), kHeaderBlockSize - 1);
+}
+
+void TProtocol::SetBlockTimeouts() {
+  SetTimeouts(0, uint16_t(FBlockReadMultiplier), uint32_t(FBlockReadConstant), 0, 0);
+}
+
+bool TProtocol::Disconnect() {
+  FConnected = false;
+  return Close();
+}
+
+}  // namespace pavo

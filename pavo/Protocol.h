@@ -1,0 +1,73 @@
+#pragma once
+// TProtocol: the bootstrap loader's link. It synchronises with the loader (0x80 out,
+// 0x55 back) and sends header, data and end-of-transfer blocks, each answered by one
+// acknowledge byte. The protocol object is itself the serial port.
+#include <array>
+#include <cstdint>
+
+#include "pavo/Rs232.h"
+#include "pavo/platform/Console.h"
+
+namespace pavo {
+
+constexpr uint8_t SyncByte = 0x80;
+constexpr uint8_t AckByte = 0x55;
+constexpr int kHeaderBlockSize = 8;
+constexpr int kBslBlockSize = 66;             // block type + up to 64 bytes + checksum
+constexpr int kMaxBlockData = kBslBlockSize - 2;
+constexpr int kSyncTrialLimit = 50;           // the 50th call gives up without sending
+
+constexpr uint8_t kBlockTypeHeader = 0x00;
+constexpr uint8_t kBlockTypeData = 0x01;
+constexpr uint8_t kBlockTypeEot = 0x02;
+
+// Every block of one transfer: the 8-byte header, the data area and the EOT area.
+struct TBslBlocks {
+  std::array<uint8_t, kHeaderBlockSize> header {};
+  std::array<uint8_t, kBslBlockSize> data {};
+  std::array<uint8_t, kBslBlockSize> eot {};
+};
+
+enum TBslBlockKind : int { bkHeader = 0, bkData = 1, bkEot = 2 };
+
+uint8_t XorOf(const uint8_t* bytes, size_t count);
+
+class TProtocol : public TRS232 {
+ public:
+  TProtocol(SerialLink& link, Console& console, Clock& clock);
+
+  // One synchronisation trial; true when the loader answered. After the last allowed
+  // trial the next call prints the board-not-responding text, waits for a key and
+  // returns false with GaveUp() true; the caller ends the program.
+  bool Synchronize();
+  bool GaveUp() const { return FGaveUp; }
+  int TrialNumber() const { return FTrialNumber; }
+
+  // Sends one block and returns the loader's answer, 0 when nothing was sent or nothing
+  // came back within the acknowledge time-out.
+  uint8_t SendBlock(const TBslBlocks& blocks, int kind);
+  void ResetBlocks(TBslBlocks& blocks) const;
+  // Checksums of the data and EOT blocks of length L (header byte 4) into their last byte.
+  void SetDataChecksum(TBslBlocks& blocks) const;
+  void SetEotChecksum(TBslBlocks& blocks) const;
+  uint8_t HeaderChecksum(const TBslBlocks& blocks) const;
+  void SetBlockTimeouts();
+  bool Disconnect();
+  void SetConnected(bool value) { FConnected = value; }
+  bool Connected() const { return FConnected; }
+  int BlockSize() const { return FBlockSize; }
+
+ private:
+  bool BlockLengthValid(int length) const { return length >= 2 && length <= FBlockSize; }
+
+  Console* FConsole;
+  Clock* FClock;
+  bool FConnected = false;
+  int FBlockSize = kBslBlockSize;
+  int FBlockReadMultiplier = 1;
+  int FBlockReadConstant = 30;
+  int FTrialNumber = 0;
+  bool FGaveUp = false;
+};
+
+}  // namespace pavo

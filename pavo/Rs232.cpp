@@ -1,0 +1,124 @@
+#include "pavo/Rs232.h"
+
+#include <cstdlib>
+
+namespace pavo {
+
+std::string PortDevicePath(std::string_view portName, const EnvironmentLookup& lookup) {
+  const char* variable = nullptr;
+  const char* fallback = nullptr;
+  if (portName == "COM1") {
+    variable = "PAVO_COM1";
+    fallback = "/dev/ttyS0";
+  } else if (portName == "COM2") {
+    variable = "PAVO_COM2";
+    fallback = "/dev/ttyS1";
+  } else {
+    return std::string(portName);
+  }
+  const char* chosen = lookup ? lookup(variable) : nullptr;
+  return (chosen != nullptr && *chosen != '\0') ? chosen : fallback;
+}
+
+std::string PortDevicePath(std::string_view portName) {
+  return PortDevicePath(portName, [](const char* name) -> const char* { return std::getenv(name); });
+}
+
+TRS232::TRS232(SerialLink& link) : FHandle(&link) {}
+
+TRS232::~TRS232() { Close(); }
+
+bool TRS232::Fail(int error) {
+  FLastError = uint32_t(error);
+  return false;
+}
+
+bool TRS232::SetPortName(std::string_view name) {
+  if (FOpen) return Fail(int(Rs232ErrAlreadyOpen));
+  FPortName.assign(name.substr(0, kMaxPortNameLength));
+  if (name.size() > kMaxPortNameLength) return Fail(int(Rs232ErrNameTooLong));
+  return true;
+}
+
+bool TRS232::Open() {
+  if (FOpen) return true;
+  FDevicePath = PortDevicePath(FPortName);
+  if (int error = FHandle->Open(FDevicePath); error != 0) return Fail(error);
+  FOpen = true;
+  return true;
+}
+
+bool TRS232::Close() {
+  if (!FOpen) return true;
+  // The device is released even when closing reports an error; there is nothing left
+  // to retry with.
+  FOpen = false;
+  if (int error = FHandle->Close(); error != 0) Fail(error);
+  return true;
+}
+
+bool TRS232::Configure(const TLineSettings& settings) {
+  if (!FOpen) return Fail(int(Rs232ErrNotOpen));
+  SerialLineSetup setup;
+  setup.baudRate = settings.BaudRate;
+  setup.dataBits = settings.ByteSize;
+  setup.parity = settings.Parity;
+  // One and a half stop bits (1) has no POSIX counterpart and is refused.
+  setup.stopBits = settings.StopBits == 0 ? 1 : settings.StopBits == 2 ? 2 : 0;
+  setup.ctsFlow = (settings.fOutxCtsFlow & 1) != 0;
+  setup.xonOutput = (settings.fOutX & 1) != 0;
+  setup.xonInput = (settings.fInX & 1) != 0;
+  setup.xonChar = settings.XonChar;
+  setup.xoffChar = settings.XoffChar;
+  setup.dtrOn = (settings.fDtrControl & 3) != 0;
+  setup.rtsWhileSending = (settings.fRtsControl & 3) == kRtsControlToggle;
+  if (int error = FHandle->Apply(setup); error != 0) return Fail(error);
+  return true;
+}
+
+bool TRS232::SetTimeouts(uint32_t readInterval, uint16_t readMultiplier, uint32_t readConstant,
+                         uint32_t /*writeMultiplier*/, uint32_t /*writeConstant*/) {
+  if (!FOpen) return Fail(int(Rs232ErrNotOpen));
+  // Writes always run to completion; pavo never sets a write time-out.
+  FReadTimeouts = ReadTimeouts{readInterval, readMultiplier, readConstant};
+  return true;
+}
+
+bool TRS232::PurgeInput() {
+  if (!FOpen) return Fail(int(Rs232ErrNotOpen));
+  if (int error = FHandle->PurgeInput(); error != 0) return Fail(error);
+  return true;
+}
+
+bool TRS232::PurgeOutput() {
+  if (!FOpen) return Fail(int(Rs232ErrNotOpen));
+  if (int error = FHandle->PurgeOutput(); error != 0) return Fail(error);
+  return true;
+}
+
+uint32_t TRS232::Read(uint8_t* buffer, uint32_t count) {
+  FLastError = 0;
+  if (!FOpen) {
+    Fail(int(Rs232ErrNotOpen));
+    return 0;
+  }
+  if (FNoTransfer) return 0;
+  uint32_t got = 0;
+  if (int error = FHandle->Read(buffer, count, FReadTimeouts, got); error != 0) Fail(error);
+  return got;
+}
+
+uint32_t TRS232::Write(uint8_t* buffer, uint32_t count) {
+  FLastError = 0;
+  if (!FOpen) {
+    Fail(int(Rs232ErrNotOpen));
+    return 0;
+  }
+  if (FNoTransfer) return 0;
+  uint32_t put = 0;
+  if (int error = FHandle->Write(buffer, count, put); error != 0) Fail(error);
+  if (FEcho) Read(buffer, count);
+  return put;
+}
+
+}  // namespace pavo

@@ -1,0 +1,99 @@
+#pragma once
+// TRS232: pavo's serial port. A thin synchronous wrapper that opens a port by its name,
+// applies line settings and time-outs, purges, reads and writes. It never prints: each
+// operation reports success as its result and leaves the reason in FLastError (an errno
+// value, or one of the class's own codes below).
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+
+#include "pavo/platform/SerialLink.h"
+
+namespace pavo {
+
+// The class's own codes have bit 29 set so they never collide with a system error number.
+constexpr uint32_t Rs232ErrAlreadyOpen = 0x20000001;
+constexpr uint32_t Rs232ErrNotOpen = 0x20000002;
+constexpr uint32_t Rs232ErrNameTooLong = 0x20000004;
+
+constexpr size_t kMaxPortNameLength = 256;
+
+// A complete set of line settings in the classic device-control-block layout, in the
+// order Configure takes them.
+struct TLineSettings {
+  uint32_t BaudRate = 4800;
+  uint32_t fBinary = 1;
+  uint32_t fParity = 0;
+  uint32_t fOutxCtsFlow = 0;
+  uint32_t fOutxDsrFlow = 0;
+  uint32_t fDtrControl = 1;  // 0 off, 1 on while open
+  uint32_t fDsrSensitivity = 0;
+  uint32_t fTXContinueOnXoff = 0;
+  uint32_t fOutX = 0;
+  uint32_t fInX = 0;
+  uint32_t fErrorChar = 0;
+  uint32_t fNull = 0;
+  uint32_t fRtsControl = 3;  // 3: RTS raised only while bytes are sent
+  uint32_t fAbortOnError = 0;
+  uint16_t XonLim = 2048;
+  uint16_t XoffLim = 512;
+  uint8_t ByteSize = 8;
+  uint8_t Parity = 0;    // 0 none, 1 odd, 2 even
+  uint8_t StopBits = 0;  // 0 one, 2 two
+  uint8_t XonChar = 17;
+  uint8_t XoffChar = 19;
+  uint8_t ErrorChar = 0;
+  uint8_t EofChar = 0;
+  uint8_t EvtChar = 0;
+};
+
+constexpr uint32_t kRtsControlToggle = 3;
+
+// The device a port name stands for: "COM1" and "COM2" are /dev/ttyS0 and /dev/ttyS1
+// unless PAVO_COM1 or PAVO_COM2 names another device; any other name is the device path.
+using EnvironmentLookup = std::function<const char*(const char*)>;
+std::string PortDevicePath(std::string_view portName, const EnvironmentLookup& lookup);
+std::string PortDevicePath(std::string_view portName);
+
+class TRS232 {
+ public:
+  explicit TRS232(SerialLink& link);
+  ~TRS232();
+  TRS232(const TRS232&) = delete;
+  TRS232& operator=(const TRS232&) = delete;
+
+  bool SetPortName(std::string_view name);
+  bool Open();
+  bool Close();
+  bool Configure(const TLineSettings& settings);
+  bool SetTimeouts(uint32_t readInterval, uint16_t readMultiplier, uint32_t readConstant,
+                   uint32_t writeMultiplier, uint32_t writeConstant);
+  bool PurgeInput();
+  bool PurgeOutput();
+  uint32_t Read(uint8_t* buffer, uint32_t count);
+  uint32_t Write(uint8_t* buffer, uint32_t count);
+
+  bool IsOpen() const { return FOpen; }
+  uint32_t LastError() const { return FLastError; }
+  const std::string& PortName() const { return FPortName; }
+  // The device the last Open tried, for messages.
+  const std::string& DevicePath() const { return FDevicePath; }
+  void SetNoTransfer(bool value) { FNoTransfer = value; }
+  void SetEcho(bool value) { FEcho = value; }
+
+ protected:
+  bool FOpen = false;
+  uint32_t FLastError = 0;
+  std::string FPortName;
+  std::string FDevicePath;
+  SerialLink* FHandle;
+  bool FNoTransfer = false;
+  bool FEcho = false;
+  ReadTimeouts FReadTimeouts;
+
+ private:
+  bool Fail(int error);
+};
+
+}  // namespace pavo

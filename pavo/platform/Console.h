@@ -1,0 +1,30 @@
+#pragma once
+// What pavo needs from the user's console and from the clock. The real ones are
+// TerminalConsole and SystemClock; tests record what would have been shown.
+#include <cstdint>
+#include <string_view>
+
+namespace pavo {
+
+class Console {
+ public:
+  virtual ~Console() = default;
+  // Text exactly as given, on standard output.
+  virtual void Print(std::string_view text) = 0;
+  // One diagnostic line on standard error (the line end is added).
+  virtual void ErrorLine(std::string_view text) = 0;
+  virtual void ClearScreen() = 0;
+  virtual void WaitForKey() = 0;
+  // Replaces the transient progress line; the next Print or ErrorLine erases it first.
+  virtual void ShowProgress(std::string_view line) = 0;
+};
+
+class Clock {
+ public:
+  virtual ~Clock() = default;
+  virtual uint64_t NowMs() = 0;
+  // The short rest between two synchronisation trials.
+  virtual void PauseAfterFailedTrial() = 0;
+};
+
+}  // namespace pavo

@@ -1,0 +1,41 @@
+#include "pavo/platform/HexFileReader.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+namespace pavo {
+
+FileReadResult ReadWholeFile(const std::string& path, std::string& contents, int& error) {
+  contents.clear();
+  error = 0;
+  int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY);
+  if (fd < 0) {
+    error = errno;
+    return FileReadResult::CannotOpen;
+  }
+  char chunk[65536];
+  FileReadResult result = FileReadResult::Ok;
+  for (;;) {
+    ssize_t n = read(fd, chunk, sizeof chunk);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      error = errno;
+      result = FileReadResult::CannotRead;
+      break;
+    }
+    if (n == 0) break;
+    if (contents.size() + size_t(n) > kMaxHexFileBytes) {
+      error = EFBIG;
+      result = FileReadResult::CannotRead;
+      break;
+    }
+    contents.append(chunk, size_t(n));
+  }
+  close(fd);
+  if (result != FileReadResult::Ok) contents.clear();
+  return result;
+}
+
+}  // namespace pavo

@@ -1,0 +1,299 @@
+#include "pavo/platform/PosixSerialLink.h"
+
+#include <fcntl.h>
+#include <linux/serial.h>
+#include <poll.h>
+#include <sys/file.h>
+#include <sys/ioctl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <chrono>
+#include <csignal>
+#include <cstring>
+
+#include "pavo/platform/ArbitraryBaud.h"
+
+static_assert(sizeof(serial_rs485) <= 64);
+static_assert(sizeof(serial_struct) <= 128);
+
+namespace pavo {
+
+namespace {
+
+// Ports whose settings a terminating signal must put back. A signal handler may only
+// use async-signal-safe calls, so the saved settings live in plain static slots.
+struct RestoreSlot {
+  volatile sig_atomic_t fd = -1;
+  termios saved {};
+};
+RestoreSlot restoreSlots[8];
+bool handlersInstalled = false;
+
+void RestoreAllAndRaise(int signo) {
+  for (auto& slot : restoreSlots) {
+    if (slot.fd >= 0) tcsetattr(slot.fd, TCSANOW, &slot.saved);
+  }
+  signal(signo, SIG_DFL);
+  raise(signo);
+}
+
+void InstallRestoreHandlers() {
+  if (handlersInstalled) return;
+  handlersInstalled = true;
+  for (int signo : {SIGINT, SIGTERM, SIGHUP, SIGQUIT}) {
+    struct sigaction current {};
+    sigaction(signo, nullptr, &current);
+    if (current.sa_handler != SIG_DFL) continue;  // someone else (a debugger, a shell) owns it
+    struct sigaction action {};
+    action.sa_handler = RestoreAllAndRaise;
+    sigemptyset(&action.sa_mask);
+    sigaction(signo, &action, nullptr);
+  }
+}
+
+int TakeRestoreSlot(int fd, const termios& saved) {
+  for (int i = 0; i < int(std::size(restoreSlots)); ++i) {
+    if (restoreSlots[i].fd < 0) {
+      restoreSlots[i].saved = saved;
+      restoreSlots[i].fd = fd;
+      InstallRestoreHandlers();
+      return i;
+    }
+  }
+  return -1;
+}
+
+tcflag_t DataBitsFlag(int bits) {
+  switch (bits) {
+    case 5: return CS5;
+    case 6: return CS6;
+    case 7: return CS7;
+    case 8: return CS8;
+    default: return 0;
+  }
+}
+
+using Clock = std::chrono::steady_clock;
+
+// Milliseconds left until the deadline, rounded up so a wait never ends early.
+int MsUntil(Clock::time_point deadline) {
+  auto left = deadline - Clock::now();
+  if (left <= Clock::duration::zero()) return 0;
+  auto us = std::chrono::duration_cast<std::chrono::microseconds>(left).count();
+  return int((us + 999) / 1000);
+}
+
+}  // namespace
+
+speed_t StandardBaudCode(uint32_t baud) {
+  switch (baud) {
+    case 50: return B50;
+    case 75: return B75;
+    case 110: return B110;
+    case 134: return B134;
+    case 150: return B150;
+    case 200: return B200;
+    case 300: return B300;
+    case 600: return B600;
+    case 1200: return B1200;
+    case 1800: return B1800;
+    case 2400: return B2400;
+    case 4800: return B4800;
+    case 9600: return B9600;
+    case 19200: return B19200;
+    case 38400: return B38400;
+    case 57600: return B57600;
+    case 115200: return B115200;
+    case 230400: return B230400;
+    case 460800: return B460800;
+    case 921600: return B921600;
+    default: return 0;
+  }
+}
+
+PosixSerialLink::~PosixSerialLink() { Close(); }
+
+int PosixSerialLink::Open(const std::string& device) {
+  if (fd_ >= 0) return 0;
+  // Neither become the device's controlling terminal nor wait for carrier.
+  int fd = open(device.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return errno;
+  auto fail = [fd](int error) {
+    close(fd);
+    return error;
+  };
+  if (!isatty(fd)) return fail(ENOTTY);
+  // TIOCEXCL does not keep root out; the lock does, and it names a busy port clearly.
+  if (flock(fd, LOCK_EX | LOCK_NB) != 0) return fail(errno == EWOULDBLOCK ? EBUSY : errno);
+  termios saved {};
+  if (tcgetattr(fd, &saved) != 0) return fail(errno);
+  ioctl(fd, TIOCEXCL);
+  int flags = fcntl(fd, F_GETFL);
+  if (flags < 0 || fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0) return fail(errno);
+  fd_ = fd;
+  restoreSlot_ = TakeRestoreSlot(fd, saved);
+  if (restoreSlot_ < 0) {
+    fd_ = -1;
+    return fail(EMFILE);
+  }
+  rs485Changed_ = false;
+  lowLatencyChanged_ = false;
+  return 0;
+}
+
+int PosixSerialLink::Close() {
+  if (fd_ < 0) return 0;
+  RestoreDriverModes();
+  RestoreSlot& slot = restoreSlots[restoreSlot_];
+  tcsetattr(fd_, TCSANOW, &slot.saved);
+  slot.fd = -1;
+  restoreSlot_ = -1;
+  ioctl(fd_, TIOCNXCL);
+  int result = close(fd_) == 0 ? 0 : errno;
+  fd_ = -1;
+  return result;
+}
+
+void PosixSerialLink::RestoreDriverModes() {
+  if (rs485Changed_) ioctl(fd_, TIOCSRS485, reinterpret_cast<serial_rs485*>(savedRs485_));
+  if (lowLatencyChanged_) ioctl(fd_, TIOCSSERIAL, reinterpret_cast<serial_struct*>(savedSerial_));
+  rs485Changed_ = lowLatencyChanged_ = false;
+}
+
+int PosixSerialLink::Apply(const SerialLineSetup& setup) {
+  if (fd_ < 0) return EBADF;
+  tcflag_t sizeFlag = DataBitsFlag(setup.dataBits);
+  if (sizeFlag == 0 || setup.parity < 0 || setup.parity > 2 ||
+      (setup.stopBits != 1 && setup.stopBits != 2) || setup.baudRate == 0) {
+    return EINVAL;
+  }
+  termios tio {};
+  if (tcgetattr(fd_, &tio) != 0) return errno;
+  // Raw: every byte value passes unchanged both ways, nothing is echoed or interpreted.
+  tio.c_iflag &= ~(IGNBRK | BRKINT | PARMRK | ISTRIP | INLCR | IGNCR | ICRNL | IXON | IXOFF |
+                   IXANY | INPCK | IUCLC | IMAXBEL);
+  tio.c_oflag &= ~OPOST;
+  tio.c_lflag &= ~(ECHO | ECHONL | ICANON | ISIG | IEXTEN);
+  tio.c_cflag &= ~(CSIZE | PARENB | PARODD | CSTOPB | CRTSCTS);
+  tio.c_cflag |= sizeFlag | CREAD | CLOCAL;
+  if (setup.parity != 0) {
+    tio.c_cflag |= PARENB;
+    tio.c_iflag |= INPCK;
+  }
+  if (setup.parity == 1) tio.c_cflag |= PARODD;
+  if (setup.stopBits == 2) tio.c_cflag |= CSTOPB;
+  if (setup.ctsFlow) tio.c_cflag |= CRTSCTS;
+  if (setup.xonOutput) tio.c_iflag |= IXON;
+  if (setup.xonInput) tio.c_iflag |= IXOFF;
+  tio.c_cc[VSTART] = setup.xonChar;
+  tio.c_cc[VSTOP] = setup.xoffChar;
+  // Reads are paced by poll, so a read call itself never waits.
+  tio.c_cc[VMIN] = 0;
+  tio.c_cc[VTIME] = 0;
+  speed_t code = StandardBaudCode(setup.baudRate);
+  cfsetispeed(&tio, code != 0 ? code : B38400);
+  cfsetospeed(&tio, code != 0 ? code : B38400);
+  if (tcsetattr(fd_, TCSANOW, &tio) != 0) return errno;
+  if (code == 0) {
+    if (int error = SetArbitraryBaud(fd_, setup.baudRate); error != 0) return error;
+  }
+  ApplyModemLines(setup);
+  return 0;
+}
+
+// DTR, RS-485 and low latency are driver features a device may lack (a pseudo-terminal
+// has none of them); a refusal leaves the line as it is and is not an error.
+void PosixSerialLink::ApplyModemLines(const SerialLineSetup& setup) {
+  int dtr = TIOCM_DTR;
+  ioctl(fd_, setup.dtrOn ? TIOCMBIS : TIOCMBIC, &dtr);
+
+  serial_rs485 rs485 {};
+  if (ioctl(fd_, TIOCGRS485, &rs485) == 0) {
+    if (!rs485Changed_) std::memcpy(savedRs485_, &rs485, sizeof rs485);
+    if (setup.rtsWhileSending) {
+      rs485.flags |= SER_RS485_ENABLED | SER_RS485_RTS_ON_SEND;
+      rs485.flags &= ~SER_RS485_RTS_AFTER_SEND;
+    } else {
+      rs485.flags &= ~SER_RS485_ENABLED;
+    }
+    if (ioctl(fd_, TIOCSRS485, &rs485) == 0) rs485Changed_ = true;
+  }
+
+  // USB adapters otherwise hold a one-byte answer back for up to 16 ms.
+  serial_struct serial {};
+  if (!lowLatencyChanged_ && ioctl(fd_, TIOCGSERIAL, &serial) == 0 &&
+      !(serial.flags & ASYNC_LOW_LATENCY)) {
+    std::memcpy(savedSerial_, &serial, sizeof serial);
+    serial.flags |= ASYNC_LOW_LATENCY;
+    if (ioctl(fd_, TIOCSSERIAL, &serial) == 0) lowLatencyChanged_ = true;
+  }
+}
+
+int PosixSerialLink::PurgeInput() {
+  if (fd_ < 0) return EBADF;
+  return tcflush(fd_, TCIFLUSH) == 0 ? 0 : errno;
+}
+
+int PosixSerialLink::PurgeOutput() {
+  if (fd_ < 0) return EBADF;
+  return tcflush(fd_, TCOFLUSH) == 0 ? 0 : errno;
+}
+
+int PosixSerialLink::Read(uint8_t* buffer, uint32_t count, const ReadTimeouts& timeouts,
+                          uint32_t& got) {
+  got = 0;
+  if (fd_ < 0) return EBADF;
+  const bool totalLimit = timeouts.multiplier != 0 || timeouts.constant != 0;
+  const auto deadline = Clock::now() + std::chrono::milliseconds(timeouts.TotalMs(count));
+  while (got < count) {
+    int wait = totalLimit ? MsUntil(deadline) : -1;
+    if (got > 0 && timeouts.interval != 0 && (wait < 0 || wait > int(timeouts.interval))) {
+      wait = int(timeouts.interval);
+    }
+    pollfd pfd {fd_, POLLIN, 0};
+    int ready = poll(&pfd, 1, wait);
+    if (ready < 0) {
+      if (errno == EINTR) continue;
+      return errno;
+    }
+    if (ready == 0) return 0;  // time-out: fewer bytes, no error
+    if (pfd.revents & (POLLERR | POLLNVAL)) return EIO;
+    ssize_t n = read(fd_, buffer + got, count - got);
+    if (n < 0) {
+      if (errno == EINTR || errno == EAGAIN) continue;
+      return errno;
+    }
+    if (n == 0) {
+      if (pfd.revents & POLLHUP) return EIO;  // the other end is gone
+      continue;
+    }
+    got += uint32_t(n);
+  }
+  return 0;
+}
+
+int PosixSerialLink::Write(const uint8_t* buffer, uint32_t count, uint32_t& put) {
+  put = 0;
+  if (fd_ < 0) return EBADF;
+  while (put < count) {
+    ssize_t n = write(fd_, buffer + put, count - put);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      if (errno == EAGAIN) {
+        pollfd pfd {fd_, POLLOUT, 0};
+        poll(&pfd, 1, -1);
+        continue;
+      }
+      return errno;
+    }
+    put += uint32_t(n);
+  }
+  // The answer's time-out must start when the block is on the line, not in the queue.
+  while (tcdrain(fd_) != 0) {
+    if (errno != EINTR) return errno;
+  }
+  return 0;
+}
+
+}  // namespace pavo

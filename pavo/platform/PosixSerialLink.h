@@ -1,0 +1,44 @@
+#pragma once
+// A serial port on a POSIX terminal device: opened exclusively, raw 8N1 without flow
+// control by default, and put back the way it was found when it is closed, when the
+// object goes away, or when a terminating signal ends the process.
+#include <cstdint>
+#include <termios.h>
+
+#include "pavo/platform/SerialLink.h"
+
+namespace pavo {
+
+class PosixSerialLink : public SerialLink {
+ public:
+  PosixSerialLink() = default;
+  ~PosixSerialLink() override;
+  PosixSerialLink(const PosixSerialLink&) = delete;
+  PosixSerialLink& operator=(const PosixSerialLink&) = delete;
+
+  int Open(const std::string& device) override;
+  int Close() override;
+  int Apply(const SerialLineSetup& setup) override;
+  int PurgeInput() override;
+  int PurgeOutput() override;
+  int Read(uint8_t* buffer, uint32_t count, const ReadTimeouts& timeouts, uint32_t& got) override;
+  int Write(const uint8_t* buffer, uint32_t count, uint32_t& put) override;
+
+  int Fd() const { return fd_; }
+
+ private:
+  void ApplyModemLines(const SerialLineSetup& setup);
+  void RestoreDriverModes();
+
+  int fd_ = -1;
+  int restoreSlot_ = -1;
+  bool rs485Changed_ = false;
+  bool lowLatencyChanged_ = false;
+  unsigned char savedRs485_[64] = {};   // struct serial_rs485 as found
+  unsigned char savedSerial_[128] = {};  // struct serial_struct as found
+};
+
+// The B-constant for a classic rate, or 0 when the rate needs the arbitrary-rate interface.
+speed_t StandardBaudCode(uint32_t baud);
+
+}  // namespace pavo

@@ -1,0 +1,108 @@
+#include "pavo/platform/TerminalConsole.h"
+
+#include <fcntl.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <chrono>
+#include <thread>
+
+namespace pavo {
+
+namespace {
+
+void WriteAll(int fd, std::string_view text) {
+  while (!text.empty()) {
+    ssize_t n = write(fd, text.data(), text.size());
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return;  // a closed screen is no reason to stop the download
+    }
+    text.remove_prefix(size_t(n));
+  }
+}
+
+// Redrawing the progress line more often than this only costs time on slow terminals.
+constexpr uint64_t kProgressIntervalMs = 100;
+
+}  // namespace
+
+TerminalConsole::TerminalConsole()
+    : outIsTerminal_(isatty(STDOUT_FILENO) == 1),
+      inIsTerminal_(isatty(STDIN_FILENO) == 1),
+      errIsTerminal_(isatty(STDERR_FILENO) == 1) {}
+
+void TerminalConsole::Print(std::string_view text) {
+  EraseProgress();
+  WriteAll(STDOUT_FILENO, text);
+}
+
+void TerminalConsole::ErrorLine(std::string_view text) {
+  EraseProgress();
+  std::string line(text);
+  line += '\n';
+  WriteAll(STDERR_FILENO, line);
+}
+
+void TerminalConsole::ClearScreen() {
+  EraseProgress();
+  if (outIsTerminal_) WriteAll(STDOUT_FILENO, "\033[H\033[2J");
+}
+
+void TerminalConsole::WaitForKey() {
+  EraseProgress();
+  if (!inIsTerminal_) return;
+  termios saved {};
+  if (tcgetattr(STDIN_FILENO, &saved) != 0) return;
+  termios keyMode = saved;
+  keyMode.c_lflag &= ~(ICANON | ECHO);
+  keyMode.c_cc[VMIN] = 1;
+  keyMode.c_cc[VTIME] = 0;
+  tcsetattr(STDIN_FILENO, TCSANOW, &keyMode);
+  char key;
+  while (read(STDIN_FILENO, &key, 1) < 0 && errno == EINTR) {
+  }
+  tcsetattr(STDIN_FILENO, TCSANOW, &saved);
+}
+
+void TerminalConsole::ShowProgress(std::string_view line) {
+  if (!errIsTerminal_) return;
+  SystemClock clock;
+  uint64_t now = clock.NowMs();
+  if (progressShown_ && now - lastProgressMs_ < kProgressIntervalMs) return;
+  lastProgressMs_ = now;
+  std::string text = "\r";
+  text += line;
+  text += "\033[K";
+  WriteAll(STDERR_FILENO, text);
+  progressShown_ = true;
+}
+
+void TerminalConsole::EraseProgress() {
+  if (!progressShown_) return;
+  WriteAll(STDERR_FILENO, "\r\033[K");
+  progressShown_ = false;
+}
+
+uint64_t SystemClock::NowMs() {
+  using namespace std::chrono;
+  return uint64_t(duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count());
+}
+
+void SystemClock::PauseAfterFailedTrial() {
+  // Long enough to read the trial line, short enough that 49 trials stay within seconds.
+  std::this_thread::sleep_for(std::chrono::milliseconds(40));
+}
+
+void ReopenClosedStandardStreams() {
+  for (int fd = 0; fd <= 2; ++fd) {
+    if (fcntl(fd, F_GETFD) == -1 && errno == EBADF) {
+      // open() takes the lowest free number, which is this one.
+      int opened = open("/dev/null", fd == 0 ? O_RDONLY : O_WRONLY);
+      if (opened >= 0 && opened != fd) close(opened);
+    }
+  }
+}
+
+}  // namespace pavo
