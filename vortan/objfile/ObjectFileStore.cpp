@@ -1,0 +1,196 @@
+#include "vortan/objfile/ObjectFileStore.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
+
+#include "vortan/objfile/HexAppendJoin.h"
+
+namespace vortan {
+
+namespace {
+
+// Closes a descriptor when it goes out of scope unless it was closed on purpose.
+struct FileDescriptor {
+  int fd = -1;
+  explicit FileDescriptor(int value) : fd(value) {}
+  ~FileDescriptor() {
+    if (fd >= 0) ::close(fd);
+  }
+  FileDescriptor(const FileDescriptor&) = delete;
+  FileDescriptor& operator=(const FileDescriptor&) = delete;
+  // Close and report whether the data reached the file system without error.
+  bool Close() {
+    int result = ::close(fd);
+    fd = -1;
+    return result == 0;
+  }
+};
+
+bool WriteAll(int fd, std::string_view bytes) {
+  while (!bytes.empty()) {
+    ssize_t written = ::write(fd, bytes.data(), bytes.size());
+    if (written < 0 && errno == EINTR) continue;
+    if (written <= 0) return false;
+    bytes.remove_prefix(static_cast<size_t>(written));
+  }
+  return true;
+}
+
+bool WriteAllAt(int fd, std::string_view bytes, off_t offset) {
+  while (!bytes.empty()) {
+    ssize_t written = ::pwrite(fd, bytes.data(), bytes.size(), offset);
+    if (written < 0 && errno == EINTR) continue;
+    if (written <= 0) return false;
+    bytes.remove_prefix(static_cast<size_t>(written));
+    offset += written;
+  }
+  return true;
+}
+
+bool ReadAll(int fd, std::string& contents) {
+  char block[64 * 1024];
+  for (;;) {
+    ssize_t got = ::read(fd, block, sizeof block);
+    if (got < 0 && errno == EINTR) continue;
+    if (got < 0) return false;
+    if (got == 0) return true;
+    contents.append(block, static_cast<size_t>(got));
+  }
+}
+
+std::string DirectoryOf(const std::string& path) {
+  size_t slash = path.rfind('/');
+  if (slash == std::string::npos) return ".";
+  return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+// A name that is not there yet: created, and removed again when it cannot be written
+// completely, so that no half file is left behind.
+bool SaveToNewFile(const std::string& name, std::string_view bytes) {
+  bool createdHere = true;
+  int fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY, 0666);
+  if (fd < 0 && errno == EEXIST) {
+    // A dangling symbolic link (or a file that appeared meanwhile): written through it.
+    createdHere = false;
+    fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOCTTY, 0666);
+  }
+  if (fd < 0) return false;
+  FileDescriptor file(fd);
+  if (WriteAll(fd, bytes) && file.Close()) return true;
+  if (createdHere) ::unlink(name.c_str());
+  return false;
+}
+
+// Devices and FIFOs cannot be replaced; they get the bytes directly. A FIFO without a
+// reader fails at once instead of blocking.
+bool SaveToDevice(const std::string& name, std::string_view bytes, bool append) {
+  int flags = O_WRONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY | (append ? O_APPEND : O_TRUNC);
+  FileDescriptor file(::open(name.c_str(), flags));
+  if (file.fd < 0) return false;
+  ::fcntl(file.fd, F_SETFL, ::fcntl(file.fd, F_GETFL) & ~O_NONBLOCK);
+  return WriteAll(file.fd, bytes) && file.Close();
+}
+
+// The whole new contents into a fresh file beside the target, which then takes the
+// target's place in one step. Returns 0 on success, 1 on failure, -1 when no temporary
+// file could be made at all.
+int ReplaceThroughTemporary(const std::string& target, const struct stat& old,
+                            std::string_view head, std::string_view tail) {
+  std::string temporary = DirectoryOf(target) + "/.vortan-save-XXXXXX";
+  int fd = ::mkostemp(temporary.data(), O_CLOEXEC);
+  if (fd < 0) return -1;
+  FileDescriptor file(fd);
+  bool ok = WriteAll(fd, head) && WriteAll(fd, tail) && ::fchmod(fd, old.st_mode & 07777) == 0;
+  // Only root can give a file to another owner. Where the file system refuses, the new
+  // contents matter more than the owner.
+  if (ok && ::geteuid() == 0 && ::fchown(fd, old.st_uid, old.st_gid) != 0) ok = true;
+  ok = ok && ::fsync(fd) == 0 && file.Close() && ::rename(temporary.c_str(), target.c_str()) == 0;
+  if (!ok) ::unlink(temporary.c_str());
+  return ok ? 0 : 1;
+}
+
+bool SaveToRegularFile(const std::string& name, std::string_view bytes, SaveMode mode) {
+  // The target of a symbolic link is replaced, the link itself stays.
+  char resolved[PATH_MAX];
+  if (::realpath(name.c_str(), resolved) == nullptr) return false;
+  std::string target = resolved;
+  bool append = mode != SaveMode::kOverwrite;
+  // A file that may not be written is refused as it always was, before anything is made.
+  FileDescriptor file(::open(target.c_str(), (append ? O_RDWR : O_WRONLY) | O_CLOEXEC | O_NOCTTY));
+  struct stat old {};
+  if (file.fd < 0 || ::fstat(file.fd, &old) != 0) return false;
+
+  std::string oldContents;
+  if (append && !ReadAll(file.fd, oldContents)) return false;
+  AppendJoin join{oldContents.size(), {}};
+  if (mode == SaveMode::kAppendHex) join = JoinHexAppend(oldContents);
+  std::string tail = std::string(join.separator).append(bytes);
+  std::string_view head = std::string_view(oldContents).substr(0, join.keep);
+
+  int replaced = ReplaceThroughTemporary(target, old, head, tail);
+  if (replaced >= 0) return replaced == 0;
+  // Written in place: the old contents are kept in memory to be put back on failure.
+  if (!append) {
+    FileDescriptor reader(::open(target.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY));
+    if (reader.fd >= 0 && !ReadAll(reader.fd, oldContents)) oldContents.clear();
+  }
+  return RewriteInPlace(file.fd, oldContents, join.keep, tail) && file.Close();
+}
+
+}  // namespace
+
+std::unique_ptr<InputFile> InputFile::Open(const std::string& name) {
+  // O_NONBLOCK keeps the open of a FIFO from waiting for a writer; such a file is refused.
+  int fd = ::open(name.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+  if (fd < 0) return nullptr;
+  struct stat info {};
+  if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+    ::close(fd);
+    return nullptr;
+  }
+  ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+  return std::unique_ptr<InputFile>(new InputFile(fd, static_cast<uint64_t>(info.st_size)));
+}
+
+InputFile::~InputFile() { ::close(fd_); }
+
+long InputFile::ReadBlock(std::span<uint8_t> buffer) {
+  for (;;) {
+    ssize_t got = ::read(fd_, buffer.data(), buffer.size());
+    if (got < 0 && errno == EINTR) continue;
+    return got < 0 ? -1 : static_cast<long>(got);
+  }
+}
+
+bool NameIsExistingFile(const std::string& name) {
+  struct stat info {};
+  return !name.empty() && ::stat(name.c_str(), &info) == 0 && !S_ISDIR(info.st_mode);
+}
+
+bool RewriteInPlace(int fd, std::string_view oldContents, size_t keep, std::string_view tail) {
+  auto at = static_cast<off_t>(keep);
+  if (WriteAllAt(fd, tail, at) && ::ftruncate(fd, at + static_cast<off_t>(tail.size())) == 0) {
+    return true;
+  }
+  // Put the old bytes back (they fitted before), then the old length.
+  if (WriteAllAt(fd, oldContents.substr(keep), at)) {
+    if (::ftruncate(fd, static_cast<off_t>(oldContents.size())) != 0) return false;
+  }
+  return false;
+}
+
+bool SaveToFile(const std::string& name, std::string_view bytes, SaveMode mode) {
+  if (name.empty()) return false;
+  struct stat info {};
+  if (::stat(name.c_str(), &info) != 0) return SaveToNewFile(name, bytes);
+  if (S_ISDIR(info.st_mode)) return false;
+  if (!S_ISREG(info.st_mode)) return SaveToDevice(name, bytes, mode != SaveMode::kOverwrite);
+  return SaveToRegularFile(name, bytes, mode);
+}
+
+}  // namespace vortan

@@ -1,0 +1,54 @@
+#pragma once
+// The file-system side of the load and save commands: opening a file to load, learning
+// whether a name is an existing file, and writing a save so that a failure never costs the
+// old contents.
+#include <cstdint>
+#include <memory>
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "vortan/objfile/ByteSource.h"
+
+namespace vortan {
+
+// A regular file opened for reading. Anything else (a directory, a FIFO, a device) cannot
+// be loaded: reading it would block, never end, or mean nothing.
+class InputFile : public ByteSource {
+ public:
+  static std::unique_ptr<InputFile> Open(const std::string& name);
+  ~InputFile() override;
+  InputFile(const InputFile&) = delete;
+  InputFile& operator=(const InputFile&) = delete;
+
+  uint64_t Size() const { return size_; }
+  long ReadBlock(std::span<uint8_t> buffer) override;
+
+ private:
+  InputFile(int fd, uint64_t size) : fd_(fd), size_(size) {}
+  int fd_;
+  uint64_t size_;
+};
+
+// True when the file system knows the name and it is not a directory.
+bool NameIsExistingFile(const std::string& name);
+
+enum class SaveMode {
+  kOverwrite,  // the file gets exactly the new bytes (created when it is not there)
+  kAppendBin,  // the new bytes go behind all old ones
+  kAppendHex,  // old text cut at the end-of-text mark and freed of its end record(s) first
+};
+
+// Writes `bytes` to the named file. Returns false when the file cannot be opened or created
+// or a write fails; the old contents are then as they were. An existing regular file is
+// replaced through a temporary file in its directory (a symbolic link's target is replaced,
+// permissions and, for root, the owner are kept); where no temporary file can be made it
+// is written in place, and an append that fails is undone. Devices and FIFOs are written
+// directly.
+bool SaveToFile(const std::string& name, std::string_view bytes, SaveMode mode);
+
+// Writes the file in place: the new contents differ from `oldContents` from offset `keep`
+// on. On failure the old bytes are put back. `fd` is open for writing.
+bool RewriteInPlace(int fd, std::string_view oldContents, size_t keep, std::string_view tail);
+
+}  // namespace vortan

@@ -1,0 +1,45 @@
+#include "vortan/objfile/ObjectFileWriters.h"
+
+#include "vortan/shell/HexText.h"
+#include "vortan/shell/Workbench.h"
+
+namespace vortan {
+
+namespace {
+constexpr int kHexRecordBytes = 16;
+}
+
+void WriteHexRecord(std::string& out, uint16_t address, int length) {
+  auto sum = static_cast<uint8_t>(length + (address >> 8) + (address & 0xFF));
+  out += ':';
+  out += HexByte(static_cast<uint8_t>(length));
+  out += HexWord(address);
+  out += HexByte(0);
+  for (int i = 0; i < length; ++i) {
+    uint8_t value = GetCodeByte(static_cast<uint16_t>(address + i));
+    sum = static_cast<uint8_t>(sum + value);
+    out += HexByte(value);
+  }
+  out += HexByte(static_cast<uint8_t>(-sum));
+  out += kLineEnd;
+}
+
+void WriteHexFile(std::string& out, uint16_t start, uint16_t end) {
+  uint16_t address = start;
+  // Whole records while more than 16 bytes are left; the addition cannot pass FFFFh then.
+  while (static_cast<uint16_t>(end - address) >= kHexRecordBytes) {
+    WriteHexRecord(out, address, kHexRecordBytes);
+    address = static_cast<uint16_t>(address + kHexRecordBytes);
+  }
+  WriteHexRecord(out, address, end - address + 1);
+  out += kHexEndRecord;
+  out += kLineEnd;
+}
+
+void WriteBinFile(std::string& out, uint16_t start, uint16_t end) {
+  for (uint32_t address = start; address <= end; ++address) {
+    out += static_cast<char>(GetCodeByte(static_cast<uint16_t>(address)));
+  }
+}
+
+}  // namespace vortan

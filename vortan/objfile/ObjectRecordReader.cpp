@@ -1,0 +1,215 @@
+#include "vortan/objfile/ObjectRecordReader.h"
+
+#include "vortan/shell/HexText.h"
+
+namespace vortan {
+
+namespace {
+constexpr uint8_t kEndOfText = 0x1A;  // what a read at or past the end of the file yields
+constexpr uint8_t kObjContentRecord = 0x06;
+constexpr uint32_t kPositionLimit = 0xFFFFFFFF;
+}  // namespace
+
+void ObjectRecordReader::ResetReader(ByteSource& source) {
+  source_ = &source;
+  bufferLength_ = 0;
+  bufferOffset_ = 0;
+  position = 0;
+  baseAddress = 0;
+  badDigit = false;
+  continued = false;
+  readFailed = false;
+  remaining = 0;
+  checksum = 0;
+  record = ReadRecord{};
+}
+
+uint8_t ObjectRecordReader::FetchByte() {
+  // The end of the file is known only from the size taken when it was opened; past it
+  // every read yields the end-of-text byte. The count stops at its limit instead of
+  // wrapping back into the file.
+  if (AtEnd()) {
+    currentByte = kEndOfText;
+  } else {
+    if (bufferOffset_ == bufferLength_) {
+      long got = source_->ReadBlock(buffer_);
+      bufferOffset_ = 0;
+      bufferLength_ = got > 0 ? static_cast<size_t>(got) : 0;
+      // A file that is shorter than its size said changed under us: as bad as an error.
+      if (got <= 0) readFailed = true;
+    }
+    currentByte = readFailed ? kEndOfText : buffer_[bufferOffset_++];
+  }
+  if (position < kPositionLimit) ++position;
+  return currentByte;
+}
+
+uint8_t ObjectRecordReader::FetchHexByte() {
+  uint8_t high = HexDigitValue(static_cast<char>(FetchByte()));
+  uint8_t low = HexDigitValue(static_cast<char>(FetchByte()));
+  if (high == 0xFF || low == 0xFF) badDigit = true;
+  auto value = static_cast<uint8_t>((high << 4) | low);
+  checksum = static_cast<uint8_t>(checksum + value);
+  return value;
+}
+
+uint16_t ObjectRecordReader::FetchHexWord() {
+  uint8_t high = FetchHexByte();
+  return static_cast<uint16_t>((high << 8) | FetchHexByte());
+}
+
+uint8_t ObjectRecordReader::FetchBinByte() {
+  uint8_t value = FetchByte();
+  checksum = static_cast<uint8_t>(checksum + value);
+  return value;
+}
+
+uint16_t ObjectRecordReader::FetchBinWord() {
+  uint8_t low = FetchBinByte();
+  return static_cast<uint16_t>(low | (FetchBinByte() << 8));
+}
+
+void ObjectRecordReader::ReadNextRecord() {
+  switch (fileFormat) {
+    case 'B':
+      ReadBinRecord();
+      break;
+    case 'O':
+      ReadObjRecord();
+      break;
+    default:
+      ReadHexRecord();
+      break;
+  }
+  if (readFailed) record.status = StatusReadError;
+  // A record that ends in an error brings no bytes to store.
+  if (record.status != StatusData && record.status != StatusEnd) record.byteCount = 0;
+}
+
+void ObjectRecordReader::ReadBinRecord() {
+  record.loadAddress = position;
+  for (int i = 0; i < kRecordCapacity; ++i) {
+    if (AtEnd()) {
+      record.status = StatusEnd;
+      record.byteCount = static_cast<uint16_t>(i);
+      return;
+    }
+    record.dataBytes[i] = FetchByte();
+  }
+  record.status = StatusData;
+  record.byteCount = kRecordCapacity;
+}
+
+bool ObjectRecordReader::FindHexStartCode() {
+  // Line ends, blanks and anything else between records are passed over. A ':' that is
+  // the file's last byte starts nothing.
+  currentByte = ' ';
+  do {
+    FetchByte();
+    if (AtEnd()) {
+      record.status = StatusBadFormat;
+      return false;
+    }
+  } while (currentByte != ':');
+  return true;
+}
+
+void ObjectRecordReader::ReadHexRecord() {
+  if (!FindHexStartCode()) return;
+  for (;;) {
+    badDigit = false;
+    checksum = 0;
+    uint8_t length = FetchHexByte();
+    uint16_t address = FetchHexWord();
+    uint8_t type = FetchHexByte();
+    if (badDigit) {
+      record.status = StatusBadFormat;
+      return;
+    }
+    switch (type) {
+      case 0x00:
+        record.byteCount = length;
+        for (int i = 0; i < length; ++i) record.dataBytes[i] = FetchHexByte();
+        FetchHexByte();
+        record.status = checksum != 0 ? StatusBadChecksum : StatusData;
+        if (record.status == StatusData) record.loadAddress = baseAddress + address;
+        break;
+      case 0x02: {
+        // Always two data bytes, whatever the length field says; the address field is unused.
+        uint16_t segment = FetchHexWord();
+        baseAddress = static_cast<uint32_t>(segment) * 16;
+        FetchHexByte();
+        record.byteCount = 0;
+        record.status = checksum != 0 ? StatusBadChecksum : StatusData;
+        break;
+      }
+      case 0x01:
+        for (int i = 0; i <= length; ++i) FetchHexByte();
+        record.byteCount = 0;
+        record.status = checksum != 0 ? StatusBadChecksum : StatusEnd;
+        break;
+      default:
+        // Other record types (03, 04, 05, ...) are passed over up to the next start code.
+        if (!FindHexStartCode()) return;
+        continue;
+    }
+    // A record cut off by the end of the file was completed with end-of-text bytes; its
+    // checksum could match by chance, so it is judged as what it is: a file that ended early.
+    if (position > fileSize) record.status = StatusBadFormat;
+    return;
+  }
+}
+
+void ObjectRecordReader::ReadObjRecord() {
+  for (;;) {
+    if (!continued) {
+      checksum = 0;
+      recordType = FetchBinByte();
+      remaining = FetchBinWord();
+    }
+    if (recordType == kObjContentRecord) {
+      if (continued) {
+        record.loadAddress += kRecordCapacity;
+      } else {
+        FetchBinByte();  // segment id: the offset is taken as the absolute address
+        record.loadAddress = FetchBinWord();
+        remaining = static_cast<uint16_t>(remaining - 3);
+      }
+      // Data bytes and, when it is reached, the checksum byte behind them.
+      int n = 0;
+      while (remaining > 0 && n < kRecordCapacity && !AtEnd()) {
+        record.dataBytes[n++] = FetchBinByte();
+        --remaining;
+      }
+      if (remaining == 0) {
+        record.byteCount = static_cast<uint16_t>(n > 0 ? n - 1 : 0);
+        continued = false;
+        record.status = checksum != 0 ? StatusBadChecksum : StatusData;
+      } else if (n == kRecordCapacity) {
+        // The checksum is judged with the record's last chunk; the running sum carries over.
+        record.byteCount = kRecordCapacity;
+        record.status = StatusData;
+        continued = true;
+      } else {
+        record.status = StatusBadFormat;
+      }
+      return;
+    }
+    while (remaining > 0 && !AtEnd()) {
+      FetchBinByte();
+      --remaining;
+    }
+    if (AtEnd()) {
+      // The module end record ends at the file's last byte; its checksum is not tested.
+      record.status = remaining == 0 ? StatusEnd : StatusBadFormat;
+      record.byteCount = 0;
+      return;
+    }
+    if (checksum != 0) {
+      record.status = StatusBadChecksum;
+      return;
+    }
+  }
+}
+
+}  // namespace vortan
