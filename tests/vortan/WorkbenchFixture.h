@@ -1,0 +1,45 @@
+#pragma once
+// A workbench on the in-memory console: a 25-row screen (or another height), fresh state
+// and code memory, keys from a script, pauses on a virtual clock.
+#include <gtest/gtest.h>
+
+#include "vortan/platform/MemoryConsole.h"
+#include "vortan/shell/ConsoleServices.h"
+#include "vortan/shell/Screen.h"
+#include "vortan/shell/Workbench.h"
+#include "vortan/symbols/SymbolTables.h"
+
+namespace vortan {
+
+class WorkbenchFixture : public ::testing::Test {
+ protected:
+  explicit WorkbenchFixture(int availableRows = 25) : console(availableRows) {}
+
+  void SetUp() override {
+    AttachConsole(&console);
+    TheScreen() = ScreenBuffer{};
+    TheScreen().rows = 25;
+    ComputeScreenLayout(kScreenColumns, 25);
+    ASSERT_TRUE(AllocateCodeMemory());
+    ResetWorkbenchState();
+    InstallSymbolTables({});
+    currentMcu = 0;
+    currentMcuMask = 0;
+  }
+  void TearDown() override { AttachConsole(nullptr); }
+
+  void UseSymbols(std::string_view text) {
+    InstallSymbolTables(ParseSymbolText(text));
+    currentMcu = symbolFileLoaded ? 1 : 0;
+    currentMcuMask = symbolFileLoaded ? McuTable[0].mask : 0;
+  }
+
+  std::string Text(int x, int y, int length) const { return ScreenText(TheScreen(), x, y, length); }
+  std::string Row(int y) const { return ScreenRowText(TheScreen(), y); }
+  uint8_t Attr(int x, int y) const { return GetCell(x, y).attr; }
+  std::string MessageText() const { return Text(3, ScreenLayout.messageRow, 55); }
+
+  MemoryConsole console;
+};
+
+}  // namespace vortan

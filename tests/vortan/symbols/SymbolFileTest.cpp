@@ -1,0 +1,87 @@
+#include "vortan/symbols/SymbolFile.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "vortan/shell/Workbench.h"
+#include "vortan/symbols/SymbolTables.h"
+
+namespace vortan {
+namespace {
+
+namespace fs = std::filesystem;
+
+// Runs each test in a fresh empty directory.
+class SymbolFileTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    previous = fs::current_path();
+    directory = fs::temp_directory_path() / ("vortan-sym-" + std::to_string(getpid()));
+    fs::remove_all(directory);
+    fs::create_directories(directory);
+    fs::current_path(directory);
+  }
+  void TearDown() override {
+    fs::current_path(previous);
+    fs::remove_all(directory);
+  }
+  static void Write(const std::string& name, const std::string& text) { std::ofstream(name) << text; }
+  SymbolFileStatus Load() {
+    std::string error;
+    return LoadSymbolFile(error);
+  }
+  fs::path previous, directory;
+};
+
+TEST_F(SymbolFileTest, MissingFileLeavesEverythingEmpty) {
+  EXPECT_EQ(Load(), SymbolFileStatus::kNotAvailable);
+  EXPECT_FALSE(symbolFileLoaded);
+  EXPECT_TRUE(McuTable.empty());
+}
+
+TEST_F(SymbolFileTest, UpperCaseNameWinsOverLowerCase) {
+  Write("vortan.sym", "[MCU]\nLOWER 1\n");
+  EXPECT_EQ(Load(), SymbolFileStatus::kLoaded);
+  EXPECT_EQ(McuByNumber(1).name, "LOWER");
+  Write("VORTAN.SYM", "[MCU]\nUPPER 1\n");
+  EXPECT_EQ(Load(), SymbolFileStatus::kLoaded);
+  EXPECT_EQ(McuByNumber(1).name, "UPPER");
+}
+
+TEST_F(SymbolFileTest, OnlyRegularFilesCount) {
+  fs::create_directory("VORTAN.SYM");
+  Write("vortan.sym", "[MCU]\nLOWER 1\n");
+  EXPECT_EQ(Load(), SymbolFileStatus::kLoaded);
+  EXPECT_EQ(McuByNumber(1).name, "LOWER");
+}
+
+TEST_F(SymbolFileTest, FileWithoutMcuTypeIsNotAvailable) {
+  Write("VORTAN.SYM", "[SFR]\n80 P0 FFFF\n");
+  EXPECT_EQ(Load(), SymbolFileStatus::kNotAvailable);
+  EXPECT_FALSE(symbolFileLoaded);
+}
+
+TEST(BundledSymbolFile, DefinesTheCoresAndDerivatives) {
+  std::ifstream file(std::string(VORTAN_SOURCE_DIR) + "/data/VORTAN.SYM");
+  const std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+  const SymbolTables tables = ParseSymbolText(text);
+  ASSERT_GE(tables.mcus.size(), 4u);
+  EXPECT_EQ(tables.mcus[0].name, "8051");
+  EXPECT_EQ(tables.mcus[1].name, "8052");
+  InstallSymbolTables(tables);
+  // Timer 2 belongs to the 8052, not the 8051.
+  EXPECT_EQ(FindSymbolByName(SfrTable, "T2CON", McuByNumber(1).mask), nullptr);
+  ASSERT_NE(FindSymbolByName(SfrTable, "T2CON", McuByNumber(2).mask), nullptr);
+  EXPECT_EQ(FindSymbolByAddress(SfrTable, 0xE0, McuByNumber(1).mask)->name, "ACC");
+  EXPECT_EQ(FindSymbolByAddress(SfbTable, 0xD7, McuByNumber(1).mask)->name, "CY");
+  for (const McuRecord& mcu : tables.mcus) {
+    EXPECT_LE(mcu.name.size(), 8u);
+    EXPECT_NE(mcu.mask, 0);
+  }
+}
+
+}  // namespace
+}  // namespace vortan

@@ -1,0 +1,103 @@
+#include "vortan/symbols/SymbolTables.h"
+
+#include <gtest/gtest.h>
+
+#include "vortan/shell/Workbench.h"
+
+namespace vortan {
+namespace {
+
+TEST(SymbolText, OneMcuLineAloneIsEnough) {
+  const SymbolTables tables = ParseSymbolText("[MCU]\n8051 0001\n");
+  ASSERT_EQ(tables.mcus.size(), 1u);
+  EXPECT_EQ(tables.mcus[0].name, "8051");
+  EXPECT_EQ(tables.mcus[0].mask, 1);
+  EXPECT_TRUE(tables.sfrs.empty());
+  EXPECT_TRUE(tables.sfbs.empty());
+}
+
+TEST(SymbolText, LinesAreReadByTheirSection) {
+  const SymbolTables tables = ParseSymbolText(
+      "; comment\r\n"
+      "80 EARLY FFFF\r\n"       // before any section
+      "[sfr]\r\n"
+      "81 NOMCU FFFF\r\n"       // no MCU type read yet
+      "[mcu]\r\n"
+      "c515 0003\r\n"
+      "[OTHER]\r\n"             // unknown section line: the MCU section goes on
+      "c517a 0004\r\n"
+      "\r\n"
+      "[SFR]\r\n"
+      "e0 acc ffff\r\n"
+      "F0 B 1\r\n"
+      "[SFB]\r\n"
+      "D7 CY FFFF\r\n"
+      "[SFR]\r\n"
+      "D0 PSW FFFF\r\n");
+  ASSERT_EQ(tables.mcus.size(), 2u);
+  EXPECT_EQ(tables.mcus[0].name, "C515");
+  EXPECT_EQ(tables.mcus[1].name, "C517A");
+  EXPECT_EQ(tables.mcus[1].mask, 4);
+  ASSERT_EQ(tables.sfrs.size(), 3u);
+  EXPECT_EQ(tables.sfrs[0].name, "ACC");
+  EXPECT_EQ(tables.sfrs[0].address, 0xE0);
+  EXPECT_EQ(tables.sfrs[0].mcuMask, 0xFFFF);
+  EXPECT_EQ(tables.sfrs[2].name, "PSW");
+  ASSERT_EQ(tables.sfbs.size(), 1u);
+  EXPECT_EQ(tables.sfbs[0].name, "CY");
+  EXPECT_EQ(tables.sfbs[0].address, 0xD7);
+}
+
+TEST(SymbolText, MalformedLinesGiveWhatTheDigitsSay) {
+  const SymbolTables tables = ParseSymbolText(
+      "[MCU]\nNOMSK\nLONGNAMEXYZ 12345\nM 1X2\n"
+      "[SFR]\n80 P0\n8 X 1\nZZ Y 1\n90 VERYLONGNAME 1\n");
+  ASSERT_EQ(tables.mcus.size(), 3u);
+  EXPECT_EQ(tables.mcus[0].name, "");
+  EXPECT_EQ(tables.mcus[0].mask, 0);
+  EXPECT_EQ(tables.mcus[1].name, "LONGNAME");
+  EXPECT_EQ(tables.mcus[1].mask, 0x2345);  // low 16 bits
+  EXPECT_EQ(tables.mcus[2].mask, 0x12);
+  ASSERT_EQ(tables.sfrs.size(), 4u);
+  EXPECT_EQ(tables.sfrs[0].name, "");  // address and name only: empty name, mask 0
+  EXPECT_EQ(tables.sfrs[0].mcuMask, 0);
+  EXPECT_EQ(tables.sfrs[1].address, 0x08);
+  EXPECT_EQ(tables.sfrs[2].address, 0x00);
+  EXPECT_EQ(tables.sfrs[3].name, "VERYLONG");
+}
+
+TEST(SymbolText, LongLinesAreCutAt255Characters) {
+  const std::string longLine = "A " + std::string(253, '1') + "FFFF";
+  const SymbolTables tables = ParseSymbolText("[MCU]\n" + longLine + "\nB 2");
+  ASSERT_EQ(tables.mcus.size(), 2u);
+  EXPECT_EQ(tables.mcus[0].mask, 0x1111);
+  EXPECT_EQ(tables.mcus[1].name, "B");  // a last line without a line end counts
+}
+
+TEST(SymbolLookup, FirstMatchingRecordInFileOrderWins) {
+  InstallSymbolTables(ParseSymbolText(
+      "[MCU]\nA 1\nB 2\n[SFR]\n90 FIRST 0001\n90 SECOND 0003\n91 NEVER 0000\n"));
+  ASSERT_TRUE(symbolFileLoaded);
+  const SymbolRecord* found = FindSymbolByAddress(SfrTable, 0x90, 1);
+  ASSERT_NE(found, nullptr);
+  EXPECT_EQ(found->name, "FIRST");
+  found = FindSymbolByAddress(SfrTable, 0x90, 2);
+  ASSERT_NE(found, nullptr);
+  EXPECT_EQ(found->name, "SECOND");
+  EXPECT_EQ(FindSymbolByAddress(SfrTable, 0x91, 0xFFFF), nullptr);
+  EXPECT_EQ(FindSymbolByName(SfrTable, "NEVER", 0xFFFF), nullptr);
+  EXPECT_EQ(FindSymbolByName(SfrTable, "SECOND", 1)->address, 0x90);
+  EXPECT_EQ(FindSymbolByName(SfrTable, "SECON", 3), nullptr);
+  EXPECT_EQ(FindSymbolByName(SfrTable, "FIRST", 2), nullptr);
+  EXPECT_EQ(McuByNumber(2).name, "B");
+}
+
+TEST(SymbolLookup, WithoutAnMcuTypeNothingIsLoaded) {
+  InstallSymbolTables(ParseSymbolText("[SFR]\n80 P0 FFFF\n[MCU]\n"));
+  EXPECT_FALSE(symbolFileLoaded);
+  EXPECT_TRUE(McuTable.empty());
+  EXPECT_TRUE(SfrTable.empty());
+}
+
+}  // namespace
+}  // namespace vortan
