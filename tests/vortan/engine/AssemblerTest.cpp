@@ -1,0 +1,318 @@
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "EngineFixture.h"
+#include "vortan/engine/Assembler.h"
+#include "vortan/engine/AsmOperands.h"
+#include "vortan/engine/Disassembler.h"
+#include "vortan/shell/HexText.h"
+
+namespace vortan::test {
+namespace {
+
+using Bytes = std::vector<uint8_t>;
+
+// The line as the view passes it: upper case, one blank appended.
+AssembledInstruction Assemble(const std::string& text, uint16_t address, uint16_t mask = 0) {
+  return AssembleLine(text + " ", mask, address);
+}
+
+std::optional<Bytes> BytesOf(const AssembledInstruction& result) {
+  if (!result.valid) return std::nullopt;
+  return Bytes(result.bytes.begin(), result.bytes.begin() + result.length);
+}
+
+std::string Show(const std::optional<Bytes>& bytes) {
+  if (!bytes) return "invalid";
+  std::string text;
+  for (uint8_t value : *bytes) text += HexByte(value) + " ";
+  return text;
+}
+
+// One instruction per line in the form the disassembler writes it, with the bytes of the
+// standard 8051 encoding. Each line must assemble to its bytes and the bytes must disassemble
+// to the line again.
+struct GoldenLine {
+  uint16_t address;
+  const char* text;
+  Bytes bytes;
+};
+
+const GoldenLine kGoldenLines[] = {
+    {0x1000, "ACALL 1234H", {0x51, 0x34}},       {0x1000, "AJMP 1234H", {0x41, 0x34}},
+    {0x1000, "ADD A,R5", {0x2D}},                {0x1000, "ADD A,@R1", {0x27}},
+    {0x1000, "ADD A,30H", {0x25, 0x30}},         {0x1000, "ADD A,#12H", {0x24, 0x12}},
+    {0x1000, "ADDC A,R0", {0x38}},               {0x1000, "ADDC A,@R0", {0x36}},
+    {0x1000, "ADDC A,7FH", {0x35, 0x7F}},        {0x1000, "ADDC A,#0FFH", {0x34, 0xFF}},
+    {0x1000, "SUBB A,R7", {0x9F}},               {0x1000, "SUBB A,@R1", {0x97}},
+    {0x1000, "SUBB A,80H", {0x95, 0x80}},        {0x1000, "SUBB A,#00H", {0x94, 0x00}},
+    {0x1000, "ORL A,R1", {0x49}},                {0x1000, "ORL A,@R0", {0x46}},
+    {0x1000, "ORL A,40H", {0x45, 0x40}},         {0x1000, "ORL A,#01H", {0x44, 0x01}},
+    {0x1000, "ORL 40H,A", {0x42, 0x40}},         {0x1000, "ORL 40H,#0F0H", {0x43, 0x40, 0xF0}},
+    {0x1000, "ORL C,20H", {0x72, 0x20}},         {0x1000, "ORL C,/20H", {0xA0, 0x20}},
+    {0x1000, "ANL A,R2", {0x5A}},                {0x1000, "ANL A,@R1", {0x57}},
+    {0x1000, "ANL A,41H", {0x55, 0x41}},         {0x1000, "ANL A,#02H", {0x54, 0x02}},
+    {0x1000, "ANL 41H,A", {0x52, 0x41}},         {0x1000, "ANL 41H,#0FH", {0x53, 0x41, 0x0F}},
+    {0x1000, "ANL C,21H", {0x82, 0x21}},         {0x1000, "ANL C,/21H", {0xB0, 0x21}},
+    {0x1000, "XRL A,R3", {0x6B}},                {0x1000, "XRL A,@R0", {0x66}},
+    {0x1000, "XRL A,42H", {0x65, 0x42}},         {0x1000, "XRL A,#03H", {0x64, 0x03}},
+    {0x1000, "XRL 42H,A", {0x62, 0x42}},         {0x1000, "XRL 42H,#0AAH", {0x63, 0x42, 0xAA}},
+    {0x1000, "CJNE A,30H,1003H", {0xB5, 0x30, 0x00}},
+    {0x1000, "CJNE A,#12H,1000H", {0xB4, 0x12, 0xFD}},
+    {0x1000, "CJNE R7,#10H,1003H", {0xBF, 0x10, 0x00}},
+    {0x1000, "CJNE @R1,#55H,1082H", {0xB7, 0x55, 0x7F}},
+    {0x1000, "CLR A", {0xE4}},                   {0x1000, "CLR C", {0xC3}},
+    {0x1000, "CLR 20H", {0xC2, 0x20}},           {0x1000, "CPL A", {0xF4}},
+    {0x1000, "CPL C", {0xB3}},                   {0x1000, "CPL 0FFH", {0xB2, 0xFF}},
+    {0x1000, "SETB C", {0xD3}},                  {0x1000, "SETB 7FH", {0xD2, 0x7F}},
+    {0x1000, "DA A", {0xD4}},
+    {0x1000, "DEC A", {0x14}},                   {0x1000, "DEC R4", {0x1C}},
+    {0x1000, "DEC @R0", {0x16}},                 {0x1000, "DEC 30H", {0x15, 0x30}},
+    {0x1000, "INC A", {0x04}},                   {0x1000, "INC R6", {0x0E}},
+    {0x1000, "INC @R1", {0x07}},                 {0x1000, "INC 0FFH", {0x05, 0xFF}},
+    {0x1000, "INC DPTR", {0xA3}},
+    {0x1000, "DIV AB", {0x84}},                  {0x1000, "MUL AB", {0xA4}},
+    {0x1000, "DJNZ R2,0F82H", {0xDA, 0x80}},     {0x1000, "DJNZ 30H,1000H", {0xD5, 0x30, 0xFD}},
+    {0x1230, "JB 20H,1234H", {0x20, 0x20, 0x01}},
+    {0x1000, "JBC 7FH,0F83H", {0x10, 0x7F, 0x80}},
+    {0x1000, "JNB 00H,1003H", {0x30, 0x00, 0x00}},
+    {0x1000, "JC 1081H", {0x40, 0x7F}},          {0x1000, "JNC 1002H", {0x50, 0x00}},
+    {0x1000, "JZ 0FFFH", {0x60, 0xFD}},          {0x1000, "JNZ 1000H", {0x70, 0xFE}},
+    {0x1000, "SJMP 1000H", {0x80, 0xFE}},        {0x1000, "JMP @A+DPTR", {0x73}},
+    {0x1000, "LCALL 0FFFFH", {0x12, 0xFF, 0xFF}}, {0x1000, "LJMP 0000H", {0x02, 0x00, 0x00}},
+    {0x1000, "MOV A,R0", {0xE8}},                {0x1000, "MOV A,@R1", {0xE7}},
+    {0x1000, "MOV A,30H", {0xE5, 0x30}},         {0x1000, "MOV A,#12H", {0x74, 0x12}},
+    {0x1000, "MOV R1,A", {0xF9}},                {0x1000, "MOV R2,30H", {0xAA, 0x30}},
+    {0x1000, "MOV R3,#12H", {0x7B, 0x12}},       {0x1000, "MOV @R0,A", {0xF6}},
+    {0x1000, "MOV @R1,30H", {0xA7, 0x30}},       {0x1000, "MOV @R0,#12H", {0x76, 0x12}},
+    {0x1000, "MOV 30H,A", {0xF5, 0x30}},         {0x1000, "MOV 30H,R7", {0x8F, 0x30}},
+    {0x1000, "MOV 30H,@R1", {0x87, 0x30}},       {0x1000, "MOV 40H,30H", {0x85, 0x30, 0x40}},
+    {0x1000, "MOV 30H,#12H", {0x75, 0x30, 0x12}}, {0x1000, "MOV C,20H", {0xA2, 0x20}},
+    {0x1000, "MOV 20H,C", {0x92, 0x20}},         {0x1000, "MOV DPTR,#1234H", {0x90, 0x12, 0x34}},
+    {0x1000, "MOVC A,@A+DPTR", {0x93}},          {0x1000, "MOVC A,@A+PC", {0x83}},
+    {0x1000, "MOVX A,@R0", {0xE2}},              {0x1000, "MOVX @R1,A", {0xF3}},
+    {0x1000, "MOVX A,@DPTR", {0xE0}},            {0x1000, "MOVX @DPTR,A", {0xF0}},
+    {0x1000, "NOP", {0x00}},                     {0x1000, "RET", {0x22}},
+    {0x1000, "RETI", {0x32}},                    {0x1000, "RL A", {0x23}},
+    {0x1000, "RLC A", {0x33}},                   {0x1000, "RR A", {0x03}},
+    {0x1000, "RRC A", {0x13}},                   {0x1000, "SWAP A", {0xC4}},
+    {0x1000, "XCH A,R4", {0xCC}},                {0x1000, "XCH A,@R0", {0xC6}},
+    {0x1000, "XCH A,30H", {0xC5, 0x30}},         {0x1000, "XCHD A,@R1", {0xD7}},
+    {0x1000, "PUSH 0E0H", {0xC0, 0xE0}},         {0x1000, "POP 0D0H", {0xD0, 0xD0}},
+};
+
+// The same with names of the C501 type.
+const GoldenLine kGoldenSymbolLines[] = {
+    {0x1000, "MOV A,ACC", {0xE5, 0xE0}},         {0x1000, "PUSH ACC", {0xC0, 0xE0}},
+    {0x1000, "POP PSW", {0xD0, 0xD0}},           {0x1000, "MOV ACC,B", {0x85, 0xF0, 0xE0}},
+    {0x1000, "MOV SP,#07H", {0x75, 0x81, 0x07}}, {0x1000, "MOV MYVAR,A", {0xF5, 0x30}},
+    {0x1000, "MOV R0,B", {0xA8, 0xF0}},          {0x1000, "MOV @R1,B", {0xA7, 0xF0}},
+    {0x1000, "MOV B,@R0", {0x86, 0xF0}},         {0x1000, "MOV B,R5", {0x8D, 0xF0}},
+    {0x1000, "MOV ACC,31H", {0x85, 0x31, 0xE0}}, {0x1000, "MOV 40H,B", {0x85, 0xF0, 0x40}},
+    {0x1000, "CJNE A,B,1003H", {0xB5, 0xF0, 0x00}},
+    {0x1000, "DJNZ B,1000H", {0xD5, 0xF0, 0xFD}},
+    {0x1000, "SETB TI", {0xD2, 0x99}},           {0x1000, "CLR CY", {0xC2, 0xD7}},
+    {0x1000, "CPL ACC.7", {0xB2, 0xE7}},         {0x1000, "ORL C,/CY", {0xA0, 0xD7}},
+    {0x1000, "ANL C,TI", {0x82, 0x99}},          {0x1000, "MOV TI,C", {0x92, 0x99}},
+    {0x1230, "JB ACC.7,1234H", {0x20, 0xE7, 0x01}},
+    {0x1000, "JNB TI,1000H", {0x30, 0x99, 0xFD}},
+};
+
+void ExpectGolden(const GoldenLine& golden, uint16_t mask) {
+  const Bytes& bytes = golden.bytes;
+  EXPECT_EQ(Show(BytesOf(Assemble(golden.text, golden.address, mask))), Show(bytes)) << golden.text;
+  const uint8_t b1 = bytes.size() > 1 ? bytes[1] : 0;
+  const uint8_t b2 = bytes.size() > 2 ? bytes[2] : 0;
+  const DisassembledInstruction back = FormatInstruction(golden.address, bytes[0], b1, b2, mask);
+  EXPECT_EQ(InstructionText(back.text), golden.text);
+  EXPECT_EQ(back.length, static_cast<int>(bytes.size())) << golden.text;
+}
+
+TEST_F(EngineTest, GoldenLinesAssembleAndDisassembleBack) {
+  for (const GoldenLine& golden : kGoldenLines) ExpectGolden(golden, 0);
+}
+
+TEST_F(EngineTest, GoldenLinesWithNamesAssembleAndDisassembleBack) {
+  UseSymbols(kMaskC501);
+  for (const GoldenLine& golden : kGoldenSymbolLines) ExpectGolden(golden, kMaskC501);
+}
+
+// (address, typed text, bytes or invalid).
+struct EdgeCase {
+  uint16_t address;
+  const char* text;
+  std::optional<Bytes> bytes;
+};
+
+const std::optional<Bytes> kInvalid = std::nullopt;
+
+TEST_F(EngineTest, AssemblerEdgeCases) {
+  const EdgeCase cases[] = {
+      // Numbers.
+      {0x0000, "MOV A,#12H", Bytes{0x74, 0x12}},
+      {0x8000, "MOV A , # 12H", Bytes{0x74, 0x12}},
+      {0x0000, "MOV A,#1 2H", Bytes{0x74, 0x12}},
+      {0x0000, "MOV A,#256", kInvalid},
+      {0x0000, "MOV A,#255", Bytes{0x74, 0xFF}},
+      {0x0000, "MOV A,#0FFH", Bytes{0x74, 0xFF}},
+      {0x0000, "MOV A,#FFH", kInvalid},
+      {0x0000, "MOV A,#1A", kInvalid},
+      {0x0000, "MOV A,#H", kInvalid},
+      {0x0000, "MOV A,#-1", kInvalid},
+      {0x0000, "MOV A,#0000000000012H", Bytes{0x74, 0x12}},
+      {0x0000, "MOV A,#4294967296", kInvalid},
+      {0x0000, "MOV A,#4294967298", kInvalid},
+      {0x0000, "MOV A,#100000012H", kInvalid},
+      {0x0000, "LJMP 100000000H", kInvalid},
+      {0x0000, "LJMP 65536", kInvalid},
+      {0x0000, "LJMP 65535", Bytes{0x02, 0xFF, 0xFF}},
+      {0x0000, "LJMP 12H", Bytes{0x02, 0x00, 0x12}},
+      {0x0000, "LJMP 12345H", kInvalid},
+      {0x0000, "LCALL 0", Bytes{0x12, 0x00, 0x00}},
+      {0x0000, "MOV R0,#10", Bytes{0x78, 0x0A}},
+      {0x0000, "MOV DPTR,#1234H", Bytes{0x90, 0x12, 0x34}},
+      {0x0000, "MOV DPTR,#12H", Bytes{0x90, 0x00, 0x12}},
+      {0x0000, "MOV DPTR,#65536", kInvalid},
+      {0x0000, "MOV DPTR,1234H", kInvalid},
+      {0x0000, "MOV A,300H", kInvalid},
+      {0x0000, "MOV A,#300H", kInvalid},
+      {0x0000, "CLR 300H", kInvalid},
+      // Operand counts and empty operands.
+      {0x0000, "NOP", Bytes{0x00}},
+      {0x0000, "NOP A", kInvalid},
+      {0x0000, "RL A", Bytes{0x23}},
+      {0x0000, "RL", kInvalid},
+      {0x0000, "INC A,", kInvalid},
+      {0x0000, "INC ,A", kInvalid},
+      {0x0000, "MOV A,#", kInvalid},
+      {0x0000, "MOV A,,R0", kInvalid},
+      {0x0000, "CJNE A,#1,2,3", kInvalid},
+      {0x0000, "MOV A,R0,R1,R2,R3,R4", kInvalid},
+      // The mnemonic.
+      {0x0000, " NOP", kInvalid},
+      {0x0000, "NOPE", kInvalid},
+      {0x0000, "INVAL", kInvalid},
+      {0x0000, "INVAL 12H", kInvalid},
+      {0x0000, "mov a,#12h", kInvalid},
+      {0x0000, "CALL 1234H", kInvalid},
+      {0x0000, "JMP 1234H", kInvalid},
+      {0x0000, "JMP @A+DPTR", Bytes{0x73}},
+      // Registers and forms that no mnemonic takes.
+      {0x0000, "MOV R8,A", kInvalid},
+      {0x0000, "MOV @R2,A", kInvalid},
+      {0x0000, "MOV R0,R1", kInvalid},
+      {0x0000, "MOV C,/20H", kInvalid},
+      {0x0000, "MOV 20H.1,C", kInvalid},
+      {0x0000, "MOV 30H,C", Bytes{0x92, 0x30}},
+      {0x0000, "MOVX A,@R2", kInvalid},
+      {0x0000, "ADD R0,A", kInvalid},
+      {0x0000, "INC @DPTR", kInvalid},
+      {0x0000, "DEC DPTR", kInvalid},
+      {0x0000, "SJMP R0", kInvalid},
+      {0x0000, "SJMP A", kInvalid},
+      {0x0000, "DJNZ R0,R1", kInvalid},
+      {0x0000, "LJMP #12H", kInvalid},
+      // Relative reach, counted from the next instruction, across FFFFh/0000h too.
+      {0x1000, "SJMP 1000H", Bytes{0x80, 0xFE}},
+      {0x0F7F, "SJMP 1000H", Bytes{0x80, 0x7F}},
+      {0x0F7E, "SJMP 1000H", kInvalid},
+      {0x1000, "SJMP 0F82H", Bytes{0x80, 0x80}},
+      {0x1000, "SJMP 0F81H", kInvalid},
+      {0xFFF0, "SJMP 0071H", Bytes{0x80, 0x7F}},
+      {0xFFF0, "SJMP 0072H", kInvalid},
+      {0x0010, "SJMP 0FF92H", Bytes{0x80, 0x80}},
+      {0x1000, "CJNE R7,#10H,1003H", Bytes{0xBF, 0x10, 0x00}},
+      {0x1000, "CJNE R7,#10H,1082H", Bytes{0xBF, 0x10, 0x7F}},
+      {0x1000, "CJNE R7,#10H,1083H", kInvalid},
+      {0x1000, "DJNZ R2,0F00H", kInvalid},
+      {0x0F00, "DJNZ R2,0F00H", Bytes{0xDA, 0xFE}},
+      {0x1230, "JB 20H,1234H", Bytes{0x20, 0x20, 0x01}},
+      {0x1230, "JB 20H,30H", kInvalid},
+      {0x0000, "JB 20H,30H", Bytes{0x20, 0x20, 0x2D}},
+      {0x0000, "JNB 300H,30H", kInvalid},
+      // The 2 KB page of the address after AJMP or ACALL.
+      {0x07FD, "AJMP 07FFH", Bytes{0xE1, 0xFF}},
+      {0x07FE, "AJMP 07FFH", kInvalid},
+      {0x07FE, "ACALL 0834H", Bytes{0x11, 0x34}},
+      {0x1234, "AJMP 1700H", Bytes{0xE1, 0x00}},
+      {0x1234, "AJMP 1800H", kInvalid},
+      {0xFFFE, "ACALL 07FFH", Bytes{0xF1, 0xFF}},
+      {0xFFFE, "ACALL 0FFFFH", kInvalid},
+      {0x0000, "AJMP 12", Bytes{0x01, 0x0C}},
+      // MOV direct,direct: the source goes into the second byte.
+      {0x0000, "MOV 40H,30H", Bytes{0x85, 0x30, 0x40}},
+  };
+  for (const EdgeCase& c : cases) {
+    EXPECT_EQ(Show(BytesOf(Assemble(c.text, c.address))), Show(c.bytes)) << c.text << " at " << HexWord(c.address);
+  }
+}
+
+TEST_F(EngineTest, NamesOfTheSelectedMcuWhateverTheSymbolOption) {
+  UseSymbols(kMaskC501);
+  optionSymbols = false;  // names are accepted all the same
+  const struct {
+    uint16_t mask;
+    const char* text;
+    std::optional<Bytes> bytes;
+  } cases[] = {
+      {kMaskC501, "MOV A,ACC", Bytes{0xE5, 0xE0}},
+      {kMaskC501, "PUSH ACC", Bytes{0xC0, 0xE0}},
+      {kMaskUnknown, "MOV A,ACC", kInvalid},
+      {kMaskUnknown, "PUSH ACC", kInvalid},
+      {0, "PUSH ACC", kInvalid},
+      {kMaskC501, "PUSH SP", Bytes{0xC0, 0x81}},
+      {kMaskC515, "PUSH SP", kInvalid},       // SP belongs to the C501 only
+      {kMaskC515, "PUSH SP2", Bytes{0xC0, 0x81}},
+      {kMaskC515, "SETB IT0", Bytes{0xD2, 0x88}},
+      {kMaskC501, "SETB IT0", kInvalid},
+      {kMaskC501, "CLR ACC", kInvalid},        // a register where a bit belongs
+      {kMaskC501, "PUSH TI", kInvalid},        // a bit where a register belongs
+      {kMaskC501, "JB ACC,1234H", kInvalid},
+      {kMaskC501, "MOV ACC.7,C", Bytes{0x92, 0xE7}},
+      {kMaskC501, "MOV ACC.6,C", kInvalid},    // no byte.bit notation, only whole names
+      {kMaskC501, "MOV C,ACC.7", Bytes{0xA2, 0xE7}},
+      {kMaskC501, "ORL C,/ ACC.7", Bytes{0xA0, 0xE7}},
+      {kMaskC501, "MOV A,ACCUMULATOR", kInvalid},
+      {kMaskC501, "MOV A,AC C", Bytes{0xE5, 0xE0}},  // blanks go even inside names
+      {kMaskC501, "SJMP ACC", kInvalid},       // the single-operand jumps take numbers only
+      {kMaskC501, "LJMP ACC", kInvalid},
+      {kMaskC501, "MOV ACC,C", kInvalid},
+      {kMaskC501, "CJNE A,ACC,0003H", Bytes{0xB5, 0xE0, 0x00}},
+      {kMaskC501, "CJNE R0,ACC,0003H", kInvalid},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(Show(BytesOf(AssembleLine(std::string(c.text) + " ", c.mask, 0))), Show(c.bytes))
+        << c.text << " mask " << c.mask;
+  }
+}
+
+TEST_F(EngineTest, EmptyOperandNeverMatchesASymbolWithoutAName) {
+  InstallSymbolTables(ParseSymbolText("[MCU]\nX 1\n[SFR]\n80  FFFF\n[SFB]\n90  FFFF\n"));
+  EXPECT_FALSE(AssembleLine("MOV A, ", 1, 0).valid);
+  EXPECT_FALSE(AssembleLine("INC ,A ", 1, 0).valid);
+  EXPECT_FALSE(AssembleLine("ORL C,/ ", 1, 0).valid);
+}
+
+TEST(ParseAsmNumber, DecimalOrHexWithHUpToFFFFh) {
+  const struct {
+    const char* text;
+    std::optional<uint16_t> value;
+  } cases[] = {
+      {"0", 0},          {"65535", 0xFFFF},   {"65536", {}},      {"0FFFFH", 0xFFFF}, {"10000H", {}},
+      {"0H", 0},         {"9AH", 0x9A},       {"H", {}},          {"", {}},           {"A0H", {}},
+      {"12G", {}},       {"1.5", {}},         {"0FFh", {}},       {"99999999999", {}}, {"FFFFFFFFFFH", {}},
+      {"00000000001", 1}, {"4294967297", {}},
+  };
+  for (const auto& c : cases) EXPECT_EQ(ParseAsmNumber(c.text), c.value) << '"' << c.text << '"';
+}
+
+TEST_F(EngineTest, LineWithoutTheAppendedBlankStillAssembles) {
+  EXPECT_EQ(Show(BytesOf(AssembleLine("NOP", 0, 0))), "00 ");
+  EXPECT_EQ(Show(BytesOf(AssembleLine("RL   A", 0, 0))), "23 ");
+}
+
+}  // namespace
+}  // namespace vortan::test

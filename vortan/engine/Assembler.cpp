@@ -1,0 +1,140 @@
+#include "vortan/engine/Assembler.h"
+
+#include <string>
+
+#include "vortan/engine/AsmOperands.h"
+#include "vortan/engine/InstructionTable.h"
+#include "vortan/engine/OperandLayout.h"
+
+namespace vortan {
+
+namespace {
+
+constexpr uint16_t kPageMask = 0xF800;  // AJMP and ACALL reach within one 2 KB page
+
+// The operand text with every blank removed, cut at its commas. False for more than three.
+bool SplitOperands(std::string_view rest, std::string& compact,
+                   std::array<std::string_view, kMaxOperands + 1>& operands, int& count) {
+  for (char ch : rest) {
+    if (ch != ' ') compact += ch;
+  }
+  count = 0;
+  if (compact.empty()) return true;
+  std::string_view text = compact;
+  while (true) {
+    if (count > kMaxOperands) return false;
+    const size_t comma = text.find(',');
+    operands[count++] = text.substr(0, comma);
+    if (comma == std::string_view::npos) break;
+    text.remove_prefix(comma + 1);
+  }
+  return count <= kMaxOperands;
+}
+
+bool IsNumber(OperandClass operandClass) {
+  return operandClass == OperandClass::kByte || operandClass == OperandClass::kWord;
+}
+
+// Whether a classified operand may stand where the instruction has `element`.
+bool Fits(OperandElement element, const ClassifiedOperand& operand, uint8_t opcode) {
+  using enum OperandClass;
+  const OperandClass given = operand.operandClass;
+  switch (element) {
+    case OperandElement::kA: return given == kA;
+    case OperandElement::kAB: return given == kAB;
+    case OperandElement::kC: return given == kC;
+    case OperandElement::kDptr: return given == kDptr;
+    case OperandElement::kAtDptr: return given == kAtDptr;
+    case OperandElement::kAtADptr: return given == kAtADptr;
+    case OperandElement::kAtAPc: return given == kAtAPc;
+    case OperandElement::kRn: return given == kRn && operand.value == (opcode & 0x07);
+    case OperandElement::kAtRi: return given == kAtRi && operand.value == (opcode & 0x01);
+    case OperandElement::kDirect: return given == kSfrName || given == kByte;
+    case OperandElement::kBit: return given == kSfbName || given == kByte;
+    case OperandElement::kNotBit: return given == kNotBit;
+    case OperandElement::kImmediate: return given == kImmByte;
+    case OperandElement::kImmediate16: return given == kImmWord;
+    case OperandElement::kRel:
+    case OperandElement::kAddr16: return IsNumber(given);
+    case OperandElement::kAddr11: return IsNumber(given) && ((operand.value >> 8) & 0x07) == (opcode >> 5);
+  }
+  return false;
+}
+
+// Puts one operand's value into the instruction's bytes; false when a target is out of reach.
+bool Encode(const OperandField& field, uint16_t value, uint16_t address, AssembledInstruction& out) {
+  switch (field.element) {
+    case OperandElement::kDirect:
+    case OperandElement::kBit:
+    case OperandElement::kNotBit:
+    case OperandElement::kImmediate:
+      out.bytes[field.byteIndex] = static_cast<uint8_t>(value);
+      return true;
+    case OperandElement::kImmediate16:
+    case OperandElement::kAddr16:
+      out.bytes[1] = static_cast<uint8_t>(value >> 8);
+      out.bytes[2] = static_cast<uint8_t>(value);
+      return true;
+    case OperandElement::kRel: {
+      // The displacement counts from the next instruction, modulo 10000h.
+      const uint16_t displacement = static_cast<uint16_t>(value - (address + out.length));
+      if (displacement >= 0x80 && displacement < 0xFF80) return false;
+      out.bytes[field.byteIndex] = static_cast<uint8_t>(displacement);
+      return true;
+    }
+    case OperandElement::kAddr11:
+      // The page is that of the address after the instruction, as the 8051 computes it.
+      if ((value & kPageMask) != (static_cast<uint16_t>(address + 2) & kPageMask)) return false;
+      out.bytes[1] = static_cast<uint8_t>(value);
+      return true;
+    default:
+      return true;  // fixed words and registers live in the opcode
+  }
+}
+
+// The instruction of `opcode` with these operands, if the opcode's operand kind takes them.
+bool TryOpcode(uint8_t opcode, std::span<const ClassifiedOperand> form, uint16_t address, AssembledInstruction& out) {
+  const uint16_t entry = InstructionTable[opcode];
+  const OperandLayout& layout = LayoutOfKind(EntryKind(entry));
+  if (!layout.defined || layout.count != form.size()) return false;
+  for (size_t i = 0; i < form.size(); ++i) {
+    if (!Fits(layout.fields[i].element, form[i], opcode)) return false;
+  }
+  AssembledInstruction candidate;
+  candidate.length = EntryLength(entry);
+  candidate.bytes[0] = opcode;
+  for (size_t i = 0; i < form.size(); ++i) {
+    if (!Encode(layout.fields[i], form[i].value, address, candidate)) return false;
+  }
+  candidate.valid = true;
+  out = candidate;
+  return true;
+}
+
+}  // namespace
+
+AssembledInstruction AssembleLine(std::string_view text, uint16_t mcuMask, uint16_t address) {
+  const AssembledInstruction invalid;
+  const size_t blank = text.find(' ');
+  const std::optional<Mnemonic> mnemonic = FindMnemonic(text.substr(0, blank));
+  // INVAL names the undefined opcode A5h; no typed line produces it.
+  if (!mnemonic || *mnemonic == Mnemonic::kInval) return invalid;
+
+  std::string compact;
+  std::array<std::string_view, kMaxOperands + 1> operands;
+  int count = 0;
+  const std::string_view rest = blank == std::string_view::npos ? std::string_view() : text.substr(blank);
+  if (!SplitOperands(rest, compact, operands, count)) return invalid;
+
+  std::array<ClassifiedOperand, kMaxOperands> form{};
+  if (!SortIntoForm(std::span(operands.data(), static_cast<size_t>(count)), mcuMask, form)) return invalid;
+
+  const std::span<const ClassifiedOperand> used(form.data(), static_cast<size_t>(count));
+  AssembledInstruction result;
+  for (uint8_t opcode : OpcodesOfMnemonic(*mnemonic)) {
+    if (TryOpcode(opcode, used, address, result)) return result;
+  }
+  return invalid;
+}
+
+}  // namespace vortan

@@ -1,0 +1,25 @@
+#pragma once
+// The one-line assembler: one 8051 instruction typed as text becomes its 1 to 3 bytes.
+// No labels, no directives, no expressions; jump targets are absolute addresses.
+#include <array>
+#include <cstdint>
+#include <string_view>
+
+namespace vortan {
+
+struct AssembledInstruction {
+  bool valid = false;
+  int length = 0;                  // 1, 2 or 3 when valid
+  std::array<uint8_t, 3> bytes{};  // the first `length` are the instruction
+};
+
+// Assembles `text`: the mnemonic, a blank, and up to three operands separated by commas;
+// blanks after the mnemonic are ignored wherever they stand. The caller upper-cases the text
+// (the view also appends one blank). Numbers are decimal (12) or hex with a final H that start
+// with a digit (0FFH), up to FFFFh. SFR and SFB names are those of the symbol tables whose
+// records share a bit with `mcuMask`. `address` is where the instruction will be stored; the
+// relative jumps and AJMP/ACALL reach their targets from there. Nothing is changed: the caller
+// stores the bytes. Anything else, INVAL included, gives an invalid result with no reason.
+AssembledInstruction AssembleLine(std::string_view text, uint16_t mcuMask, uint16_t address);
+
+}  // namespace vortan

@@ -1,0 +1,40 @@
+#pragma once
+// What each operand kind shows, operand by operand, and which instruction bytes supply each
+// operand. The disassembler writes the operands from this description and the assembler
+// encodes typed operands into the same bytes, so both directions agree by construction.
+#include <array>
+#include <cstdint>
+#include <string_view>
+
+#include "vortan/engine/InstructionTable.h"
+
+namespace vortan {
+
+enum class OperandElement : uint8_t {
+  // Fixed words.
+  kA, kAB, kC, kDptr, kAtDptr, kAtADptr, kAtAPc,
+  // Registers from the opcode: Rn from bits 0-2, @Ri from bit 0.
+  kRn, kAtRi,
+  // One byte each (B1 or B2): direct address, bit address, /bit, #data, displacement.
+  kDirect, kBit, kNotBit, kImmediate, kRel,
+  // addr11 (B0 bits 5-7 and B1), addr16 and #data16 (B1 high, B2 low).
+  kAddr11, kAddr16, kImmediate16,
+};
+
+struct OperandField {
+  OperandElement element;
+  uint8_t byteIndex;  // 1 or 2 for the one-byte elements: the byte that holds the value
+};
+
+struct OperandLayout {
+  bool defined;  // false for a kind no entry uses
+  uint8_t count;
+  std::array<OperandField, 3> fields;
+};
+
+const OperandLayout& LayoutOfKind(OperandKind kind);
+
+// The text of a fixed word ("A", "@A+DPTR", ...); empty for the other elements.
+std::string_view FixedOperandText(OperandElement element);
+
+}  // namespace vortan
