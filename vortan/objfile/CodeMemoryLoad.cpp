@@ -1,0 +1,44 @@
+#include "vortan/objfile/CodeMemoryLoad.h"
+
+#include <cstdio>
+
+#include "vortan/objfile/LoadCommand.h"
+#include "vortan/shell/HexText.h"
+#include "vortan/shell/Workbench.h"
+
+namespace vortan {
+
+void ClearCodeMemory() {
+  if (!optionClearBeforeLoad) return;
+  blockFilled.fill(false);
+  for (uint32_t address = 0; address <= 0xFFFF; ++address) PutCodeByte(static_cast<uint16_t>(address), 0);
+}
+
+LoadOutcome StoreRecords(ObjectRecordReader& reader, uint32_t binStartAddress) {
+  uint32_t running = binStartAddress;
+  uint32_t total = 0;
+  for (;;) {
+    reader.ReadNextRecord();
+    const ReadRecord& record = reader.record;
+    if (record.status != StatusData && record.status != StatusEnd) return {record.status, total};
+    if (record.byteCount > 0 && reader.fileFormat != 'B') running = record.loadAddress;
+    for (int i = 0; i < record.byteCount; ++i) {
+      // Addresses from 10000h on fold back onto code memory.
+      auto address = static_cast<uint16_t>(running);
+      PutCodeByte(address, record.dataBytes[i]);
+      blockFilled[BlockOfAddress(address)] = true;
+      ++total;
+      ++running;
+    }
+    if (record.status == StatusEnd) return {StatusEnd, total};
+  }
+}
+
+std::string ByteTotalText(uint32_t total) {
+  if (total <= 0xFFFF) return HexWord(static_cast<uint16_t>(total));
+  char text[12];
+  std::snprintf(text, sizeof text, "%X", static_cast<unsigned>(total));
+  return text;
+}
+
+}  // namespace vortan

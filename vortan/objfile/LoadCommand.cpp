@@ -1,0 +1,120 @@
+#include "vortan/objfile/LoadCommand.h"
+
+#include <algorithm>
+#include <array>
+#include <memory>
+#include <string>
+
+#include "vortan/objfile/CodeMemoryLoad.h"
+#include "vortan/objfile/FormatSelection.h"
+#include "vortan/objfile/ObjectFileStore.h"
+#include "vortan/objfile/ObjectRecordReader.h"
+#include "vortan/shell/ConsoleServices.h"
+#include "vortan/shell/LineInput.h"
+#include "vortan/shell/Messages.h"
+#include "vortan/shell/Screen.h"
+#include "vortan/shell/Workbench.h"
+
+namespace vortan {
+
+namespace {
+
+constexpr std::array<FileFormatChoice, 3> kLoadFormats{{
+    {'H', "HEX-File Format"},
+    {'O', "OBJ-File Format"},
+    {'B', "BIN-File Format"},
+}};
+
+constexpr int kNameColumn = 18, kNameWidth = 39;
+constexpr int kTotalHoldMs = 1200;
+constexpr uint8_t kBlack = 0, kBlue = 1;
+
+// The reader lives for the whole run; each load starts it afresh.
+ObjectRecordReader objectReader;
+
+std::string FilePrompt(char format) {
+  switch (format) {
+    case 'O':
+      return "OBJ-File";
+    case 'B':
+      return "BIN-File";
+    default:
+      return "HEX-File";
+  }
+}
+
+// The message for a load that stopped early; 0 when it reached the end.
+int StopMessage(uint8_t status) {
+  switch (status) {
+    case StatusBadFormat:
+      return 13;  // "Invalid File Format"
+    case StatusBadChecksum:
+      return 3;  // "Checksum error"
+    case StatusReadError:
+      return 5;  // "File access error"
+    default:
+      return 0;
+  }
+}
+
+void ShowByteTotal(uint32_t total) {
+  if (total == 0) {
+    ShowError(4);  // "No absolute code/data has been loaded !"
+    return;
+  }
+  ClearMessageLine();
+  PutTextAttr(3, ScreenLayout.messageRow, "Total bytes loaded : " + ByteTotalText(total) + "H", kAttrPanel);
+  Pause(kTotalHoldMs);
+}
+
+}  // namespace
+
+void LoadCommand() {
+  const char format = SelectFileFormat(kLoadFormats);
+  if (format == 0) return;
+  HideCursor();
+  RestoreWindow();
+
+  const int promptRow = ScreenLayout.promptRow, messageRow = ScreenLayout.messageRow;
+  PutText(3, promptRow, FilePrompt(format) + "name : ");
+  ShowCursor();
+  fileNameText = " ";  // the previous name is not offered
+  bool changed = false;
+  SetTextBackground(kBlack);
+  EditLine(kNameColumn, promptRow, kNameWidth, fileNameText, changed, true, editExitKey, editExitScan);
+  SetTextBackground(kBlue);
+  HideCursor();
+
+  // An empty name is refused as such: every text, "," included, can name a file here.
+  std::unique_ptr<InputFile> file = fileNameText.empty() ? nullptr : InputFile::Open(fileNameText);
+  if (file == nullptr) {
+    ShowError(5);  // "File access error"
+    ClearMessageLine();
+    return;
+  }
+  objectReader.fileFormat = format;
+  objectReader.fileSize = static_cast<uint32_t>(std::min<uint64_t>(file->Size(), 0xFFFFFFFF));
+  objectReader.ResetReader(*file);
+
+  uint32_t binStart = 0;
+  bool addressOk = true;
+  if (format == 'B') {
+    PutText(3, messageRow, "Start Address: ");
+    binStart = ReadHexWord(kNameColumn, messageRow, addressOk);
+    if (!addressOk) ShowError(10);  // "Invalid address"
+  }
+  uint32_t total = 0;
+  if (addressOk) {
+    ClearCodeMemory();
+    ClearMessageLine();
+    PutText(3, messageRow, "File " + fileNameText + " is loaded");
+    const LoadOutcome outcome = StoreRecords(objectReader, binStart);
+    total = outcome.byteTotal;
+    if (int message = StopMessage(outcome.status); message != 0) ShowError(static_cast<uint8_t>(message));
+  }
+  file.reset();
+  ShowByteTotal(total);
+  ClearMessageLine();
+}
+
+}  // namespace vortan

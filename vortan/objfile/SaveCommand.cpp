@@ -1,0 +1,93 @@
+#include "vortan/objfile/SaveCommand.h"
+
+#include <array>
+#include <string>
+
+#include "vortan/objfile/ConfirmFileWrite.h"
+#include "vortan/objfile/FormatSelection.h"
+#include "vortan/objfile/ObjectFileStore.h"
+#include "vortan/objfile/ObjectFileWriters.h"
+#include "vortan/shell/ConsoleServices.h"
+#include "vortan/shell/LineInput.h"
+#include "vortan/shell/Messages.h"
+#include "vortan/shell/Screen.h"
+#include "vortan/shell/Workbench.h"
+
+namespace vortan {
+
+namespace {
+
+constexpr std::array<FileFormatChoice, 2> kSaveFormats{{
+    {'H', "HEX-File Format"},
+    {'B', "BIN-File Format"},
+}};
+
+constexpr int kNameColumn = 18, kNameWidth = 39;
+constexpr uint8_t kBlack = 0, kBlue = 1;
+
+// Asks for the start and end address; false (after the message) when the range is unusable.
+bool AskRange(uint16_t& start, uint16_t& end) {
+  const int row = ScreenLayout.messageRow;
+  bool ok = false;
+  PutText(3, row, "Start Address: ");
+  start = ReadHexWord(18, row, ok);
+  if (ok) {
+    PutText(25, row, "End Address : ");
+    end = ReadHexWord(39, row, ok);
+  }
+  if (!ok) {
+    ClearMessageLine();
+    ShowError(10);  // "Invalid address"
+    return false;
+  }
+  if (start > end) {
+    ShowError(12);  // "Start address is greater than end address"
+    return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+void SaveCommand() {
+  const char format = SelectFileFormat(kSaveFormats);
+  if (format == 0) return;
+  RestoreWindow();
+
+  const bool hex = format == 'H';
+  PutText(3, ScreenLayout.promptRow, hex ? "HEX-Filename : " : "BIN-Filename : ");
+  fileNameText = hex ? "VORTAN.HEX" : "VORTAN.BIN";
+  bool changed = false;
+  SetTextBackground(kBlack);
+  EditLine(kNameColumn, ScreenLayout.promptRow, kNameWidth, fileNameText, changed, true, editExitKey,
+           editExitScan);
+  SetTextBackground(kBlue);
+  HideCursor();
+  // An empty name is refused as such: every text, "," included, can name a file here.
+  if (fileNameText.empty()) {
+    ClearMessageLine();
+    ShowError(5);  // "File access error"
+    return;
+  }
+
+  ConfirmFileWrite(fileNameText);
+  if (!overwriteFile && !appendFile) return;
+  // The range is asked before the file is touched, so that a wrong range costs no file.
+  uint16_t start = 0, end = 0;
+  if (!AskRange(start, end)) return;
+
+  ClearMessageLine();
+  PutText(3, ScreenLayout.promptRow, "File " + fileNameText + " is created");
+  std::string contents;
+  if (hex) {
+    WriteHexFile(contents, start, end);
+  } else {
+    WriteBinFile(contents, start, end);
+  }
+  const SaveMode mode = overwriteFile ? SaveMode::kOverwrite : hex ? SaveMode::kAppendHex : SaveMode::kAppendBin;
+  const bool saved = SaveToFile(fileNameText, contents, mode);
+  ClearMessageLine();
+  if (!saved) ShowError(5);  // "File access error": the old file is as it was
+}
+
+}  // namespace vortan
