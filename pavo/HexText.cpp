@@ -21,10 +21,11 @@ std::string_view TrimLineEnd(std::string_view line) {
   return line;
 }
 
+// Assembler form: upper-case digits, "H" after them, a "0" before a leading letter.
 std::string HexText(unsigned value, int digits) {
   char text[16];
   std::snprintf(text, sizeof text, "%0*XH", digits, value);
-  return text;
+  return text[0] >= 'A' ? std::string("0") + text : std::string(text);
 }
 
 // A 1Ah byte followed by nothing but white space (or more 1Ah) ends the text.

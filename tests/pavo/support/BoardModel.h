@@ -1,0 +1,61 @@
+#pragma once
+// A model of the board's bootstrap loader: it takes the bytes pavo sends one at a time,
+// checks every one of them the way the loader does, and says what the board answers.
+// The in-memory fake link and the pseudo-terminal board both run on it.
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace pavo::testing {
+
+struct BoardBehaviour {
+  int answerOnTrial = 1;         // the sync byte that is answered; 0: never
+  bool echoSyncByte = false;     // unanswered sync bytes come back as 0x80
+  int refuseBlock = 0;           // 1-based block number after synchronisation; 0: none
+  int silentBlock = 0;           // that block gets no answer at all
+  bool refuseStart = false;      // the Mode 2 header is refused
+  uint8_t refusal = 0xFF;        // the loader's error byte
+};
+
+class BoardModel {
+ public:
+  explicit BoardModel(BoardBehaviour behaviour = {}) : behaviour_(behaviour) {}
+
+  // Feeds one received byte; returns the bytes the board sends back.
+  std::vector<uint8_t> Receive(uint8_t byte);
+
+  int syncBytes() const { return syncBytes_; }
+  bool synchronised() const { return state_ != State::Unsynced; }
+  int blocks() const { return blockCount_; }  // blocks received after synchronisation
+  bool started() const { return started_; }
+  const std::vector<std::string>& faults() const { return faults_; }
+  const std::vector<std::vector<uint8_t>>& blockLog() const { return blockLog_; }
+  const std::array<uint8_t, 65536>& memory() const { return memory_; }
+  const std::array<bool, 65536>& loaded() const { return loaded_; }
+  int bytesLoaded() const;
+
+ private:
+  enum class State { Unsynced, Header, Block, Started };
+
+  std::vector<uint8_t> BlockComplete();
+  std::vector<uint8_t> Answer(bool accepted);
+  void Fault(std::string text) { faults_.push_back(std::move(text)); }
+  void Store(const uint8_t* bytes, int count);
+
+  BoardBehaviour behaviour_;
+  State state_ = State::Unsynced;
+  std::vector<uint8_t> pending_;
+  size_t blockLength_ = 0;
+  uint16_t address_ = 0;
+  int syncBytes_ = 0;
+  int blockCount_ = 0;
+  bool started_ = false;
+  std::vector<std::string> faults_;
+  std::vector<std::vector<uint8_t>> blockLog_;
+  std::array<uint8_t, 65536> memory_ {};
+  std::array<bool, 65536> loaded_ {};
+};
+
+
+}  // namespace pavo::testing

@@ -1,0 +1,92 @@
+#pragma once
+// In-memory stand-ins for the serial device, the console and the clock.
+#include <deque>
+#include <string>
+#include <vector>
+
+#include "BoardModel.h"
+#include "pavo/platform/Console.h"
+#include "pavo/platform/SerialLink.h"
+
+namespace pavo::testing {
+
+// A serial link wired to a board model: what is written reaches the board at once, its
+// answers wait for the next read, and a read that finds too few bytes times out at once.
+class FakeLink : public SerialLink {
+ public:
+  explicit FakeLink(BoardBehaviour behaviour = {}) : board(behaviour) {}
+
+  int Open(const std::string& device) override {
+    ++opens;
+    openedDevice = device;
+    if (openError == 0) isOpen = true;
+    return openError;
+  }
+  int Close() override {
+    isOpen = false;
+    return 0;
+  }
+  int Apply(const SerialLineSetup& setup) override {
+    applied.push_back(setup);
+    return 0;
+  }
+  int PurgeInput() override {
+    incoming.clear();
+    ++purges;
+    return 0;
+  }
+  int PurgeOutput() override { return 0; }
+  int Read(uint8_t* buffer, uint32_t count, const ReadTimeouts& timeouts, uint32_t& got) override {
+    readTimeouts.push_back(timeouts);
+    got = 0;
+    while (got < count && !incoming.empty()) {
+      buffer[got++] = incoming.front();
+      incoming.pop_front();
+    }
+    return 0;
+  }
+  int Write(const uint8_t* buffer, uint32_t count, uint32_t& put) override {
+    for (uint32_t i = 0; i < count; ++i) {
+      sent.push_back(buffer[i]);
+      for (uint8_t answer : board.Receive(buffer[i])) incoming.push_back(answer);
+    }
+    put = count;
+    return 0;
+  }
+
+  BoardModel board;
+  int openError = 0;
+  int opens = 0;
+  bool isOpen = false;
+  int purges = 0;
+  std::string openedDevice;
+  std::vector<SerialLineSetup> applied;
+  std::vector<ReadTimeouts> readTimeouts;
+  std::vector<uint8_t> sent;
+  std::deque<uint8_t> incoming;
+};
+
+// Records the screen as text with markers for the console actions.
+class RecordingConsole : public Console {
+ public:
+  void Print(std::string_view text) override { screen += text; }
+  void ErrorLine(std::string_view text) override { errors.emplace_back(text); }
+  void ClearScreen() override { screen += "<CLS>"; }
+  void WaitForKey() override { screen += "<KEY>"; }
+  void ShowProgress(std::string_view line) override { progress.emplace_back(line); }
+
+  std::string screen;
+  std::vector<std::string> errors;
+  std::vector<std::string> progress;
+};
+
+class FakeClock : public Clock {
+ public:
+  uint64_t NowMs() override { return now += 10; }
+  void PauseAfterFailedTrial() override { ++pauses; }
+
+  uint64_t now = 0;
+  int pauses = 0;
+};
+
+}  // namespace pavo::testing

@@ -1,0 +1,33 @@
+#include "PtyBoard.h"
+
+#include <poll.h>
+#include <unistd.h>
+
+namespace pavo::testing {
+
+PtyBoard::PtyBoard(BoardBehaviour behaviour) : model_(behaviour) {
+  thread_ = std::thread([this] { Run(); });
+}
+
+PtyBoard::~PtyBoard() { Stop(); }
+
+void PtyBoard::Stop() {
+  stop_ = true;
+  if (thread_.joinable()) thread_.join();
+}
+
+void PtyBoard::Run() {
+  while (!stop_) {
+    pollfd pfd {pty_.master(), POLLIN, 0};
+    if (poll(&pfd, 1, 5) <= 0 || !(pfd.revents & POLLIN)) continue;
+    uint8_t buffer[512];
+    ssize_t n = read(pty_.master(), buffer, sizeof buffer);
+    if (n <= 0) continue;
+    for (ssize_t i = 0; i < n; ++i) {
+      std::vector<uint8_t> answer = model_.Receive(buffer[i]);
+      if (!answer.empty()) WriteAllTo(pty_.master(), answer.data(), answer.size());
+    }
+  }
+}
+
+}  // namespace pavo::testing

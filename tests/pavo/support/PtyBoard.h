@@ -1,0 +1,31 @@
+#pragma once
+// The simulated board on the far end of a pseudo-terminal: a thread that feeds every
+// byte arriving on the master to the board model and writes the model's answers back.
+#include <atomic>
+#include <thread>
+
+#include "BoardModel.h"
+#include "PtyPair.h"
+
+namespace pavo::testing {
+
+class PtyBoard {
+ public:
+  explicit PtyBoard(BoardBehaviour behaviour = {});
+  ~PtyBoard();
+
+  const std::string& device() const { return pty_.slavePath(); }
+  // Ends the board's thread; the model may be inspected afterwards.
+  void Stop();
+  const BoardModel& model() const { return model_; }
+
+ private:
+  void Run();
+
+  PtyPair pty_;
+  BoardModel model_;
+  std::atomic<bool> stop_ {false};
+  std::thread thread_;
+};
+
+}  // namespace pavo::testing
