@@ -129,6 +129,8 @@ AssembledInstruction AssembleLine(std::string_view text, uint16_t mcuMask, uint1
   std::array<ClassifiedOperand, kMaxOperands> form{};
   if (!SortIntoForm(std::span(operands.data(), static_cast<size_t>(count)), mcuMask, form)) return invalid;
 
+  // The encodings are those of the instruction table: the mnemonic's opcode whose operand
+  // layout takes the sorted operands. So every valid line disassembles to itself.
   const std::span<const ClassifiedOperand> used(form.data(), static_cast<size_t>(count));
   AssembledInstruction result;
   for (uint8_t opcode : OpcodesOfMnemonic(*mnemonic)) {
