@@ -1,11 +1,15 @@
 #pragma once
 // Builders for HEX lines and OMF-51 records with correct (or deliberately wrong) checksums,
 // and access to the committed fixtures.
+#include <algorithm>
 #include <cstdint>
+#include <span>
 #include <fstream>
 #include <iterator>
 #include <string>
 #include <vector>
+
+#include "vortan/objfile/ByteSource.h"
 
 namespace vortan::testing {
 
@@ -74,5 +78,23 @@ inline Bytes ReadFixture(const std::string& name) {
   std::ifstream in(FixturePath(name), std::ios::binary);
   return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
+
+// Gives the first `good` bytes, then reports an error of the file system.
+class FailingSource : public ByteSource {
+ public:
+  FailingSource(Bytes bytes, size_t good) : bytes_(std::move(bytes)), good_(good) {}
+  long ReadBlock(std::span<uint8_t> buffer) override {
+    if (offset_ >= good_) return -1;
+    size_t count = std::min(buffer.size(), good_ - offset_);
+    std::copy_n(bytes_.begin() + static_cast<long>(offset_), count, buffer.begin());
+    offset_ += count;
+    return static_cast<long>(count);
+  }
+
+ private:
+  Bytes bytes_;
+  size_t good_;
+  size_t offset_ = 0;
+};
 
 }  // namespace vortan::testing

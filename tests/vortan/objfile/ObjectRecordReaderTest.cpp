@@ -208,24 +208,6 @@ INSTANTIATE_TEST_SUITE_P(
 
 // ---------------------------------------------------------------- read errors, new files
 
-// Gives the first `good` bytes, then reports an error of the file system.
-class FailingSource : public ByteSource {
- public:
-  FailingSource(Bytes bytes, size_t good) : bytes_(std::move(bytes)), good_(good) {}
-  long ReadBlock(std::span<uint8_t> buffer) override {
-    if (offset_ >= good_) return -1;
-    size_t count = std::min(buffer.size(), good_ - offset_);
-    std::copy_n(bytes_.begin() + static_cast<long>(offset_), count, buffer.begin());
-    offset_ += count;
-    return static_cast<long>(count);
-  }
-
- private:
-  Bytes bytes_;
-  size_t good_;
-  size_t offset_ = 0;
-};
-
 struct ReadErrorCase {
   std::string name;
   char format;

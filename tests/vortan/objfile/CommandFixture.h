@@ -1,0 +1,47 @@
+#pragma once
+// The load and save commands on the in-memory console, with a private directory for their
+// files and a record of every message the user got to see.
+#include <string>
+#include <vector>
+
+#include "ObjectFileTestData.h"
+#include "TempDirectory.h"
+#include "tests/vortan/WorkbenchFixture.h"
+
+namespace vortan {
+
+class ObjectFileCommandTest : public WorkbenchFixture {
+ protected:
+  void SetUp() override {
+    WorkbenchFixture::SetUp();
+    // A message or the byte total is held with a pause of its own; the 30 ms tones are not.
+    console.onPause = [this](int ms) {
+      if (ms < 100) return;
+      std::string text = MessageText();
+      text.erase(text.find_last_not_of(' ') + 1);
+      messages.push_back(text);
+    };
+  }
+
+  std::string PutFile(const std::string& name, const testing::Bytes& bytes) {
+    std::string path = dir.File(name);
+    testing::WriteText(path, std::string(bytes.begin(), bytes.end()));
+    return path;
+  }
+  // Code memory start-end as bytes.
+  static testing::Bytes Memory(uint32_t start, uint32_t end) {
+    testing::Bytes bytes;
+    for (uint32_t a = start; a <= end; ++a) bytes.push_back(GetCodeByte(static_cast<uint16_t>(a)));
+    return bytes;
+  }
+  static int FilledBlockCount() {
+    int count = 0;
+    for (bool filled : blockFilled) count += filled ? 1 : 0;
+    return count;
+  }
+
+  testing::TempDirectory dir;
+  std::vector<std::string> messages;
+};
+
+}  // namespace vortan
