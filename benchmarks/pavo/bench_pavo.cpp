@@ -1,0 +1,131 @@
+// Acknowledged blocks through a pseudo-terminal: pavo's full exchange (purges, time-outs,
+// write until sent, one-byte answer) against a bare loop of the same writes and reads,
+// and the check of a HEX file for a full 64 KB image.
+#include <benchmark/benchmark.h>
+#include <poll.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cstdio>
+#include <thread>
+
+#include "Fakes.h"
+#include "PtyPair.h"
+#include "pavo/HexText.h"
+#include "pavo/Protocol.h"
+#include "pavo/platform/PosixSerialLink.h"
+
+namespace {
+
+using pavo::testing::PtyPair;
+
+constexpr int kRecordBytes = 16;
+constexpr int kBlockLength = kRecordBytes + 2;
+
+// The far end: answers 0x55 after every block of kBlockLength bytes.
+class Acknowledger {
+ public:
+  explicit Acknowledger(int master) : master_(master), thread_([this] { Run(); }) {}
+  ~Acknowledger() {
+    stop_ = true;
+    thread_.join();
+  }
+
+ private:
+  void Run() {
+    int received = 0;
+    while (!stop_) {
+      pollfd pfd {master_, POLLIN, 0};
+      if (poll(&pfd, 1, 5) <= 0) continue;
+      uint8_t buffer[256];
+      ssize_t n = read(master_, buffer, sizeof buffer);
+      for (ssize_t i = 0; i < n; ++i) {
+        if (++received == kBlockLength) {
+          received = 0;
+          const uint8_t ack = 0x55;
+          pavo::testing::WriteAllTo(master_, &ack, 1);
+        }
+      }
+    }
+  }
+  int master_;
+  std::atomic<bool> stop_ {false};
+  std::thread thread_;
+};
+
+void BM_ProtocolBlockExchange(benchmark::State& state) {
+  PtyPair pty;
+  Acknowledger far(pty.master());
+  pavo::PosixSerialLink link;
+  pavo::testing::RecordingConsole console;
+  pavo::testing::FakeClock clock;
+  pavo::TProtocol protocol(link, console, clock);
+  protocol.SetPortName(pty.slavePath());
+  protocol.Open();
+  pavo::TLineSettings line;
+  line.BaudRate = 115200;
+  protocol.Configure(line);
+  protocol.SetConnected(true);
+  pavo::TBslBlocks blocks;
+  protocol.ResetBlocks(blocks);
+  blocks.header[4] = kBlockLength;
+  blocks.data[0] = 0x01;
+  for (int i = 1; i <= kRecordBytes; ++i) blocks.data[size_t(i)] = uint8_t(i);
+  protocol.SetDataChecksum(blocks);
+  for (auto _ : state) {
+    if (protocol.SendBlock(blocks, pavo::bkData) != 0x55) state.SkipWithError("no acknowledge");
+  }
+  state.counters["blocks/s"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_ProtocolBlockExchange)->UseRealTime();
+
+void BM_BareBlockExchange(benchmark::State& state) {
+  PtyPair pty;
+  Acknowledger far(pty.master());
+  pavo::PosixSerialLink link;
+  link.Open(pty.slavePath());
+  pavo::SerialLineSetup setup;
+  setup.baudRate = 115200;
+  link.Apply(setup);
+  uint8_t block[kBlockLength] = {0x01};
+  for (auto _ : state) {
+    if (write(link.Fd(), block, sizeof block) != kBlockLength) state.SkipWithError("write");
+    pollfd pfd {link.Fd(), POLLIN, 0};
+    uint8_t answer = 0;
+    if (poll(&pfd, 1, 1000) != 1 || read(link.Fd(), &answer, 1) != 1) state.SkipWithError("no acknowledge");
+  }
+  state.counters["blocks/s"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_BareBlockExchange)->UseRealTime();
+
+std::string FullImageHexText() {
+  std::string text;
+  char line[64];
+  for (unsigned address = 0; address < 0x10000; address += kRecordBytes) {
+    unsigned sum = kRecordBytes + (address >> 8) + (address & 0xFF);
+    int at = std::snprintf(line, sizeof line, ":%02X%04X00", kRecordBytes, address);
+    for (int i = 0; i < kRecordBytes; ++i) {
+      unsigned byte = (address + unsigned(i)) * 7 & 0xFF;
+      sum += byte;
+      at += std::snprintf(line + at, sizeof line - size_t(at), "%02X", byte);
+    }
+    std::snprintf(line + at, sizeof line - size_t(at), "%02X\r\n", (0x100 - (sum & 0xFF)) & 0xFF);
+    text += line;
+  }
+  return text + ":00000001FF\r\n";
+}
+
+void BM_CheckHexFileOf64K(benchmark::State& state) {
+  const std::string text = FullImageHexText();
+  for (auto _ : state) {
+    pavo::THexScan scan = pavo::ScanHexText(text);
+    if (!scan.ok || scan.dataBytes != 65536) state.SkipWithError("scan failed");
+    benchmark::DoNotOptimize(scan);
+  }
+  state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(text.size()));
+}
+BENCHMARK(BM_CheckHexFileOf64K);
+
+}  // namespace
+
+BENCHMARK_MAIN();
