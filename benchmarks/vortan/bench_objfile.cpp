@@ -1,0 +1,52 @@
+// Loading a 64 KB HEX file and saving 0000-FFFF as HEX, without the file system's own
+// time: the file's bytes come from memory and the saved text goes to memory. A load should
+// never be felt: each well under 5 ms.
+#include <benchmark/benchmark.h>
+
+#include <string>
+#include <vector>
+
+#include "vortan/objfile/CodeMemoryLoad.h"
+#include "vortan/objfile/ObjectFileWriters.h"
+#include "vortan/objfile/ObjectRecordReader.h"
+#include "vortan/shell/Workbench.h"
+
+namespace {
+
+void FillCodeMemory() {
+  vortan::AllocateCodeMemory();
+  for (uint32_t a = 0; a <= 0xFFFF; ++a) vortan::PutCodeByte(static_cast<uint16_t>(a), static_cast<uint8_t>(a * 13 + 7));
+}
+
+void BM_LoadHex64K(benchmark::State& state) {
+  FillCodeMemory();
+  std::string text;
+  vortan::WriteHexFile(text, 0x0000, 0xFFFF);
+  std::vector<uint8_t> bytes(text.begin(), text.end());
+  vortan::ObjectRecordReader reader;
+  for (auto _ : state) {
+    vortan::MemoryByteSource source(bytes);
+    reader.fileFormat = 'H';
+    reader.fileSize = static_cast<uint32_t>(bytes.size());
+    reader.ResetReader(source);
+    vortan::LoadOutcome outcome = vortan::StoreRecords(reader, 0);
+    benchmark::DoNotOptimize(outcome);
+    if (outcome.byteTotal != 65536) state.SkipWithError("not all bytes loaded");
+  }
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(bytes.size()));
+}
+BENCHMARK(BM_LoadHex64K)->Unit(benchmark::kMillisecond);
+
+void BM_SaveHex64K(benchmark::State& state) {
+  FillCodeMemory();
+  for (auto _ : state) {
+    std::string text;
+    vortan::WriteHexFile(text, 0x0000, 0xFFFF);
+    benchmark::DoNotOptimize(text.data());
+  }
+}
+BENCHMARK(BM_SaveHex64K)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
