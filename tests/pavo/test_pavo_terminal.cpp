@@ -1,0 +1,104 @@
+// pavo on a real terminal (a tmux pane): the screen is cleared before the banner, the
+// progress line leaves no trace, and the program waits for a key before it ends.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <fstream>
+#include <sstream>
+#include <thread>
+
+#include "PtyBoard.h"
+#include "RunProgram.h"
+
+namespace pavo {
+namespace {
+
+using testing::PtyBoard;
+using testing::RunProgram;
+
+std::string ExpandTabs(const std::string& line) {
+  std::string out;
+  for (char c : line) {
+    if (c == '\t') {
+      do out += ' ';
+      while (out.size() % 8 != 0);
+    } else if (c != '\a') {
+      out += c;
+    }
+  }
+  while (!out.empty() && out.back() == ' ') out.pop_back();
+  return out;
+}
+
+class TmuxPane {
+ public:
+  TmuxPane() : socket_("pavo-test-" + std::to_string(getpid())) {}
+  ~TmuxPane() { Tmux({"kill-server"}); }
+
+  testing::ProgramResult Tmux(std::vector<std::string> arguments) {
+    arguments.insert(arguments.begin(), {"tmux", "-L", socket_});
+    return RunProgram(arguments, {}, 20);
+  }
+  std::string Screen() { return Tmux({"capture-pane", "-p", "-t", "pavo"}).out; }
+  // Waits until the screen shows the text; false after the time limit.
+  bool WaitFor(const std::string& text, int seconds = 20) {
+    for (int i = 0; i < seconds * 20; ++i) {
+      if (Screen().find(text) != std::string::npos) return true;
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    return false;
+  }
+
+ private:
+  std::string socket_;
+};
+
+TEST(Terminal, ScreenEndsAsShownAndTheKeyEndsTheRun) {
+  std::string path = ::testing::TempDir() + "pavo_terminal.hex";
+  {
+    std::ofstream file(path, std::ios::binary);
+    char line[64];
+    for (unsigned address = 0; address < 0x2000; address += 16) {
+      unsigned sum = 16 + (address >> 8) + (address & 0xFF);
+      int at = std::snprintf(line, sizeof line, ":10%04X00", address);
+      for (int i = 0; i < 16; ++i) {
+        sum += 0xA5;
+        at += std::snprintf(line + at, sizeof line - size_t(at), "A5");
+      }
+      std::snprintf(line + at, sizeof line - size_t(at), "%02X\r\n", (0x100 - (sum & 0xFF)) & 0xFF);
+      file << line;
+    }
+    file << ":00000001FF\r\n";
+  }
+  PtyBoard board;
+  TmuxPane pane;
+  const std::string command = "printf 'before\\n'; PAVO_COM1=" + board.device() + " " + PAVO_PROGRAM +
+                              " -br256000 " + path + "; echo EXIT=$?; sleep 60";
+  ASSERT_EQ(pane.Tmux({"new-session", "-d", "-s", "pavo", "-x", "100", "-y", "30", command}).status, 0);
+  ASSERT_TRUE(pane.WaitFor("Mode 2 Executed")) << pane.Screen();
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  EXPECT_EQ(pane.Screen().find("EXIT="), std::string::npos) << "the program did not wait for a key";
+  pane.Tmux({"send-keys", "-t", "pavo", "x"});
+  ASSERT_TRUE(pane.WaitFor("EXIT=0")) << pane.Screen();
+  board.Stop();
+  EXPECT_EQ(board.model().bytesLoaded(), 0x2000);
+
+  std::vector<std::string> rows;
+  std::istringstream screen(pane.Screen());
+  for (std::string row; std::getline(screen, row);) rows.push_back(ExpandTabs(row));
+  while (!rows.empty() && rows.back().empty()) rows.pop_back();
+  const std::vector<std::string> expected {
+      "", "", "", "",
+      "//" + std::string(70, '*') + "//",
+      ExpandTabs("*\tCommunication Established Successfully\t\t\t\t*"),
+      ExpandTabs("*\tPavo Is Connected To Host \t\t\t\t\t*"),
+      ExpandTabs("*\tMode 0 Executed Successfully: Hex File Is Loaded in To SRAM\t* "),
+      ExpandTabs("*\tMode 2 Executed Successfully: Program In SRAM is Executing\t*"),
+      "//" + std::string(70, '*') + "//",
+      "EXIT=0",
+  };
+  EXPECT_EQ(rows, expected);
+}
+
+}  // namespace
+}  // namespace pavo
