@@ -2,6 +2,8 @@
 
 #include <array>
 
+#include "vortan/objfile/LoadCommand.h"
+#include "vortan/objfile/SaveCommand.h"
 #include "vortan/shell/ConsoleServices.h"
 #include "vortan/shell/Messages.h"
 #include "vortan/shell/Screen.h"
@@ -19,8 +21,8 @@ struct MenuCommand {
 
 // Tested in this order.
 constexpr std::array<MenuCommand, 9> kCommands{{
-    {kScanF1, nullptr},
-    {kScanF2, nullptr},
+    {kScanF1, LoadCommand},
+    {kScanF2, SaveCommand},
     {kScanF3, SelectMcuCommand},
     {kScanF4, nullptr},
     {kScanF5, nullptr},
