@@ -49,6 +49,30 @@ constexpr const char* kHelpDtr =
 constexpr int32_t kAcceptedBaudRates[] = {110,   300,   600,   1200,  2400,   4800,   9600,  14400,
                                           19200, 38400, 56000, 57600, 115200, 128000, 256000};
 
+// How each command-line error shows itself: only the wrong count waits for a key, and
+// only the missing file name leaves the screen as it is.
+struct ArgumentError {
+  TCommandKind kind;
+  const char* text;
+  bool clearsScreen;
+  bool waitsForKey;
+};
+
+constexpr ArgumentError kArgumentErrors[] = {
+    {TCommandKind::WrongCount, kWrongCount, true, true},
+    {TCommandKind::InvalidBaudRate, kInvalidBaudRate, true, false},
+    {TCommandKind::InvalidComPort, kInvalidComPort, true, false},
+    {TCommandKind::InvalidDtrOption, kInvalidDtrOption, true, false},
+    {TCommandKind::MissingFileName, kMissingFileName, false, false},
+};
+
+const ArgumentError& ArgumentErrorFor(TCommandKind kind) {
+  for (const ArgumentError& error : kArgumentErrors) {
+    if (error.kind == kind) return error;
+  }
+  return kArgumentErrors[0];
+}
+
 bool Contains(std::string_view text, std::string_view part) {
   return text.find(part) != std::string_view::npos;
 }
@@ -201,32 +225,16 @@ int RunPavo(const std::vector<std::string>& arguments, SerialLink& link, Console
   TProtocol theProtocol(link, console, clock);
   TPavoProtocol theLoader(&theProtocol, console, clock);
   const TCommandLine command = InterpretCommandLine(arguments);
-  switch (command.kind) {
-    case TCommandKind::WrongCount:
-      console.ClearScreen();
-      console.Print(kWrongCount);
-      console.WaitForKey();
-      return kExitUsage;
-    case TCommandKind::Help:
-      console.Print(HelpPageText(command.helpPage));
-      return kExitSuccess;
-    case TCommandKind::InvalidBaudRate:
-      console.ClearScreen();
-      console.Print(kInvalidBaudRate);
-      return kExitUsage;
-    case TCommandKind::InvalidComPort:
-      console.ClearScreen();
-      console.Print(kInvalidComPort);
-      return kExitUsage;
-    case TCommandKind::InvalidDtrOption:
-      console.ClearScreen();
-      console.Print(kInvalidDtrOption);
-      return kExitUsage;
-    case TCommandKind::MissingFileName:
-      console.Print(kMissingFileName);
-      return kExitUsage;
-    case TCommandKind::Download:
-      break;
+  if (command.kind == TCommandKind::Help) {
+    console.Print(HelpPageText(command.helpPage));
+    return kExitSuccess;
+  }
+  if (command.kind != TCommandKind::Download) {
+    const ArgumentError& error = ArgumentErrorFor(command.kind);
+    if (error.clearsScreen) console.ClearScreen();
+    console.Print(error.text);
+    if (error.waitsForKey) console.WaitForKey();
+    return kExitUsage;
   }
   if (!ConnectToBoard(theProtocol, command.settings, console)) return kExitFailure;
   console.Print(kConnected);

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "Fakes.h"
+#include "ScreenTexts.h"
 #include "pavo/Pavo.h"
 #include "pavo/Pavoprotocol.h"
 
@@ -13,11 +14,11 @@ using testing::FakeClock;
 using testing::FakeLink;
 using testing::RecordingConsole;
 
-const std::string kMode0Ok = "*\tMode 0 Executed Successfully: Hex File Is Loaded in To SRAM\t* \a\n";
-const std::string kMode2Ok = "*\tMode 2 Executed Successfully: Program In SRAM is Executing\t*\n";
-const std::string kClosing = "//" + std::string(70, '*') + "//\n";
-const std::string kMode0Error = "\n\nERROR:Mode0 Execution Is Unsuccessful,Please Try Again\n";
-const std::string kMode2Error = "\n\nERROR:Mode2 Execution Is Unsuccessful\n";
+const std::string& kMode0Ok = testing::kMode0OkText;
+const std::string& kMode2Ok = testing::kMode2OkText;
+const std::string& kClosing = testing::kClosingText;
+const std::string& kMode0Error = testing::kMode0ErrorText;
+const std::string& kMode2Error = testing::kMode2ErrorText;
 
 struct DownloadFixture : ::testing::Test {
   void Connect(BoardBehaviour behaviour = {}) {
@@ -95,7 +96,7 @@ TEST_F(DownloadFixture, RefusedStart) {
 TEST_F(DownloadFixture, MissingFileIsNamedAfterSynchronisation) {
   Connect();
   EXPECT_EQ(loader.DownloadHexFile("/nonexistent/dir/prog.hex"), kExitFailure);
-  EXPECT_EQ(console.screen, "\n\nERROR:Invalid File Name,Please Enter A Valid FileName<KEY>");
+  EXPECT_EQ(console.screen, testing::kInvalidFileNameText + "<KEY>");
 }
 
 TEST_F(DownloadFixture, UnreadableFileIsAReadError) {

@@ -7,6 +7,7 @@
 
 #include "PtyBoard.h"
 #include "RunProgram.h"
+#include "ScreenTexts.h"
 
 namespace pavo {
 namespace {
@@ -15,16 +16,9 @@ using testing::BoardBehaviour;
 using testing::PtyBoard;
 using testing::RunProgram;
 
-const std::string kBanner = "\n\n\n\n//" + std::string(70, '*') + "//";
-const std::string kEstablished = "\n*\tCommunication Established Successfully\t\t\t\t*\a";
-const std::string kConnected = "\n*\tPavo Is Connected To Host \t\t\t\t\t*\n";
-const std::string kMode0Ok = "*\tMode 0 Executed Successfully: Hex File Is Loaded in To SRAM\t* \a\n";
-const std::string kMode2Ok = "*\tMode 2 Executed Successfully: Program In SRAM is Executing\t*\n";
-const std::string kClosing = "//" + std::string(70, '*') + "//\n";
-const std::string kMode0Error = "\n\nERROR:Mode0 Execution Is Unsuccessful,Please Try Again\n";
-const std::string kMode2Error = "\n\nERROR:Mode2 Execution Is Unsuccessful\n";
-const std::string kSynced = kBanner + kEstablished + kConnected;
-const std::string kSuccess = kSynced + kMode0Ok + kMode2Ok + kClosing;
+using namespace testing;  // the screen texts and the simulated board
+const std::string kSynced = kBannerText + kEstablishedText + kConnectedText;
+const std::string kSuccess = kSynced + kMode0OkText + kMode2OkText + kClosingText;
 
 const std::string kFile =
     ":10000000000102030405060708090A0B0C0D0E0F78\r\n"
@@ -150,21 +144,21 @@ TEST_P(Failures, EndWithTheirTextAndStatusOne) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, Failures,
     ::testing::Values(
-        FailureCase {"RefusedBlock", {.refuseBlock = 5}, kFile, kMode0Error, 5},
-        FailureCase {"SilentBlock", {.silentBlock = 4}, kFile, kMode0Error, 4},
-        FailureCase {"RefusedStart", {.refuseStart = true}, kFile, kMode0Ok + kMode2Error, 10},
+        FailureCase {"RefusedBlock", {.refuseBlock = 5}, kFile, kMode0ErrorText, 5},
+        FailureCase {"SilentBlock", {.silentBlock = 4}, kFile, kMode0ErrorText, 4},
+        FailureCase {"RefusedStart", {.refuseStart = true}, kFile, kMode0OkText + kMode2ErrorText, 10},
         FailureCase {"MalformedRecordLate", {}, kFile + kFile + ":0300300011223387\r\n" + kFile,
-                     kMode0Error + "Line 9: the checksum is 87H, the record needs 67H\n", 0},
+                     kMode0ErrorText + "Line 9: the checksum is 87H, the record needs 67H\n", 0},
         FailureCase {"NonZeroSegmentBase", {}, kFile + ":020000021000EC\r\n" + kFile,
-                     kMode0Error + "Line 5: the record sets the base address 1000H, but the board's "
+                     kMode0ErrorText + "Line 5: the record sets the base address 1000H, but the board's "
                                    "addresses are 16-bit\n", 0},
-        FailureCase {"EmptyFile", {}, "", kMode0Error + "The file is refused: the file holds no record\n", 0}));
+        FailureCase {"EmptyFile", {}, "", kMode0ErrorText + "The file is refused: the file holds no record\n", 0}));
 
 TEST_F(EndToEnd, MissingFileIsNamedAfterSynchronisation) {
   PtyBoard board;
   auto result = Run(board, {"-br256000", "/nonexistent/prog.hex"});
   EXPECT_EQ(result.status, 1);
-  EXPECT_EQ(result.out, kSynced + "\n\nERROR:Invalid File Name,Please Enter A Valid FileName");
+  EXPECT_EQ(result.out, kSynced + kInvalidFileNameText);
   EXPECT_TRUE(board.model().synchronised());
   EXPECT_EQ(board.model().blocks(), 0);
 }

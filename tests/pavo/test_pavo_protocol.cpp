@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "Fakes.h"
+#include "ScreenTexts.h"
 #include "pavo/Pavoprotocol.h"
 #include "pavo/Protocol.h"
 
@@ -14,8 +15,8 @@ using testing::FakeLink;
 using testing::RecordingConsole;
 using Bytes = std::vector<uint8_t>;
 
-const std::string kBanner = "\n\n\n\n//" + std::string(70, '*') + "//";
-const std::string kEstablished = "\n*\tCommunication Established Successfully\t\t\t\t*\a";
+const std::string& kBanner = testing::kBannerText;
+const std::string& kEstablished = testing::kEstablishedText;
 
 // A protocol object on an open port of an in-memory board.
 struct LinkFixture : ::testing::Test {
