@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "vortan/objfile/ByteSource.h"
+#include "vortan/objfile/ObjectRecordReader.h"
 
 namespace vortan::testing {
 
@@ -95,6 +96,18 @@ class FailingSource : public ByteSource {
   Bytes bytes_;
   size_t good_;
   size_t offset_ = 0;
+};
+
+// A reader started on bytes held in memory.
+struct ReaderOnBytes {
+  ReaderOnBytes(Bytes input, char format) : bytes(std::move(input)), source(bytes) {
+    reader.fileFormat = format;
+    reader.fileSize = static_cast<uint32_t>(bytes.size());
+    reader.ResetReader(source);
+  }
+  Bytes bytes;
+  MemoryByteSource source;
+  ObjectRecordReader reader;
 };
 
 }  // namespace vortan::testing

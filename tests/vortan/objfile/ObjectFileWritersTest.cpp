@@ -78,12 +78,8 @@ TEST_F(WritersTest, WholeMemoryReadsBackByteForByte) {
   EXPECT_EQ(lines[4095].substr(0, 7), ":10FFF0");
   EXPECT_EQ(out.find_first_of("abcdef"), std::string::npos);
 
-  Bytes bytes(out.begin(), out.end());
-  MemoryByteSource source(bytes);
-  ObjectRecordReader reader;
-  reader.fileFormat = 'H';
-  reader.fileSize = static_cast<uint32_t>(bytes.size());
-  reader.ResetReader(source);
+  ReaderOnBytes read(Bytes(out.begin(), out.end()), 'H');
+  ObjectRecordReader& reader = read.reader;
   uint32_t count = 0;
   for (reader.ReadNextRecord(); reader.record.status == StatusData; reader.ReadNextRecord()) {
     for (int i = 0; i < reader.record.byteCount; ++i) {

@@ -46,11 +46,8 @@ std::vector<Step> Concat(std::initializer_list<std::vector<Step>> parts) {
 }
 
 void RunCase(char format, const ReaderCase& c) {
-  MemoryByteSource source(c.input);
-  ObjectRecordReader reader;
-  reader.fileFormat = format;
-  reader.fileSize = static_cast<uint32_t>(c.input.size());
-  reader.ResetReader(source);
+  ReaderOnBytes read(c.input, format);
+  ObjectRecordReader& reader = read.reader;
   Bytes delivered;
   for (size_t i = 0; i < c.steps.size(); ++i) {
     SCOPED_TRACE("call " + std::to_string(i + 1));

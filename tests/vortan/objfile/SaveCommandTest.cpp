@@ -99,12 +99,8 @@ TEST_F(SaveCommandTest, AppendedHexIsOneValidFile) {
   Save("H", path, "A", "0010\r0011\r");
   std::string text = ReadText(path);
   EXPECT_EQ(text, ":0100000001FE\r\n:020010005B8013\r\n:00000001FF\r\n");
-  Bytes bytes(text.begin(), text.end());
-  MemoryByteSource source(bytes);
-  ObjectRecordReader reader;
-  reader.fileFormat = 'H';
-  reader.fileSize = static_cast<uint32_t>(bytes.size());
-  reader.ResetReader(source);
+  ReaderOnBytes read(Bytes(text.begin(), text.end()), 'H');
+  ObjectRecordReader& reader = read.reader;
   reader.ReadNextRecord();
   reader.ReadNextRecord();
   EXPECT_EQ(reader.record.status, StatusData);

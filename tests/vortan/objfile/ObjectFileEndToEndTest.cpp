@@ -1,0 +1,180 @@
+// The real workbench in tmux: F1 loads, F2 saves, and the failures that must not cost a
+// file or the program. Files live in a directory of the test's own, the program's
+// working directory.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "ObjectFileTestData.h"
+#include "TempDirectory.h"
+#include "tests/support/TmuxSession.h"
+
+namespace vortan {
+namespace {
+
+using namespace vortan::testing;
+using testsupport::TmuxOptions;
+using testsupport::TmuxSession;
+
+const std::string kOldFile = ":0100000001FE\r\n:00000001FF\r\n";
+
+class ObjectFileEndToEnd : public ::testing::Test {
+ protected:
+  // `fileBlocks` > 0 starts the program with a file size limit of that many 512-byte
+  // blocks and SIGXFSZ ignored, so that a write beyond it fails as on a full disk.
+  void StartAtMainMenu(int fileBlocks = 0) {
+    TmuxOptions options;
+    if (fileBlocks > 0) {
+      options.command = {"/bin/sh", "-c",
+                         "ulimit -f " + std::to_string(fileBlocks) + "; trap '' XFSZ; exec \"$0\"", VORTAN_PROGRAM};
+    } else {
+      options.command = {VORTAN_PROGRAM};
+    }
+    options.workingDirectory = dir.Path();
+    tmux = std::make_unique<TmuxSession>(options);
+    ASSERT_TRUE(tmux->Started()) << tmux->StartError();
+    ASSERT_TRUE(tmux->WaitForText("Press Key"));
+    tmux->SendKeys({"Space"});
+    ASSERT_TRUE(tmux->WaitForText("Select Base Function"));
+  }
+  // F1 or F2, the format key and the file name at its prompt.
+  void Command(const std::string& functionKey, const std::string& format, const std::string& prompt,
+               const std::string& name) {
+    const size_t from = tmux->OutputSize();
+    tmux->SendKeys({functionKey});
+    ASSERT_TRUE(tmux->WaitForText("Select Type"));
+    tmux->SendText(format);
+    ASSERT_TRUE(tmux->WaitForOutput(prompt, from));
+    tmux->SendText(name);
+    tmux->SendKeys({"Enter"});
+  }
+  void Range(const std::string& start, const std::string& end) {
+    ASSERT_TRUE(tmux->WaitForText("Start Address:"));
+    tmux->SendText(start);
+    tmux->SendKeys({"Enter"});
+    if (end.empty()) return;
+    ASSERT_TRUE(tmux->WaitForText("End Address :"));
+    tmux->SendText(end);
+    tmux->SendKeys({"Enter"});
+  }
+  void AnswerQuestion(const std::string& key) {
+    ASSERT_TRUE(tmux->WaitForText("File exists !   Overwrite/Append/Cancel <O/A/C> ?"));
+    tmux->SendText(key);
+  }
+  // Back at the main menu, still running, and Esc ends the program normally.
+  void ExpectMainMenuAndExit() {
+    ASSERT_TRUE(tmux->WaitForText("Select Base Function"));
+    tmux->SendKeys({"Escape"});
+    EXPECT_EQ(tmux->WaitForExit(), 0);
+  }
+  void LoadPattern() {
+    WriteText(dir.File("ramp.hex"), ReadText(FixturePath("ramp256-crlf.hex")));
+    const size_t from = tmux->OutputSize();
+    Command("F1", "H", "HEX-Filename", "ramp.hex");
+    ASSERT_TRUE(tmux->WaitForOutput("Total bytes loaded : 0100H", from));
+    ASSERT_TRUE(tmux->WaitForText("Select Base Function"));
+  }
+
+  TempDirectory dir;
+  std::unique_ptr<TmuxSession> tmux;
+};
+
+TEST_F(ObjectFileEndToEnd, LoadHexShowsTheTotal) {
+  StartAtMainMenu();
+  WriteText(dir.File("ramp.hex"), ReadText(FixturePath("ramp256-crlf.hex")));
+  Command("F1", "H", "HEX-Filename", "ramp.hex");
+  EXPECT_TRUE(tmux->WaitForText("Total bytes loaded : 0100H"));
+  ExpectMainMenuAndExit();
+}
+
+TEST_F(ObjectFileEndToEnd, LoadBrokenHexShowsTheMessageSequence) {
+  StartAtMainMenu();
+  WriteText(dir.File("bad.hex"), HexLine(0, 0, {1}) + HexLine(0, 1, {2}) + HexLine(0, 2, {3}, 1) + HexLine(1, 0, {}));
+  const size_t from = tmux->OutputSize();
+  Command("F1", "H", "HEX-Filename", "bad.hex");
+  ASSERT_TRUE(tmux->WaitForOutput("Checksum error", from));
+  const size_t afterError = tmux->OutputSize();
+  EXPECT_TRUE(tmux->WaitForOutput("Total bytes loaded : 0002H", afterError));
+  ExpectMainMenuAndExit();
+}
+
+TEST_F(ObjectFileEndToEnd, LoadDirectoryIsAnAccessError) {
+  StartAtMainMenu();
+  std::filesystem::create_directory(dir.File("sub"));
+  const size_t from = tmux->OutputSize();
+  Command("F1", "B", "BIN-Filename", "sub");
+  EXPECT_TRUE(tmux->WaitForOutput("File access error", from));
+  ExpectMainMenuAndExit();
+}
+
+// The saved files compared with what srec_cat writes for the same bytes.
+TEST_F(ObjectFileEndToEnd, SaveRangeAsHexAndBin) {
+  StartAtMainMenu();
+  LoadPattern();
+  Command("F2", "H", "HEX-Filename", "range.hex");
+  Range("0005", "0025");
+  ASSERT_TRUE(tmux->WaitForText("Select Base Function"));
+  Command("F2", "b", "BIN-Filename", "range.bin");
+  Range("5", "25");
+  ExpectMainMenuAndExit();
+  EXPECT_EQ(ReadText(dir.File("range.hex")), ReadText(FixturePath("save-0005-0025.hex")));
+  EXPECT_EQ(ReadText(dir.File("range.bin")), ReadText(FixturePath("save-0005-0025.bin")));
+}
+
+TEST_F(ObjectFileEndToEnd, QuestionBeforeAnExistingFile) {
+  StartAtMainMenu();
+  WriteText(dir.File("old.hex"), kOldFile);
+  Command("F2", "H", "HEX-Filename", "old.hex");
+  AnswerQuestion("x");
+  ASSERT_TRUE(tmux->WaitForText("Invalid Input"));
+  AnswerQuestion("A");
+  Range("0000", "0000");
+  ExpectMainMenuAndExit();
+  EXPECT_EQ(ReadText(dir.File("old.hex")), ":0100000001FE\r\n:0100000000FF\r\n:00000001FF\r\n");
+}
+
+TEST_F(ObjectFileEndToEnd, CancelAndReversedRangeLeaveTheFile) {
+  StartAtMainMenu();
+  WriteText(dir.File("old.hex"), kOldFile);
+  Command("F2", "H", "HEX-Filename", "old.hex");
+  AnswerQuestion("C");
+  ASSERT_TRUE(tmux->WaitForText("Select Base Function"));
+  const size_t from = tmux->OutputSize();
+  Command("F2", "H", "HEX-Filename", "old.hex");
+  AnswerQuestion("O");
+  Range("0025", "0005");
+  // The terminal is sent only the cells that change: "Start " stands there already.
+  EXPECT_TRUE(tmux->WaitForOutput("address is greater than end address", from));
+  ExpectMainMenuAndExit();
+  EXPECT_EQ(ReadText(dir.File("old.hex")), kOldFile);
+}
+
+// A failed write (beyond the file size limit, as on a full disk) keeps the old file and the
+// program; so does a device that is full.
+TEST_F(ObjectFileEndToEnd, FailedSavesKeepTheOldFileAndTheProgram) {
+  StartAtMainMenu(4);
+  WriteText(dir.File("old.hex"), kOldFile);
+  for (const char* answer : {"O", "A"}) {
+    SCOPED_TRACE(answer);
+    const size_t from = tmux->OutputSize();
+    Command("F2", "H", "HEX-Filename", "old.hex");
+    AnswerQuestion(answer);
+    Range("0000", "FFFF");
+    ASSERT_TRUE(tmux->WaitForOutput("File access error", from));
+    ASSERT_TRUE(tmux->WaitForText("Select Base Function"));
+    EXPECT_EQ(ReadText(dir.File("old.hex")), kOldFile);
+  }
+  const size_t from = tmux->OutputSize();
+  Command("F2", "B", "BIN-Filename", "/dev/full");
+  AnswerQuestion("O");
+  Range("0000", "00FF");
+  EXPECT_TRUE(tmux->WaitForOutput("File access error", from));
+  ExpectMainMenuAndExit();
+  EXPECT_EQ(dir.EntryCount(), 1u);
+}
+
+}  // namespace
+}  // namespace vortan
