@@ -129,6 +129,10 @@ int PosixSerialLink::Open(const std::string& device) {
   termios saved {};
   if (tcgetattr(fd, &saved) != 0) return fail(errno);
   ioctl(fd, TIOCEXCL);
+  // Ignore the modem's carrier line before blocking I/O is turned on.
+  termios local = saved;
+  local.c_cflag |= CLOCAL;
+  if (tcsetattr(fd, TCSANOW, &local) != 0) return fail(errno);
   int flags = fcntl(fd, F_GETFL);
   if (flags < 0 || fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0) return fail(errno);
   fd_ = fd;
