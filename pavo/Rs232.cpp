@@ -96,25 +96,21 @@ bool TRS232::PurgeOutput() {
   return true;
 }
 
-uint32_t TRS232::Read(uint8_t* buffer, uint32_t count) {
+bool TRS232::TransferAllowed() {
   FLastError = 0;
-  if (!FOpen) {
-    Fail(int(Rs232ErrNotOpen));
-    return 0;
-  }
-  if (FNoTransfer) return 0;
+  if (!FOpen) return Fail(int(Rs232ErrNotOpen));
+  return !FNoTransfer;
+}
+
+uint32_t TRS232::Read(uint8_t* buffer, uint32_t count) {
+  if (!TransferAllowed()) return 0;
   uint32_t got = 0;
   if (int error = FHandle->Read(buffer, count, FReadTimeouts, got); error != 0) Fail(error);
   return got;
 }
 
 uint32_t TRS232::Write(uint8_t* buffer, uint32_t count) {
-  FLastError = 0;
-  if (!FOpen) {
-    Fail(int(Rs232ErrNotOpen));
-    return 0;
-  }
-  if (FNoTransfer) return 0;
+  if (!TransferAllowed()) return 0;
   uint32_t put = 0;
   if (int error = FHandle->Write(buffer, count, put); error != 0) Fail(error);
   if (FEcho) Read(buffer, count);

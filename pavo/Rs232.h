@@ -94,6 +94,8 @@ class TRS232 {
 
  private:
   bool Fail(int error);
+  // Clears the last error; false on a closed port or while transfers are off.
+  bool TransferAllowed();
 };
 
 }  // namespace pavo
