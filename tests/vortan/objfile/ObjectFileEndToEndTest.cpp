@@ -64,6 +64,16 @@ class ObjectFileEndToEnd : public ::testing::Test {
     ASSERT_TRUE(tmux->WaitForText("File exists !   Overwrite/Append/Cancel <O/A/C> ?"));
     tmux->SendText(key);
   }
+  // F2 on an existing file: the answer to the question, the range, and whether `message`
+  // appears afterwards.
+  bool SaveOverExisting(const std::string& format, const std::string& name, const std::string& answer,
+                        const std::string& start, const std::string& end, const std::string& message) {
+    const size_t from = tmux->OutputSize();
+    Command("F2", format, format == "H" ? "HEX-Filename" : "BIN-Filename", name);
+    AnswerQuestion(answer);
+    Range(start, end);
+    return tmux->WaitForOutput(message, from);
+  }
   // Back at the main menu, still running, and Esc ends the program normally.
   void ExpectMainMenuAndExit() {
     ASSERT_TRUE(tmux->WaitForText("Select Base Function"));
@@ -142,12 +152,8 @@ TEST_F(ObjectFileEndToEnd, CancelAndReversedRangeLeaveTheFile) {
   Command("F2", "H", "HEX-Filename", "old.hex");
   AnswerQuestion("C");
   ASSERT_TRUE(tmux->WaitForText("Select Base Function"));
-  const size_t from = tmux->OutputSize();
-  Command("F2", "H", "HEX-Filename", "old.hex");
-  AnswerQuestion("O");
-  Range("0025", "0005");
   // The terminal is sent only the cells that change: "Start " stands there already.
-  EXPECT_TRUE(tmux->WaitForOutput("address is greater than end address", from));
+  EXPECT_TRUE(SaveOverExisting("H", "old.hex", "O", "0025", "0005", "address is greater than end address"));
   ExpectMainMenuAndExit();
   EXPECT_EQ(ReadText(dir.File("old.hex")), kOldFile);
 }
@@ -159,19 +165,11 @@ TEST_F(ObjectFileEndToEnd, FailedSavesKeepTheOldFileAndTheProgram) {
   WriteText(dir.File("old.hex"), kOldFile);
   for (const char* answer : {"O", "A"}) {
     SCOPED_TRACE(answer);
-    const size_t from = tmux->OutputSize();
-    Command("F2", "H", "HEX-Filename", "old.hex");
-    AnswerQuestion(answer);
-    Range("0000", "FFFF");
-    ASSERT_TRUE(tmux->WaitForOutput("File access error", from));
+    ASSERT_TRUE(SaveOverExisting("H", "old.hex", answer, "0000", "FFFF", "File access error"));
     ASSERT_TRUE(tmux->WaitForText("Select Base Function"));
     EXPECT_EQ(ReadText(dir.File("old.hex")), kOldFile);
   }
-  const size_t from = tmux->OutputSize();
-  Command("F2", "B", "BIN-Filename", "/dev/full");
-  AnswerQuestion("O");
-  Range("0000", "00FF");
-  EXPECT_TRUE(tmux->WaitForOutput("File access error", from));
+  EXPECT_TRUE(SaveOverExisting("B", "/dev/full", "O", "0000", "00FF", "File access error"));
   ExpectMainMenuAndExit();
   EXPECT_EQ(dir.EntryCount(), 1u);
 }
