@@ -296,6 +296,11 @@ void TmuxSession::Resize(int columns, int rows) {
 
 int TmuxSession::ProgramPid() { return std::atoi(Format("#{pane_pid}").c_str()); }
 
+int TmuxSession::ChildPid() {
+  const std::string pid = std::to_string(ProgramPid());
+  return std::atoi(ReadWholeFile("/proc/" + pid + "/task/" + pid + "/children").c_str());
+}
+
 void TmuxSession::SendSignal(int signal) {
   const int pid = ProgramPid();
   if (pid > 0) kill(pid, signal);

@@ -86,6 +86,8 @@ class TmuxSession {
 
   void Resize(int columns, int rows);
   int ProgramPid();
+  // The first child of the pane's program (when the pane runs a shell around the program).
+  int ChildPid();
   void SendSignal(int signal);
 
  private:

@@ -1,0 +1,307 @@
+// The key layer and the terminal handling end to end: the real programs in a real terminal
+// (tmux). The echo program shows every key byte the console delivers; the workbench itself
+// shows that the keys act and that the terminal is given back on every way out.
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <filesystem>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "tests/support/TmuxSession.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+using testsupport::RunCommand;
+using testsupport::TmuxOptions;
+using testsupport::TmuxSession;
+
+TmuxOptions Options(std::vector<std::string> command, int rows = 25) {
+  TmuxOptions options;
+  options.command = std::move(command);
+  options.rows = rows;
+  return options;
+}
+
+// Runs the program under a shell that reports its exit status and the terminal modes
+// afterwards ("icanon echo" when they are restored, "-icanon -echo" when not).
+std::vector<std::string> UnderShell(std::vector<std::string> command) {
+  std::vector<std::string> wrapped = {
+      "sh", "-c",
+      "\"$0\" \"$@\"; echo \"exit=$?\"; stty -a | tr ' ;' '\\n\\n' | "
+      "grep -x -e icanon -e -icanon -e echo -e -echo | tr '\\n' ' '; echo '<modes'; sleep 60"};
+  wrapped.insert(wrapped.end(), command.begin(), command.end());
+  return wrapped;
+}
+
+void ExpectTerminalGivenBack(TmuxSession& tmux, const std::string& exitLine) {
+  ASSERT_TRUE(tmux.WaitForText("<modes")) << tmux.Capture();
+  const std::string screen = tmux.Capture();
+  EXPECT_NE(screen.find(exitLine), std::string::npos) << screen;
+  EXPECT_NE(screen.find("icanon echo <modes"), std::string::npos) << screen;
+  EXPECT_EQ(tmux.Format("#{alternate_on}"), "0");
+  EXPECT_EQ(tmux.Format("#{cursor_flag}"), "1");
+}
+
+// ---------------------------------------------------------------- the echo program
+
+class EchoProgram : public testing::Test {
+ protected:
+  // The echo row ends with the bytes of the last keys; every key sent is followed by "."
+  // (2Eh), so each check sees exactly the bytes of its own key.
+  std::string EchoRow() {
+    std::string row = tmux_->CaptureLine(2);
+    const size_t start = row.find("Bytes:");
+    if (start == std::string::npos) return row;
+    row = row.substr(start + 6, row.rfind("║") - start - 6);
+    while (!row.empty() && row.back() == ' ') row.pop_back();
+    return row;
+  }
+  bool EchoEndsWith(const std::string& bytes) {
+    const std::string wanted = " 2E" + bytes + " 2E";
+    for (auto deadline = std::chrono::steady_clock::now() + 20s;
+         std::chrono::steady_clock::now() < deadline;) {
+      const std::string row = EchoRow();
+      if (row.size() >= wanted.size() && row.compare(row.size() - wanted.size(), wanted.size(), wanted) == 0) {
+        return true;
+      }
+      std::this_thread::sleep_for(25ms);
+    }
+    return false;
+  }
+  void Start(TmuxOptions options) {
+    tmux_ = std::make_unique<TmuxSession>(std::move(options));
+    ASSERT_TRUE(tmux_->Started()) << tmux_->StartError();
+    ASSERT_TRUE(tmux_->WaitForText("Bytes:"));
+    tmux_->SendText(".");
+    ASSERT_TRUE(tmux_->WaitForText("Bytes: 2E"));
+  }
+  std::unique_ptr<TmuxSession> tmux_;
+};
+
+struct KeyCase {
+  const char* what;
+  std::vector<std::string> tmuxKeys;  // by tmux name; empty: `raw` instead
+  std::string raw;
+  std::string bytes;  // what the program reads, in hex
+};
+
+TEST_F(EchoProgram, ReadsEveryKeyAsTheTerminalSendsIt) {
+  Start(Options({TERMINAL_ECHO_PROGRAM}));
+  const std::vector<KeyCase> cases = {
+      {"F1", {"F1"}, "", " 00 3B"}, {"F2", {"F2"}, "", " 00 3C"}, {"F3", {"F3"}, "", " 00 3D"},
+      {"F4", {"F4"}, "", " 00 3E"}, {"F5", {"F5"}, "", " 00 3F"}, {"F6", {"F6"}, "", " 00 40"},
+      {"F7", {"F7"}, "", " 00 41"}, {"F8", {"F8"}, "", " 00 42"}, {"F9", {"F9"}, "", " 00 43"},
+      {"F10", {"F10"}, "", " 00 44"}, {"Home", {"Home"}, "", " 00 47"}, {"Up", {"Up"}, "", " 00 48"},
+      {"PgUp", {"PPage"}, "", " 00 49"}, {"Left", {"Left"}, "", " 00 4B"},
+      {"Right", {"Right"}, "", " 00 4D"}, {"End", {"End"}, "", " 00 4F"},
+      {"Down", {"Down"}, "", " 00 50"}, {"PgDn", {"NPage"}, "", " 00 51"},
+      {"Ins", {"IC"}, "", " 00 52"}, {"Del", {"DC"}, "", " 00 53"},
+      {"Alt+1", {"M-1"}, "", " 00 3B"}, {"Alt+3", {"M-3"}, "", " 00 3D"},
+      {"Alt+0", {"M-0"}, "", " 00 44"}, {"Backspace", {"BSpace"}, "", " 08"},
+      {"Enter", {"Enter"}, "", " 0D"}, {"Tab", {"Tab"}, "", " 09"},
+      {"Ctrl-C", {"C-c"}, "", " 03"}, {"Ctrl-S", {"C-s"}, "", " 13"},
+      {"Ctrl-Z", {"C-z"}, "", " 1A"}, {"Esc", {"Escape"}, "", " 1B"},
+      {"F11", {"F11"}, "", ""}, {"F12", {"F12"}, "", ""}, {"Ctrl+Up", {"C-Up"}, "", ""},
+      {"Shift+F5", {"S-F5"}, "", ""}, {"Alt+x", {"M-x"}, "", ""},
+      // Other terminals, byte for byte.
+      {"Linux F1", {}, "\x1b[[A", " 00 3B"}, {"rxvt F1", {}, "\x1b[11~", " 00 3B"},
+      {"rxvt Home", {}, "\x1b[7~", " 00 47"}, {"xterm Home", {}, "\x1b[H", " 00 47"},
+      {"application End", {}, "\x1bOF", " 00 4F"}, {"application Up", {}, "\x1bOA", " 00 48"},
+      {"Backspace 7Fh", {}, "\x7f", " 08"}, {"Backspace 08h", {}, "\x08", " 08"},
+      {"LF", {}, "\n", " 0D"}, {"keypad Enter", {}, "\x1bOM", " 0D"},
+      {"NUL", {}, std::string(1, '\0'), ""}, {"e acute", {}, "\xc3\xa9", " 82"},
+      {"euro", {}, "\xe2\x82\xac", ""}, {"SGR mouse", {}, "\x1b[<0;5;5M", ""},
+      {"focus", {}, "\x1b[I", ""}, {"paste", {}, "\x1b[200~hi\x1b[201~", " 68 69"},
+  };
+  for (const KeyCase& key : cases) {
+    SCOPED_TRACE(key.what);
+    if (key.tmuxKeys.empty()) {
+      tmux_->SendBytes(key.raw);
+    } else {
+      tmux_->SendKeys(key.tmuxKeys);
+    }
+    // A lone Esc needs its escape delay to pass before the next key, or the two would be
+    // one Alt key: wait until the program has read it.
+    if (!key.bytes.empty()) {
+      ASSERT_TRUE(tmux_->WaitForText(std::string("2E") + key.bytes, 5s)) << EchoRow();
+    }
+    tmux_->SendText(".");
+    ASSERT_TRUE(EchoEndsWith(key.bytes)) << EchoRow();
+  }
+  EXPECT_FALSE(tmux_->Exited());
+  tmux_->SendText("Q");
+  EXPECT_EQ(tmux_->WaitForExit(), 0);
+}
+
+TEST_F(EchoProgram, ShowsCodePage437AsUnicodeAndTheColours) {
+  Start(Options({TERMINAL_ECHO_PROGRAM}));
+  const std::string screen = tmux_->Capture();
+  EXPECT_NE(screen.find("╔════"), std::string::npos) << screen;
+  EXPECT_NE(screen.find("Glyphs: ░▒▓█ ↑↓ éÜß °"), std::string::npos) << screen;
+  const std::string colours = tmux_->Capture(true);
+  EXPECT_NE(colours.find("44m"), std::string::npos) << "blue background";
+  EXPECT_NE(colours.find("47m highlighted"), std::string::npos) << colours;
+}
+
+TEST_F(EchoProgram, WithoutColoursHighlightsInReverseVideo) {
+  TmuxOptions options = Options({TERMINAL_ECHO_PROGRAM});
+  options.environment["NO_COLOR"] = "1";
+  options.unsetEnvironment = {"LC_ALL"};
+  Start(options);
+  const std::string colours = tmux_->Capture(true);
+  EXPECT_EQ(colours.find("44m"), std::string::npos) << colours;
+  const size_t highlighted = colours.find(" highlighted ");
+  ASSERT_NE(highlighted, std::string::npos);
+  const size_t reverse = colours.rfind("7m", highlighted);
+  EXPECT_NE(reverse, std::string::npos);
+  EXPECT_EQ(colours.find('\n', reverse), colours.find('\n', highlighted)) << "reverse on that row";
+}
+
+TEST_F(EchoProgram, WithoutUtf8DrawsFramesWithLineDrawingAndTheRestInAscii) {
+  TmuxOptions options = Options({TERMINAL_ECHO_PROGRAM});
+  options.environment["LANG"] = "C";
+  Start(options);
+  // tmux keeps line drawing characters as the VT100 letters in the alternate character
+  // set, which is switched on with SO (0Eh).
+  EXPECT_NE(tmux_->Capture(true).find("\x0elqqqq"), std::string::npos) << tmux_->Capture(true);
+  EXPECT_NE(tmux_->Capture().find("Glyphs: haa0 -. eUB f"), std::string::npos) << tmux_->Capture();
+}
+
+TEST_F(EchoProgram, ShowsAShortMessageAndRingsTheBell) {
+  Start(Options({TERMINAL_ECHO_PROGRAM}));
+  const size_t before = tmux_->OutputSize();
+  tmux_->SendText("B");
+  tmux_->SendText("M");
+  EXPECT_TRUE(tmux_->WaitForOutput("Invalid Input", before));
+  EXPECT_TRUE(tmux_->WaitForTextGone("Invalid Input"));
+  EXPECT_NE(tmux_->Output().find('\a', before), std::string::npos);
+}
+
+TEST_F(EchoProgram, TakesTheTallScreenTheTerminalHasRoomFor) {
+  for (const auto& [terminalRows, screenRows] : {std::pair{50, 50}, {49, 43}, {42, 25}}) {
+    SCOPED_TRACE(terminalRows);
+    Start(Options({TERMINAL_ECHO_PROGRAM, "/43"}, terminalRows));
+    EXPECT_TRUE(tmux_->WaitForText("Rows " + std::to_string(screenRows)));
+    EXPECT_EQ(tmux_->CaptureLine(screenRows - 1).substr(0, 3), "╚");
+  }
+}
+
+TEST_F(EchoProgram, GivesTheTerminalBackAfterACrash) {
+  Start(Options(UnderShell({TERMINAL_ECHO_PROGRAM})));
+  tmux_->SendText("A");
+  ExpectTerminalGivenBack(*tmux_, "exit=134");
+}
+
+// ---------------------------------------------------------------- the workbench
+
+class Workbench : public testing::Test {
+ protected:
+  void SetUp() override {
+    directory_ = std::filesystem::temp_directory_path() /
+                 ("vortan-term-" + std::to_string(getpid()) + "-" +
+                  testing::UnitTest::GetInstance()->current_test_info()->name());
+    std::filesystem::create_directories(directory_);
+  }
+  void TearDown() override { std::filesystem::remove_all(directory_); }
+
+  void Start(std::vector<std::string> command, int rows = 25) {
+    TmuxOptions options = Options(std::move(command), rows);
+    options.workingDirectory = directory_.string();
+    tmux_ = std::make_unique<TmuxSession>(std::move(options));
+    ASSERT_TRUE(tmux_->Started()) << tmux_->StartError();
+  }
+  // From the title screen on to the main screen.
+  void ToMainScreen() {
+    ASSERT_TRUE(tmux_->WaitForText("Press Key")) << tmux_->Capture();
+    tmux_->SendKeys({"Enter"});
+    ASSERT_TRUE(tmux_->WaitForText("Main-Menu")) << tmux_->Capture();
+    ASSERT_TRUE(tmux_->WaitForText("Select Base Function")) << tmux_->Capture();
+  }
+
+  std::filesystem::path directory_;
+  std::unique_ptr<TmuxSession> tmux_;
+};
+
+TEST_F(Workbench, AltDigitsActAsFunctionKeys) {
+  Start({VORTAN_PROGRAM});
+  ToMainScreen();
+  tmux_->SendKeys({"M-3"});
+  EXPECT_TRUE(tmux_->WaitForText("Select MCU - Type")) << tmux_->Capture();
+}
+
+TEST_F(Workbench, KeysThatAreNoWorkbenchKeysDoNotEndIt) {
+  Start({VORTAN_PROGRAM});
+  ToMainScreen();
+  tmux_->SendKeys({"F12"});
+  tmux_->SendKeys({"F11"});
+  tmux_->SendKeys({"C-c"});
+  tmux_->SendKeys({"C-s"});
+  tmux_->SendKeys({"M-x"});
+  const size_t before = tmux_->OutputSize();
+  tmux_->SendKeys({"X"});  // still reading keys, and not frozen by Ctrl-S
+  EXPECT_TRUE(tmux_->WaitForOutput("Invalid Input", before));
+  EXPECT_FALSE(tmux_->Exited());
+  EXPECT_TRUE(tmux_->WaitForTextGone("Invalid Input"));
+  tmux_->SendKeys({"Escape"});
+  EXPECT_EQ(tmux_->WaitForExit(), 0);
+  EXPECT_EQ(tmux_->Format("#{alternate_on}"), "0");
+}
+
+TEST_F(Workbench, GivesTheTerminalBackWhenEnded) {
+  for (const auto& [signal, name] : {std::pair{SIGTERM, "TERM"}, {SIGHUP, "HUP"}, {SIGINT, "INT"}}) {
+    SCOPED_TRACE(name);
+    Start(UnderShell({VORTAN_PROGRAM}));
+    ToMainScreen();
+    const int pid = tmux_->ChildPid();
+    ASSERT_GT(pid, 0);
+    kill(pid, signal);
+    ExpectTerminalGivenBack(*tmux_, "exit=" + std::to_string(128 + signal));
+  }
+}
+
+TEST_F(Workbench, GivesTheTerminalBackAfterEsc) {
+  Start(UnderShell({VORTAN_PROGRAM}));
+  ToMainScreen();
+  tmux_->SendKeys({"Escape"});
+  ExpectTerminalGivenBack(*tmux_, "exit=0");
+}
+
+TEST_F(Workbench, WaitsForALargerTerminalAndRedrawsAfterAResize) {
+  Start({VORTAN_PROGRAM}, 24);
+  ASSERT_TRUE(tmux_->WaitForText("Terminal too small: 80x25 needed, 80x24 here")) << tmux_->Capture();
+  tmux_->Resize(80, 25);
+  ToMainScreen();
+  tmux_->Resize(80, 24);
+  ASSERT_TRUE(tmux_->WaitForText("Terminal too small")) << tmux_->Capture();
+  tmux_->SendKeys({"Escape"});  // ignored while the notice is shown
+  tmux_->Resize(100, 30);
+  ASSERT_TRUE(tmux_->WaitForText("Main-Menu")) << tmux_->Capture();
+  EXPECT_EQ(tmux_->CaptureLine(0).substr(0, 3), "╔");
+  EXPECT_NE(tmux_->Capture().find("Select Base Function"), std::string::npos);
+  EXPECT_FALSE(tmux_->Exited());
+  tmux_->SendKeys({"Escape"});
+  EXPECT_EQ(tmux_->WaitForExit(), 0);
+}
+
+TEST_F(Workbench, RefusesToStartWithoutATerminal) {
+  Start({"sh", "-c", "\"$0\" < /dev/null; echo \"exit=$?\"; sleep 60", VORTAN_PROGRAM});
+  ASSERT_TRUE(tmux_->WaitForText("exit=")) << tmux_->Capture();
+  const std::string screen = tmux_->Capture();
+  EXPECT_NE(screen.find("must be a terminal"), std::string::npos) << screen;
+  EXPECT_EQ(screen.find("exit=0"), std::string::npos) << screen;
+  EXPECT_EQ(tmux_->Format("#{alternate_on}"), "0");
+}
+
+TEST(WorkbenchCommandLine, HelpAndVersionNeedNoTerminal) {
+  const auto version = RunCommand({VORTAN_PROGRAM, "--version"});
+  EXPECT_EQ(version.exitCode, 0);
+  EXPECT_EQ(version.output, "vortan V3.0\n");
+  const auto help = RunCommand({VORTAN_PROGRAM, "--help"});
+  EXPECT_EQ(help.exitCode, 0);
+  EXPECT_NE(help.output.find("/43"), std::string::npos) << help.output;
+}
+
+}  // namespace
