@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <fstream>
 
+#include <termios.h>
+
 #include "PtyBoard.h"
 #include "RunProgram.h"
 #include "ScreenTexts.h"
@@ -44,8 +46,8 @@ struct EndToEnd : ::testing::Test {
     return path;
   }
   // Runs pavo with the board on COM1 and stops the board afterwards.
-  testing::ProgramResult Run(PtyBoard& board, std::vector<std::string> arguments) {
-    arguments.insert(arguments.begin(), PAVO_PROGRAM);
+  testing::ProgramResult Run(PtyBoard& board, std::vector<std::string> arguments, bool addProgram = true) {
+    if (addProgram) arguments.insert(arguments.begin(), PAVO_PROGRAM);
     auto result = RunProgram(arguments, {{"PAVO_COM1", board.device()}});
     board.Stop();
     return result;
@@ -117,6 +119,35 @@ TEST_F(EndToEnd, PortThatCannotOpenIsNamed) {
   EXPECT_EQ(result.status, 1);
   EXPECT_EQ(result.err, "pavo: cannot open COM2 (/nonexistent/ttyS1): No such file or directory\n");
   EXPECT_NE(result.out.find("Trial Number=49*\n\nERROR:Board Is Not Responding."), std::string::npos);
+}
+
+TEST_F(EndToEnd, ClosedStandardOutputNeverBecomesThePort) {
+  PtyBoard board;
+  auto result = RunProgram({PAVO_PROGRAM, "-br256000", WriteFile(kFile)}, {{"PAVO_COM1", board.device()}}, 120,
+                           /*closeStdout=*/true);
+  board.Stop();
+  EXPECT_EQ(result.status, 0);
+  EXPECT_TRUE(board.model().faults().empty()) << board.model().faults()[0];
+  EXPECT_TRUE(board.model().started());
+}
+
+TEST_F(EndToEnd, TerminatedRunPutsThePortSettingsBack) {
+  PtyBoard board(BoardBehaviour {.answerOnTrial = 0});
+  termios before {};
+  ASSERT_EQ(tcgetattr(board.master(), &before), 0);
+  before.c_lflag |= ICANON | ECHO;
+  cfsetspeed(&before, B2400);
+  ASSERT_EQ(tcsetattr(board.master(), TCSANOW, &before), 0);
+  ASSERT_EQ(tcgetattr(board.master(), &before), 0);
+  // SIGTERM reaches pavo in the middle of its synchronisation trials.
+  auto result = Run(board, {"/usr/bin/timeout", "-s", "TERM", "0.5", PAVO_PROGRAM, "-br256000", "x.hex"}, false);
+  EXPECT_EQ(result.status, 124);
+  EXPECT_GT(board.model().syncBytes(), 0);
+  termios after {};
+  ASSERT_EQ(tcgetattr(board.master(), &after), 0);
+  EXPECT_EQ(after.c_lflag, before.c_lflag);
+  EXPECT_EQ(after.c_iflag, before.c_iflag);
+  EXPECT_EQ(after.c_cflag, before.c_cflag);
 }
 
 struct FailureCase {

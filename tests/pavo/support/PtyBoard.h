@@ -15,6 +15,7 @@ class PtyBoard {
   ~PtyBoard();
 
   const std::string& device() const { return pty_.slavePath(); }
+  int master() const { return pty_.master(); }
   // Ends the board's thread; the model may be inspected afterwards.
   void Stop();
   const BoardModel& model() const { return model_; }

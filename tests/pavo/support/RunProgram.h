@@ -12,8 +12,9 @@ struct ProgramResult {
   std::string err;
 };
 
+// closeStdout starts the program with descriptor 1 closed (its output is then lost).
 ProgramResult RunProgram(const std::vector<std::string>& arguments,
                          const std::vector<std::pair<std::string, std::string>>& environment = {},
-                         int timeoutSeconds = 120);
+                         int timeoutSeconds = 120, bool closeStdout = false);
 
 }  // namespace pavo::testing
