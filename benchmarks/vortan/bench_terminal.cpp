@@ -1,0 +1,166 @@
+// What the terminal receives: the bytes the terminal console writes for the title screen,
+// for the change to the main screen, for a whole main screen drawn from nothing, and for
+// one "Invalid Input" message (shown, held, erased). The console runs on a pseudo-terminal
+// of 80 x 25 as xterm-256color in a UTF-8 locale; a thread counts what arrives.
+#include <benchmark/benchmark.h>
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/ioctl.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <stdexcept>
+#include <string>
+#include <thread>
+
+#include "vortan/platform/TerminalConsole.h"
+#include "vortan/shell/ConsoleServices.h"
+#include "vortan/shell/Messages.h"
+#include "vortan/shell/Screen.h"
+#include "vortan/shell/StartUp.h"
+#include "vortan/shell/Workbench.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+
+// A pseudo-terminal whose far side is read by a thread that counts the bytes.
+class CountingTerminal {
+ public:
+  CountingTerminal() {
+    master_ = posix_openpt(O_RDWR | O_NOCTTY);
+    if (master_ < 0 || grantpt(master_) != 0 || unlockpt(master_) != 0) throw std::runtime_error("no pty");
+    const int slave = open(ptsname(master_), O_RDWR | O_NOCTTY);
+    struct winsize size = {};
+    size.ws_row = 25;
+    size.ws_col = 80;
+    ioctl(slave, TIOCSWINSZ, &size);
+    input_ = fdopen(slave, "r");
+    output_ = fdopen(dup(slave), "w");
+    reader_ = std::thread([this] {
+      char buffer[4096];
+      while (!stop_) {
+        struct pollfd watch = {master_, POLLIN, 0};
+        if (poll(&watch, 1, 20) <= 0) continue;
+        const ssize_t n = read(master_, buffer, sizeof buffer);
+        if (n <= 0) break;
+        bytes_ += n;
+        lastArrival_ = std::chrono::steady_clock::now().time_since_epoch().count();
+      }
+    });
+  }
+  ~CountingTerminal() {
+    stop_ = true;
+    reader_.join();
+    std::fclose(input_);
+    std::fclose(output_);
+    close(master_);
+  }
+  FILE* Input() const { return input_; }
+  FILE* Output() const { return output_; }
+  void Type(const char* keys) { (void)!write(master_, keys, std::char_traits<char>::length(keys)); }
+  // The bytes received so far, once nothing more has arrived for a while.
+  long SettledBytes() {
+    for (;;) {
+      const long before = bytes_;
+      std::this_thread::sleep_for(50ms);
+      if (bytes_ == before) return before;
+    }
+  }
+
+ private:
+  int master_ = -1;
+  FILE* input_ = nullptr;
+  FILE* output_ = nullptr;
+  std::atomic<long> bytes_ = 0;
+  std::atomic<long long> lastArrival_ = 0;
+  std::atomic<bool> stop_ = false;
+  std::thread reader_;
+};
+
+struct Figures {
+  long title = 0;
+  long toMainScreen = 0;
+  long mainScreenFromNothing = 0;
+  long message = 0;
+};
+
+Figures Measure() {
+  setenv("LANG", "C.UTF-8", 1);
+  unsetenv("LC_ALL");
+  unsetenv("LINES");
+  unsetenv("COLUMNS");
+  Figures figures;
+  CountingTerminal terminal;
+  vortan::TerminalConsole console;
+  std::string error;
+  if (!console.OpenOn(terminal.Input(), terminal.Output(), "xterm-256color", error)) {
+    throw std::runtime_error(error);
+  }
+  vortan::AttachConsole(&console);
+  vortan::ResetWorkbenchState();
+  vortan::TheScreen().rows = 25;
+  vortan::ComputeScreenLayout(vortan::kScreenColumns, 25);
+  vortan::HideCursor();
+  const long opening = terminal.SettledBytes();
+
+  terminal.Type("\r");  // the key that ends the title screen
+  vortan::ShowTitleScreen();
+  const long title = terminal.SettledBytes();
+  figures.title = title - opening;
+  console.Present(vortan::TheScreen());
+  const long main = terminal.SettledBytes();
+  figures.toMainScreen = main - title;
+
+  vortan::ShowError(0);  // "Invalid Input": shown, held 300 ms, erased
+  console.Present(vortan::TheScreen());
+  figures.message = terminal.SettledBytes() - main;
+  console.Close();
+
+  // The same main screen on a console that starts from a blank terminal.
+  const long closed = terminal.SettledBytes();
+  vortan::TerminalConsole fresh;
+  fresh.OpenOn(terminal.Input(), terminal.Output(), "xterm-256color", error);
+  const long reopened = terminal.SettledBytes();
+  fresh.Present(vortan::TheScreen());
+  figures.mainScreenFromNothing = terminal.SettledBytes() - reopened;
+  (void)closed;
+  fresh.Close();
+  vortan::AttachConsole(nullptr);
+  return figures;
+}
+
+void BM_TerminalBytes(benchmark::State& state) {
+  Figures figures;
+  for (auto _ : state) figures = Measure();
+  state.counters["title_screen_bytes"] = static_cast<double>(figures.title);
+  state.counters["title_to_main_bytes"] = static_cast<double>(figures.toMainScreen);
+  state.counters["main_screen_full_bytes"] = static_cast<double>(figures.mainScreenFromNothing);
+  state.counters["invalid_input_message_bytes"] = static_cast<double>(figures.message);
+}
+BENCHMARK(BM_TerminalBytes)->Iterations(2)->Unit(benchmark::kMillisecond);
+
+// The cost of a Present that changes nothing: the workbench calls it before every key read.
+void BM_PresentUnchanged(benchmark::State& state) {
+  setenv("LANG", "C.UTF-8", 1);
+  CountingTerminal terminal;
+  vortan::TerminalConsole console;
+  std::string error;
+  if (!console.OpenOn(terminal.Input(), terminal.Output(), "xterm-256color", error)) {
+    state.SkipWithError(error.c_str());
+    return;
+  }
+  vortan::ScreenBuffer screen;
+  for (size_t i = 0; i < screen.cells.size(); ++i) screen.cells[i] = {static_cast<uint8_t>(i), 0x1F};
+  console.Present(screen);
+  for (auto _ : state) console.Present(screen);
+  console.Close();
+}
+BENCHMARK(BM_PresentUnchanged);
+
+}  // namespace
+
+BENCHMARK_MAIN();
