@@ -150,6 +150,13 @@ TmuxSession::TmuxSession(TmuxOptions options) : options_(std::move(options)) {
     args.push_back("-u");
     args.push_back(name);
   }
+  // Programs ended by a signal or by the test cannot free what they hold: no leak check in
+  // the pane (sanitizer builds), whatever else the test run asks of the sanitizers.
+  if (options_.environment.count("ASAN_OPTIONS") == 0) {
+    const char* asan = std::getenv("ASAN_OPTIONS");
+    args.push_back(std::string("ASAN_OPTIONS=") + (asan != nullptr && *asan != '\0' ? std::string(asan) + ":" : "") +
+                   "detect_leaks=0");
+  }
   for (const auto& [name, value] : options_.environment) args.push_back(name + "=" + value);
   for (const std::string& arg : {std::string("sh"), std::string("-c"),
                                  std::string("while [ ! -e \"$0\" ]; do sleep 0.01; done; rm -f \"$0\"; exec \"$@\""),
