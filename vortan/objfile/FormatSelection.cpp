@@ -4,6 +4,7 @@
 #include <string>
 
 #include "vortan/shell/ConsoleServices.h"
+#include "vortan/shell/KeyPrompt.h"
 #include "vortan/shell/Messages.h"
 #include "vortan/shell/Screen.h"
 #include "vortan/shell/Workbench.h"
@@ -12,7 +13,7 @@ namespace vortan {
 
 namespace {
 constexpr int kBoxLeft = 25, kBoxRight = 56, kBoxFillWidth = 31;
-constexpr int kKeyColumn = 30, kLabelColumn = 36, kAnswerColumn = 17;
+constexpr int kKeyColumn = 30, kLabelColumn = 36;
 }  // namespace
 
 char SelectFileFormat(std::span<const FileFormatChoice> choices) {
@@ -31,13 +32,7 @@ char SelectFileFormat(std::span<const FileFormatChoice> choices) {
     ++row;
   }
 
-  const int promptRow = ScreenLayout.promptRow;
-  PutText(3, promptRow, "Select Type : ");
-  ShowCursor();
-  MoveCursor(kAnswerColumn, promptRow);
-  PutTextAttr(kAnswerColumn, promptRow, " ", kAttrWork);
-  const uint8_t key = ReadKeyByte();
-  PutText(kAnswerColumn, promptRow, std::string(1, static_cast<char>(key)));
+  const uint8_t key = AskSelectType();
   const char letter = static_cast<char>(std::toupper(key));
   for (const FileFormatChoice& choice : choices) {
     if (key < 0x80 && letter == choice.letter) return letter;

@@ -5,6 +5,7 @@
 
 #include "vortan/shell/ConsoleServices.h"
 #include "vortan/shell/HexText.h"
+#include "vortan/shell/KeyPrompt.h"
 #include "vortan/shell/Messages.h"
 #include "vortan/shell/Screen.h"
 #include "vortan/shell/Workbench.h"
@@ -16,7 +17,6 @@ namespace {
 // One key chooses a type, so only types 1-F can be listed; that also keeps the window
 // on a 25-row screen.
 constexpr int kMaxSelectableTypes = 15;
-constexpr int kAnswerColumn = 17;
 }  // namespace
 
 void ApplyMcuSelection() {
@@ -57,14 +57,8 @@ void SelectMcuCommand() {
     PutTextAttr(39, row, McuByNumber(i).name, kAttrValue);
   }
 
-  const int promptRow = ScreenLayout.promptRow;
-  PutText(3, promptRow, "Select Type : ");
-  ShowCursor();
-  MoveCursor(kAnswerColumn, promptRow);
-  PutTextAttr(kAnswerColumn, promptRow, " ", kAttrWork);
-  const uint8_t key = ReadKeyByte();
+  const uint8_t key = AskSelectType();
   HideCursor();
-  PutText(kAnswerColumn, promptRow, std::string(1, static_cast<char>(key)));
 
   const char ch = static_cast<char>(key);
   const int digit = IsHexDigit(ch) ? HexDigitValue(ch) : 0;
