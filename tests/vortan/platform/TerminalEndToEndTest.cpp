@@ -232,6 +232,18 @@ TEST_F(Workbench, AltDigitsActAsFunctionKeys) {
   EXPECT_TRUE(tmux_->WaitForText("Select MCU - Type")) << tmux_->Capture();
 }
 
+TEST_F(Workbench, BackspaceFromTheTerminalEditsTheLine) {
+  Start({VORTAN_PROGRAM});
+  ToMainScreen();
+  tmux_->SendKeys({"F1"});
+  tmux_->SendText("H");
+  tmux_->SendText("abX");
+  ASSERT_TRUE(tmux_->WaitForText("HEX-Filename : abX")) << tmux_->Capture();
+  tmux_->SendBytes("\x7f");  // what most terminals send for Backspace
+  ASSERT_TRUE(tmux_->WaitForTextGone("abX")) << tmux_->Capture();
+  EXPECT_NE(tmux_->Capture().find("HEX-Filename : ab "), std::string::npos) << tmux_->Capture();
+}
+
 TEST_F(Workbench, KeysThatAreNoWorkbenchKeysDoNotEndIt) {
   Start({VORTAN_PROGRAM});
   ToMainScreen();
