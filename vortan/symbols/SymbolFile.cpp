@@ -4,9 +4,8 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
-#include <fstream>
-#include <iterator>
 #include <optional>
 #include <vector>
 
@@ -54,12 +53,19 @@ SymbolFileStatus LoadSymbolFile(std::string& error) {
   InstallSymbolTables({});
   const std::optional<std::string> path = FindSymbolFile();
   if (!path) return SymbolFileStatus::kNotAvailable;
-  std::ifstream file(*path, std::ios::binary);
-  if (!file) return SymbolFileStatus::kNotAvailable;
-  errno = 0;
-  const std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-  if (file.bad()) {
-    error = *path + ": " + (errno != 0 ? std::strerror(errno) : "read error");
+  // Plain stdio: a stream buffer read through an iterator throws on a read error instead
+  // of reporting it, and the program would abort without a word.
+  std::FILE* file = std::fopen(path->c_str(), "rb");
+  if (file == nullptr) return SymbolFileStatus::kNotAvailable;
+  std::string text;
+  char block[4096];
+  size_t got = 0;
+  while ((got = std::fread(block, 1, sizeof block, file)) > 0) text.append(block, got);
+  const bool failed = std::ferror(file) != 0;
+  const int readErrno = failed ? errno : 0;
+  std::fclose(file);
+  if (failed) {
+    error = *path + ": " + (readErrno != 0 ? std::strerror(readErrno) : "read error");
     return SymbolFileStatus::kReadError;
   }
   InstallSymbolTables(ParseSymbolText(text));

@@ -64,6 +64,15 @@ TEST_F(SymbolFileTest, FileWithoutMcuTypeIsNotAvailable) {
   EXPECT_FALSE(symbolFileLoaded);
 }
 
+TEST_F(SymbolFileTest, ReadErrorIsReportedNotThrown) {
+  // A regular file whose first read fails: offset 0 of the process's own memory is unmapped.
+  fs::create_symlink("/proc/self/mem", "VORTAN.SYM");
+  std::string error;
+  EXPECT_EQ(LoadSymbolFile(error), SymbolFileStatus::kReadError);
+  EXPECT_NE(error.find("VORTAN.SYM: "), std::string::npos) << error;
+  EXPECT_FALSE(symbolFileLoaded);
+}
+
 TEST(BundledSymbolFile, DefinesTheCoresAndDerivatives) {
   std::ifstream file(std::string(VORTAN_SOURCE_DIR) + "/data/VORTAN.SYM");
   const std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
