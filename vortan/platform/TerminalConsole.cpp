@@ -155,7 +155,11 @@ bool TerminalConsole::Open(std::string& error) {
   struct sigaction action = {};
   action.sa_handler = RestoreTerminalFromSignal;
   action.sa_flags = SA_RESETHAND;
+  // A second signal waits until the first has given the terminal back: were it to run its
+  // handler in the middle of the restore, it would end the program with the modes still raw.
   sigemptyset(&action.sa_mask);
+  for (int signal : kEndingSignals) sigaddset(&action.sa_mask, signal);
+  for (int signal : kCrashSignals) sigaddset(&action.sa_mask, signal);
   for (int signal : kEndingSignals) sigaction(signal, &action, nullptr);
   for (int signal : kCrashSignals) sigaction(signal, &action, nullptr);
   impl_->ownsSignals = true;
