@@ -7,6 +7,7 @@
 #include <sys/ioctl.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <chrono>
 #include <csignal>
@@ -32,7 +33,11 @@ bool handlersInstalled = false;
 
 void RestoreAllAndRaise(int signo) {
   for (auto& slot : restoreSlots) {
-    if (slot.fd >= 0) tcsetattr(slot.fd, TCSANOW, &slot.saved);
+    if (slot.fd < 0) continue;
+    tcsetattr(slot.fd, TCSANOW, &slot.saved);
+    // The exclusive mode outlives the process while another descriptor keeps the
+    // device open; tcsetattr is itself an ioctl, so this one is as safe here.
+    ioctl(slot.fd, TIOCNXCL);
   }
   signal(signo, SIG_DFL);
   raise(signo);
@@ -56,6 +61,8 @@ int TakeRestoreSlot(int fd, const termios& saved) {
   for (int i = 0; i < int(std::size(restoreSlots)); ++i) {
     if (restoreSlots[i].fd < 0) {
       restoreSlots[i].saved = saved;
+      // The handler must never see the descriptor before the settings it restores.
+      std::atomic_signal_fence(std::memory_order_release);
       restoreSlots[i].fd = fd;
       InstallRestoreHandlers();
       return i;
@@ -128,19 +135,25 @@ int PosixSerialLink::Open(const std::string& device) {
   if (flock(fd, LOCK_EX | LOCK_NB) != 0) return fail(errno == EWOULDBLOCK ? EBUSY : errno);
   termios saved {};
   if (tcgetattr(fd, &saved) != 0) return fail(errno);
+  const int slot = TakeRestoreSlot(fd, saved);
+  if (slot < 0) return fail(EMFILE);
+  // From here on a failure puts the device back as it was found before closing it.
+  auto failChanged = [fd, slot, &saved](int error) {
+    tcsetattr(fd, TCSANOW, &saved);
+    ioctl(fd, TIOCNXCL);
+    restoreSlots[slot].fd = -1;
+    close(fd);
+    return error;
+  };
   ioctl(fd, TIOCEXCL);
   // Ignore the modem's carrier line before blocking I/O is turned on.
   termios local = saved;
   local.c_cflag |= CLOCAL;
-  if (tcsetattr(fd, TCSANOW, &local) != 0) return fail(errno);
+  if (tcsetattr(fd, TCSANOW, &local) != 0) return failChanged(errno);
   int flags = fcntl(fd, F_GETFL);
-  if (flags < 0 || fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0) return fail(errno);
+  if (flags < 0 || fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0) return failChanged(errno);
   fd_ = fd;
-  restoreSlot_ = TakeRestoreSlot(fd, saved);
-  if (restoreSlot_ < 0) {
-    fd_ = -1;
-    return fail(EMFILE);
-  }
+  restoreSlot_ = slot;
   rs485Changed_ = false;
   lowLatencyChanged_ = false;
   return 0;

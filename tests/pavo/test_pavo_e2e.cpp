@@ -5,7 +5,10 @@
 #include <algorithm>
 #include <fstream>
 
+#include <fcntl.h>
+#include <sys/ioctl.h>
 #include <termios.h>
+#include <unistd.h>
 
 #include "PtyBoard.h"
 #include "RunProgram.h"
@@ -139,15 +142,25 @@ TEST_F(EndToEnd, TerminatedRunPutsThePortSettingsBack) {
   cfsetspeed(&before, B2400);
   ASSERT_EQ(tcsetattr(board.master(), TCSANOW, &before), 0);
   ASSERT_EQ(tcgetattr(board.master(), &before), 0);
-  // SIGTERM reaches pavo in the middle of its synchronisation trials.
-  auto result = Run(board, {"/usr/bin/timeout", "-s", "TERM", "0.5", PAVO_PROGRAM, "-br256000", "x.hex"}, false);
+  // SIGTERM reaches pavo in the middle of its synchronisation trials, which last about
+  // 7 s; 2 s leave a slow start on a busy machine time to open the port first.
+  auto result = Run(board, {"/usr/bin/timeout", "-s", "TERM", "2", PAVO_PROGRAM, "-br256000", "x.hex"}, false);
   EXPECT_EQ(result.status, 124);
   EXPECT_GT(board.model().syncBytes(), 0);
+  EXPECT_LT(board.model().syncBytes(), 49);
   termios after {};
   ASSERT_EQ(tcgetattr(board.master(), &after), 0);
   EXPECT_EQ(after.c_lflag, before.c_lflag);
   EXPECT_EQ(after.c_iflag, before.c_iflag);
   EXPECT_EQ(after.c_cflag, before.c_cflag);
+  // The test keeps the device open, so an exclusive mode left set would lock every
+  // later user but root out of it.
+  int probe = open(board.device().c_str(), O_RDWR | O_NOCTTY | O_CLOEXEC);
+  ASSERT_GE(probe, 0);
+  int exclusive = -1;
+  EXPECT_EQ(ioctl(probe, TIOCGEXCL, &exclusive), 0);
+  EXPECT_EQ(exclusive, 0);
+  close(probe);
 }
 
 struct FailureCase {

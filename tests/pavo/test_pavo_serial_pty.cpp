@@ -3,11 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <sys/ioctl.h>
 #include <termios.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <chrono>
+#include <memory>
+#include <vector>
 
 #include "PtyPair.h"
 #include "pavo/platform/ArbitraryBaud.h"
@@ -138,6 +141,33 @@ TEST_F(PtyFixture, ClosePutsThePreviousSettingsBack) {
   EXPECT_EQ(after.c_iflag, before.c_iflag);
   EXPECT_EQ(cfgetospeed(&after), speed_t(B2400));
   close(probe);
+}
+
+TEST(PtyOpen, AnOpenThatFailsLateLeavesTheDeviceAsItWas) {
+  // Eight ports are as many as the process keeps settings for; the ninth is refused.
+  std::vector<std::unique_ptr<PtyPair>> ptys;
+  std::vector<std::unique_ptr<PosixSerialLink>> links;
+  for (int i = 0; i < 9; ++i) ptys.push_back(std::make_unique<PtyPair>());
+  for (int i = 0; i < 8; ++i) {
+    links.push_back(std::make_unique<PosixSerialLink>());
+    ASSERT_EQ(links.back()->Open(ptys[size_t(i)]->slavePath()), 0);
+  }
+  termios before {};
+  ASSERT_EQ(tcgetattr(ptys[8]->master(), &before), 0);
+  PosixSerialLink refused;
+  EXPECT_EQ(refused.Open(ptys[8]->slavePath()), EMFILE);
+  termios after {};
+  ASSERT_EQ(tcgetattr(ptys[8]->master(), &after), 0);
+  EXPECT_EQ(after.c_cflag, before.c_cflag);
+  int probe = open(ptys[8]->slavePath().c_str(), O_RDWR | O_NOCTTY);
+  ASSERT_GE(probe, 0);
+  int exclusive = -1;
+  EXPECT_EQ(ioctl(probe, TIOCGEXCL, &exclusive), 0);
+  EXPECT_EQ(exclusive, 0);
+  close(probe);
+  // A slot given back is taken again.
+  links.pop_back();
+  EXPECT_EQ(refused.Open(ptys[8]->slavePath()), 0);
 }
 
 TEST_F(PtyFixture, ModemControlsAPtyLacksAreIgnored) {
