@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <poll.h>
 #include <sys/ioctl.h>
 #include <termios.h>
 #include <unistd.h>
@@ -114,7 +115,9 @@ TEST_F(PtyFixture, ShortAnswerIsReturnedAfterTheTimeout) {
 TEST_F(PtyFixture, PurgeInputDropsWhatWasNotRead) {
   OpenRaw();
   ASSERT_TRUE(WriteAllTo(pty.master(), "stale", 5));
-  usleep(20000);
+  // The bytes reach the port's input queue asynchronously; purge once they are there.
+  pollfd arrived {link.Fd(), POLLIN, 0};
+  ASSERT_EQ(poll(&arrived, 1, 5000), 1);
   ASSERT_EQ(link.PurgeInput(), 0);
   uint8_t byte = 0;
   uint32_t got = 0;
