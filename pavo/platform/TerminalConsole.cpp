@@ -56,7 +56,9 @@ void TerminalConsole::WaitForKey() {
   termios saved {};
   if (tcgetattr(STDIN_FILENO, &saved) != 0) return;
   termios keyMode = saved;
-  keyMode.c_lflag &= ~(ICANON | ECHO);
+  // Ctrl-C is a key like any other here: as a signal it would end the program with the
+  // terminal still in this mode.
+  keyMode.c_lflag &= ~(ICANON | ECHO | ISIG);
   keyMode.c_cc[VMIN] = 1;
   keyMode.c_cc[VTIME] = 0;
   tcsetattr(STDIN_FILENO, TCSANOW, &keyMode);

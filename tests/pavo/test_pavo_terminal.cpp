@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <fstream>
 #include <sstream>
 #include <thread>
@@ -32,7 +33,8 @@ std::string ExpandTabs(const std::string& line) {
 
 class TmuxPane {
  public:
-  TmuxPane() : socket_("pavo-test-" + std::to_string(getpid())) {}
+  // One server per pane: a server being killed may still hold the previous name.
+  TmuxPane() : socket_("pavo-test-" + std::to_string(getpid()) + "-" + std::to_string(++panes_)) {}
   ~TmuxPane() { Tmux({"kill-server"}); }
 
   testing::ProgramResult Tmux(std::vector<std::string> arguments) {
@@ -50,6 +52,7 @@ class TmuxPane {
   }
 
  private:
+  static inline int panes_ = 0;
   std::string socket_;
 };
 
@@ -98,6 +101,34 @@ TEST(Terminal, ScreenEndsAsShownAndTheKeyEndsTheRun) {
       "EXIT=0",
   };
   EXPECT_EQ(rows, expected);
+}
+
+TEST(Terminal, CtrlCEndsTheKeyWaitAndLeavesTheTerminalAsItWas) {
+  TmuxPane pane;
+  // The wrong-count text waits for a key; no port is needed for it.
+  const std::string command = std::string(PAVO_PROGRAM) + "; echo EXIT=$?; stty -a; sleep 60";
+  ASSERT_EQ(pane.Tmux({"new-session", "-d", "-s", "pavo", "-x", "100", "-y", "30", command}).status, 0);
+  ASSERT_TRUE(pane.WaitFor("Command Typed Is Wrong")) << pane.Screen();
+  // Ctrl-C typed before the key wait has set its mode would still be a signal.
+  std::string tty = pane.Tmux({"display-message", "-p", "-t", "pavo", "#{pane_tty}"}).out;
+  tty.erase(tty.find_last_not_of('\n') + 1);
+  bool waiting = false;
+  for (int i = 0; i < 400 && !waiting; ++i) {
+    waiting = RunProgram({"stty", "-F", tty, "-a"}, {}, 20).out.find("-icanon") != std::string::npos;
+    if (!waiting) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
+  ASSERT_TRUE(waiting) << "the program never waited for a key";
+  pane.Tmux({"send-keys", "-t", "pavo", "C-c"});
+  ASSERT_TRUE(pane.WaitFor("EXIT=")) << pane.Screen();
+  ASSERT_TRUE(pane.WaitFor("isig")) << pane.Screen();
+  const std::string screen = pane.Screen();
+  EXPECT_NE(screen.find("EXIT=2"), std::string::npos) << screen;
+  std::istringstream words(screen);
+  std::vector<std::string> modes;
+  for (std::string word; words >> word;) modes.push_back(word);
+  for (const char* mode : {"icanon", "echo", "isig"}) {
+    EXPECT_NE(std::find(modes.begin(), modes.end(), mode), modes.end()) << mode << "\n" << screen;
+  }
 }
 
 }  // namespace
