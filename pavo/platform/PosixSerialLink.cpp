@@ -11,12 +11,8 @@
 #include <cerrno>
 #include <chrono>
 #include <csignal>
-#include <cstring>
 
 #include "pavo/platform/ArbitraryBaud.h"
-
-static_assert(sizeof(serial_rs485) <= 64);
-static_assert(sizeof(serial_struct) <= 128);
 
 namespace pavo {
 
@@ -27,6 +23,11 @@ namespace {
 struct RestoreSlot {
   volatile sig_atomic_t fd = -1;
   termios saved {};
+  // Driver modes pavo changed, as they were found; restored only when the flag is set.
+  volatile sig_atomic_t rs485Changed = 0;
+  serial_rs485 rs485 {};
+  volatile sig_atomic_t lowLatencyChanged = 0;
+  serial_struct serial {};
 };
 RestoreSlot restoreSlots[8];
 bool handlersInstalled = false;
@@ -34,6 +35,8 @@ bool handlersInstalled = false;
 void RestoreAllAndRaise(int signo) {
   for (auto& slot : restoreSlots) {
     if (slot.fd < 0) continue;
+    if (slot.rs485Changed) ioctl(slot.fd, TIOCSRS485, &slot.rs485);
+    if (slot.lowLatencyChanged) ioctl(slot.fd, TIOCSSERIAL, &slot.serial);
     tcsetattr(slot.fd, TCSANOW, &slot.saved);
     // The exclusive mode outlives the process while another descriptor keeps the
     // device open; tcsetattr is itself an ioctl, so this one is as safe here.
@@ -61,6 +64,8 @@ int TakeRestoreSlot(int fd, const termios& saved) {
   for (int i = 0; i < int(std::size(restoreSlots)); ++i) {
     if (restoreSlots[i].fd < 0) {
       restoreSlots[i].saved = saved;
+      restoreSlots[i].rs485Changed = 0;
+      restoreSlots[i].lowLatencyChanged = 0;
       // The handler must never see the descriptor before the settings it restores.
       std::atomic_signal_fence(std::memory_order_release);
       restoreSlots[i].fd = fd;
@@ -154,8 +159,6 @@ int PosixSerialLink::Open(const std::string& device) {
   if (flags < 0 || fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0) return failChanged(errno);
   fd_ = fd;
   restoreSlot_ = slot;
-  rs485Changed_ = false;
-  lowLatencyChanged_ = false;
   return 0;
 }
 
@@ -173,9 +176,11 @@ int PosixSerialLink::Close() {
 }
 
 void PosixSerialLink::RestoreDriverModes() {
-  if (rs485Changed_) ioctl(fd_, TIOCSRS485, reinterpret_cast<serial_rs485*>(savedRs485_));
-  if (lowLatencyChanged_) ioctl(fd_, TIOCSSERIAL, reinterpret_cast<serial_struct*>(savedSerial_));
-  rs485Changed_ = lowLatencyChanged_ = false;
+  RestoreSlot& slot = restoreSlots[restoreSlot_];
+  if (slot.rs485Changed) ioctl(fd_, TIOCSRS485, &slot.rs485);
+  if (slot.lowLatencyChanged) ioctl(fd_, TIOCSSERIAL, &slot.serial);
+  slot.rs485Changed = 0;
+  slot.lowLatencyChanged = 0;
 }
 
 int PosixSerialLink::Apply(const SerialLineSetup& setup) {
@@ -225,25 +230,34 @@ void PosixSerialLink::ApplyModemLines(const SerialLineSetup& setup) {
   int dtr = TIOCM_DTR;
   ioctl(fd_, setup.dtrOn ? TIOCMBIS : TIOCMBIC, &dtr);
 
+  // Each mode is saved and flagged before it is changed, so that a terminating signal
+  // in between restores it as well; restoring an unchanged mode does no harm.
+  RestoreSlot& slot = restoreSlots[restoreSlot_];
   serial_rs485 rs485 {};
   if (ioctl(fd_, TIOCGRS485, &rs485) == 0) {
-    if (!rs485Changed_) std::memcpy(savedRs485_, &rs485, sizeof rs485);
+    if (!slot.rs485Changed) {
+      slot.rs485 = rs485;
+      std::atomic_signal_fence(std::memory_order_release);
+      slot.rs485Changed = 1;
+    }
     if (setup.rtsWhileSending) {
       rs485.flags |= SER_RS485_ENABLED | SER_RS485_RTS_ON_SEND;
       rs485.flags &= ~SER_RS485_RTS_AFTER_SEND;
     } else {
       rs485.flags &= ~SER_RS485_ENABLED;
     }
-    if (ioctl(fd_, TIOCSRS485, &rs485) == 0) rs485Changed_ = true;
+    ioctl(fd_, TIOCSRS485, &rs485);
   }
 
   // USB adapters otherwise hold a one-byte answer back for up to 16 ms.
   serial_struct serial {};
-  if (!lowLatencyChanged_ && ioctl(fd_, TIOCGSERIAL, &serial) == 0 &&
+  if (!slot.lowLatencyChanged && ioctl(fd_, TIOCGSERIAL, &serial) == 0 &&
       !(serial.flags & ASYNC_LOW_LATENCY)) {
-    std::memcpy(savedSerial_, &serial, sizeof serial);
+    slot.serial = serial;
+    std::atomic_signal_fence(std::memory_order_release);
+    slot.lowLatencyChanged = 1;
     serial.flags |= ASYNC_LOW_LATENCY;
-    if (ioctl(fd_, TIOCSSERIAL, &serial) == 0) lowLatencyChanged_ = true;
+    ioctl(fd_, TIOCSSERIAL, &serial);
   }
 }
 

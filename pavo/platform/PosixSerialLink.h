@@ -31,11 +31,7 @@ class PosixSerialLink : public SerialLink {
   void RestoreDriverModes();
 
   int fd_ = -1;
-  int restoreSlot_ = -1;
-  bool rs485Changed_ = false;
-  bool lowLatencyChanged_ = false;
-  unsigned char savedRs485_[64] = {};   // struct serial_rs485 as found
-  unsigned char savedSerial_[128] = {};  // struct serial_struct as found
+  int restoreSlot_ = -1;  // where the settings as found are kept for Close and signals
 };
 
 // The B-constant for a classic rate, or 0 when the rate needs the arbitrary-rate interface.
