@@ -51,14 +51,24 @@ std::vector<int> MemoryConsole::Pauses() const {
   return pauses;
 }
 
-std::string ScreenText(const ScreenBuffer& screen, int x, int y, int length) {
-  std::string text;
+namespace {
+
+// One byte of each of `length` cells from (x, y) on, running on like PutText; a cell
+// outside the screen reads as 0.
+std::string CellBytes(const ScreenBuffer& screen, int x, int y, int length, uint8_t ScreenCell::*field) {
+  std::string bytes;
   const long start = static_cast<long>(y - 1) * kScreenColumns + (x - 1);
   for (int i = 0; i < length; ++i) {
     const ScreenCell* cell = screen.CellAt(start + i);
-    text.push_back(cell ? static_cast<char>(cell->ch) : '\0');
+    bytes.push_back(cell ? static_cast<char>(cell->*field) : '\0');
   }
-  return text;
+  return bytes;
+}
+
+}  // namespace
+
+std::string ScreenText(const ScreenBuffer& screen, int x, int y, int length) {
+  return CellBytes(screen, x, y, length, &ScreenCell::ch);
 }
 
 std::string ScreenRowText(const ScreenBuffer& screen, int row) {
@@ -66,13 +76,7 @@ std::string ScreenRowText(const ScreenBuffer& screen, int row) {
 }
 
 std::string ScreenAttrs(const ScreenBuffer& screen, int x, int y, int length) {
-  std::string attrs;
-  const long start = static_cast<long>(y - 1) * kScreenColumns + (x - 1);
-  for (int i = 0; i < length; ++i) {
-    const ScreenCell* cell = screen.CellAt(start + i);
-    attrs.push_back(cell ? static_cast<char>(cell->attr) : '\0');
-  }
-  return attrs;
+  return CellBytes(screen, x, y, length, &ScreenCell::attr);
 }
 
 }  // namespace vortan
