@@ -159,6 +159,7 @@ int PosixSerialLink::Open(const std::string& device) {
   if (flags < 0 || fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0) return failChanged(errno);
   fd_ = fd;
   restoreSlot_ = slot;
+  outputMayBePending_ = true;  // another program may have left bytes queued
   return 0;
 }
 
@@ -268,7 +269,10 @@ int PosixSerialLink::PurgeInput() {
 
 int PosixSerialLink::PurgeOutput() {
   if (fd_ < 0) return EBADF;
-  return tcflush(fd_, TCOFLUSH) == 0 ? 0 : errno;
+  if (!outputMayBePending_) return 0;
+  if (tcflush(fd_, TCOFLUSH) != 0) return errno;
+  outputMayBePending_ = false;
+  return 0;
 }
 
 int PosixSerialLink::Read(uint8_t* buffer, uint32_t count, const ReadTimeouts& timeouts,
@@ -307,6 +311,7 @@ int PosixSerialLink::Read(uint8_t* buffer, uint32_t count, const ReadTimeouts& t
 int PosixSerialLink::Write(const uint8_t* buffer, uint32_t count, uint32_t& put) {
   put = 0;
   if (fd_ < 0) return EBADF;
+  outputMayBePending_ = true;
   while (put < count) {
     ssize_t n = write(fd_, buffer + put, count - put);
     if (n < 0) {
@@ -324,6 +329,7 @@ int PosixSerialLink::Write(const uint8_t* buffer, uint32_t count, uint32_t& put)
   while (tcdrain(fd_) != 0) {
     if (errno != EINTR) return errno;
   }
+  outputMayBePending_ = false;
   return 0;
 }
 

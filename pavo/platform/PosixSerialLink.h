@@ -32,6 +32,10 @@ class PosixSerialLink : public SerialLink {
 
   int fd_ = -1;
   int restoreSlot_ = -1;  // where the settings as found are kept for Close and signals
+  // False while every byte written has left the port (each Write drains before it
+  // returns): purging the output then has nothing to discard, and is skipped, because a
+  // flush wakes the far end of a pseudo-terminal for nothing on every block.
+  bool outputMayBePending_ = true;
 };
 
 // The B-constant for a classic rate, or 0 when the rate needs the arbitrary-rate interface.
