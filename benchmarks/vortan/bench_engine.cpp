@@ -8,8 +8,8 @@
 
 #include "vortan/engine/Assembler.h"
 #include "vortan/engine/Disassembler.h"
-#include "vortan/shell/HexText.h"
-#include "vortan/shell/Workbench.h"
+#include "vortan/ui/HexText.h"
+#include "vortan/ui/Workbench.h"
 #include "vortan/symbols/SymbolTables.h"
 
 namespace {

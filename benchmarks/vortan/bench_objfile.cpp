@@ -9,7 +9,7 @@
 #include "vortan/objfile/CodeMemoryLoad.h"
 #include "vortan/objfile/ObjectFileWriters.h"
 #include "vortan/objfile/ObjectRecordReader.h"
-#include "vortan/shell/Workbench.h"
+#include "vortan/ui/Workbench.h"
 
 namespace {
 

@@ -17,11 +17,11 @@
 #include <thread>
 
 #include "vortan/platform/TerminalConsole.h"
-#include "vortan/shell/ConsoleServices.h"
-#include "vortan/shell/Messages.h"
-#include "vortan/shell/Screen.h"
-#include "vortan/shell/StartUp.h"
-#include "vortan/shell/Workbench.h"
+#include "vortan/ui/ConsoleServices.h"
+#include "vortan/ui/Messages.h"
+#include "vortan/ui/Screen.h"
+#include "vortan/app/StartUp.h"
+#include "vortan/ui/Workbench.h"
 
 namespace {
 

@@ -4,9 +4,9 @@
 #include <gtest/gtest.h>
 
 #include "vortan/platform/MemoryConsole.h"
-#include "vortan/shell/ConsoleServices.h"
-#include "vortan/shell/Screen.h"
-#include "vortan/shell/Workbench.h"
+#include "vortan/ui/ConsoleServices.h"
+#include "vortan/ui/Screen.h"
+#include "vortan/ui/Workbench.h"
 #include "vortan/symbols/SymbolTables.h"
 
 namespace vortan {

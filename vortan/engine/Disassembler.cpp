@@ -2,8 +2,8 @@
 
 #include "vortan/engine/InstructionTable.h"
 #include "vortan/engine/OperandLayout.h"
-#include "vortan/shell/HexText.h"
-#include "vortan/shell/Workbench.h"
+#include "vortan/ui/HexText.h"
+#include "vortan/ui/Workbench.h"
 #include "vortan/symbols/SymbolTables.h"
 
 namespace vortan {

@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "vortan/shell/Screen.h"
-#include "vortan/shell/Workbench.h"
+#include "vortan/ui/Screen.h"
+#include "vortan/ui/Workbench.h"
 
 namespace vortan {
 

@@ -3,8 +3,8 @@
 #include <cstdio>
 
 #include "vortan/objfile/LoadCommand.h"
-#include "vortan/shell/HexText.h"
-#include "vortan/shell/Workbench.h"
+#include "vortan/ui/HexText.h"
+#include "vortan/ui/Workbench.h"
 
 namespace vortan {
 

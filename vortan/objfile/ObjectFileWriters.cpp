@@ -1,7 +1,7 @@
 #include "vortan/objfile/ObjectFileWriters.h"
 
-#include "vortan/shell/HexText.h"
-#include "vortan/shell/Workbench.h"
+#include "vortan/ui/HexText.h"
+#include "vortan/ui/Workbench.h"
 
 namespace vortan {
 

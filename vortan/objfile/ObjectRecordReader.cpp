@@ -1,6 +1,6 @@
 #include "vortan/objfile/ObjectRecordReader.h"
 
-#include "vortan/shell/HexText.h"
+#include "vortan/ui/HexText.h"
 
 namespace vortan {
 

@@ -7,11 +7,11 @@
 #include "vortan/objfile/FormatSelection.h"
 #include "vortan/objfile/ObjectFileStore.h"
 #include "vortan/objfile/ObjectFileWriters.h"
-#include "vortan/shell/ConsoleServices.h"
-#include "vortan/shell/LineInput.h"
-#include "vortan/shell/Messages.h"
-#include "vortan/shell/Screen.h"
-#include "vortan/shell/Workbench.h"
+#include "vortan/ui/ConsoleServices.h"
+#include "vortan/ui/LineInput.h"
+#include "vortan/ui/Messages.h"
+#include "vortan/ui/Screen.h"
+#include "vortan/ui/Workbench.h"
 
 namespace vortan {
 

@@ -3,12 +3,12 @@
 #include <algorithm>
 #include <string>
 
-#include "vortan/shell/ConsoleServices.h"
-#include "vortan/shell/HexText.h"
-#include "vortan/shell/KeyPrompt.h"
-#include "vortan/shell/Messages.h"
-#include "vortan/shell/Screen.h"
-#include "vortan/shell/Workbench.h"
+#include "vortan/ui/ConsoleServices.h"
+#include "vortan/ui/HexText.h"
+#include "vortan/ui/KeyPrompt.h"
+#include "vortan/ui/Messages.h"
+#include "vortan/ui/Screen.h"
+#include "vortan/ui/Workbench.h"
 #include "vortan/symbols/SymbolTables.h"
 
 namespace vortan {

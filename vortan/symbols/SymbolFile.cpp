@@ -9,7 +9,7 @@
 #include <optional>
 #include <vector>
 
-#include "vortan/shell/Workbench.h"
+#include "vortan/ui/Workbench.h"
 #include "vortan/symbols/SymbolTables.h"
 
 #ifndef VORTAN_DATA_DIR

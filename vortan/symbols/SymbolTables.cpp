@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cctype>
 
-#include "vortan/shell/HexText.h"
-#include "vortan/shell/Workbench.h"
+#include "vortan/ui/HexText.h"
+#include "vortan/ui/Workbench.h"
 
 namespace vortan {
 

@@ -8,7 +8,7 @@
 #include "vortan/engine/Assembler.h"
 #include "vortan/engine/AsmOperands.h"
 #include "vortan/engine/Disassembler.h"
-#include "vortan/shell/HexText.h"
+#include "vortan/ui/HexText.h"
 
 namespace vortan::test {
 namespace {

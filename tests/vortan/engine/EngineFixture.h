@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "vortan/shell/Workbench.h"
+#include "vortan/ui/Workbench.h"
 #include "vortan/symbols/SymbolTables.h"
 
 namespace vortan::test {

@@ -5,7 +5,7 @@
 
 #include "CommandFixture.h"
 #include "vortan/objfile/CodeMemoryLoad.h"
-#include "vortan/shell/Screen.h"
+#include "vortan/ui/Screen.h"
 
 namespace vortan {
 namespace {

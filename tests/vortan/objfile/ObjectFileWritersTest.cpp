@@ -10,7 +10,7 @@
 #include "ObjectFileTestData.h"
 #include "vortan/objfile/HexAppendJoin.h"
 #include "vortan/objfile/ObjectRecordReader.h"
-#include "vortan/shell/Workbench.h"
+#include "vortan/ui/Workbench.h"
 
 namespace vortan {
 namespace {

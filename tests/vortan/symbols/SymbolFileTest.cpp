@@ -6,7 +6,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "vortan/shell/Workbench.h"
+#include "vortan/ui/Workbench.h"
 #include "vortan/symbols/SymbolTables.h"
 
 namespace vortan {

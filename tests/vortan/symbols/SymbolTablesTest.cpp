@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "vortan/shell/Workbench.h"
+#include "vortan/ui/Workbench.h"
 
 namespace vortan {
 namespace {

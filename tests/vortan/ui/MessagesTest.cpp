@@ -1,4 +1,4 @@
-#include "vortan/shell/Messages.h"
+#include "vortan/ui/Messages.h"
 
 #include <gtest/gtest.h>
 

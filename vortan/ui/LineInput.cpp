@@ -1,11 +1,11 @@
-#include "vortan/shell/LineInput.h"
+#include "vortan/ui/LineInput.h"
 
 #include <algorithm>
 
-#include "vortan/shell/ConsoleServices.h"
-#include "vortan/shell/HexText.h"
-#include "vortan/shell/Screen.h"
-#include "vortan/shell/Workbench.h"
+#include "vortan/ui/ConsoleServices.h"
+#include "vortan/ui/HexText.h"
+#include "vortan/ui/Screen.h"
+#include "vortan/ui/Workbench.h"
 
 namespace vortan {
 

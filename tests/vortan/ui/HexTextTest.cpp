@@ -1,4 +1,4 @@
-#include "vortan/shell/HexText.h"
+#include "vortan/ui/HexText.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "vortan/shell/Screen.h"
+#include "vortan/ui/Screen.h"
 
 #include <gtest/gtest.h>
 

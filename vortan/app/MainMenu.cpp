@@ -1,13 +1,13 @@
-#include "vortan/shell/MainMenu.h"
+#include "vortan/app/MainMenu.h"
 
 #include <array>
 
 #include "vortan/objfile/LoadCommand.h"
 #include "vortan/objfile/SaveCommand.h"
-#include "vortan/shell/ConsoleServices.h"
-#include "vortan/shell/Messages.h"
-#include "vortan/shell/Screen.h"
-#include "vortan/shell/Workbench.h"
+#include "vortan/ui/ConsoleServices.h"
+#include "vortan/ui/Messages.h"
+#include "vortan/ui/Screen.h"
+#include "vortan/ui/Workbench.h"
 #include "vortan/symbols/McuSelection.h"
 
 namespace vortan {

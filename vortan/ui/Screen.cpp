@@ -1,6 +1,6 @@
-#include "vortan/shell/Screen.h"
+#include "vortan/ui/Screen.h"
 
-#include "vortan/shell/Workbench.h"
+#include "vortan/ui/Workbench.h"
 
 namespace vortan {
 

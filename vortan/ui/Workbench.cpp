@@ -1,4 +1,4 @@
-#include "vortan/shell/Workbench.h"
+#include "vortan/ui/Workbench.h"
 
 #include <cstring>
 #include <new>

@@ -1,15 +1,15 @@
-#include "vortan/shell/StartUp.h"
+#include "vortan/app/StartUp.h"
 
 #include <array>
 #include <cstdio>
 #include <string_view>
 
 #include "vortan/log/LogStatus.h"
-#include "vortan/shell/ConsoleServices.h"
-#include "vortan/shell/MainMenu.h"
-#include "vortan/shell/Messages.h"
-#include "vortan/shell/Screen.h"
-#include "vortan/shell/Workbench.h"
+#include "vortan/ui/ConsoleServices.h"
+#include "vortan/app/MainMenu.h"
+#include "vortan/ui/Messages.h"
+#include "vortan/ui/Screen.h"
+#include "vortan/ui/Workbench.h"
 #include "vortan/symbols/McuSelection.h"
 #include "vortan/symbols/SymbolFile.h"
 

@@ -1,9 +1,9 @@
-#include "vortan/shell/StartUp.h"
+#include "vortan/app/StartUp.h"
 
 #include <gtest/gtest.h>
 
 #include "tests/vortan/WorkbenchFixture.h"
-#include "vortan/shell/Messages.h"
+#include "vortan/ui/Messages.h"
 
 namespace vortan {
 namespace {

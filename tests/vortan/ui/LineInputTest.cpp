@@ -1,4 +1,4 @@
-#include "vortan/shell/LineInput.h"
+#include "vortan/ui/LineInput.h"
 
 #include <gtest/gtest.h>
 

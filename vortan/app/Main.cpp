@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "vortan/platform/TerminalConsole.h"
-#include "vortan/shell/ConsoleServices.h"
-#include "vortan/shell/StartUp.h"
+#include "vortan/ui/ConsoleServices.h"
+#include "vortan/app/StartUp.h"
 
 namespace {
 

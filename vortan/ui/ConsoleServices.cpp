@@ -1,6 +1,6 @@
-#include "vortan/shell/ConsoleServices.h"
+#include "vortan/ui/ConsoleServices.h"
 
-#include "vortan/shell/Screen.h"
+#include "vortan/ui/Screen.h"
 
 namespace vortan {
 

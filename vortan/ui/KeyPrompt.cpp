@@ -1,10 +1,10 @@
-#include "vortan/shell/KeyPrompt.h"
+#include "vortan/ui/KeyPrompt.h"
 
 #include <string>
 
-#include "vortan/shell/ConsoleServices.h"
-#include "vortan/shell/Screen.h"
-#include "vortan/shell/Workbench.h"
+#include "vortan/ui/ConsoleServices.h"
+#include "vortan/ui/Screen.h"
+#include "vortan/ui/Workbench.h"
 
 namespace vortan {
 
