@@ -115,7 +115,7 @@ Figures Measure() {
   const long main = terminal.SettledBytes();
   figures.toMainScreen = main - title;
 
-  vortan::ShowError(0);  // "Invalid Input": shown, held 300 ms, erased
+  vortan::ShowError(vortan::Message::InvalidInput);  // shown, held 300 ms, erased
   console.Present(vortan::TheScreen());
   figures.message = terminal.SettledBytes() - main;
   console.Close();

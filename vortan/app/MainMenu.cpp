@@ -42,7 +42,7 @@ bool DispatchMainMenuKey(uint8_t key) {
     }
   }
   if (key == kKeyEsc) return false;
-  ShowError(0);
+  ShowError(Message::InvalidInput);
   return true;
 }
 

@@ -164,7 +164,7 @@ int RunWorkbench(const std::vector<std::string>& arguments) {
     currentMcu = 1;
     ApplyMcuSelection();
   } else {
-    ShowError(14);
+    ShowError(Message::SymbolFileUnavailable);
     optionSymbols = false;
     currentMcu = 0;
   }

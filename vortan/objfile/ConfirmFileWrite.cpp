@@ -52,7 +52,7 @@ void ConfirmFileWrite(const std::string& name) {
       break;
     }
     HideCursor();
-    ShowError(0);  // "Invalid Input"
+    ShowError(Message::InvalidInput);
     BlankMessageRow();
     ShowQuestion();
     ShowCursor();

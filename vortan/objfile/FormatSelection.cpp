@@ -39,7 +39,7 @@ char SelectFileFormat(std::span<const FileFormatChoice> choices) {
   }
   if (key == 0) ReadKeyByte();  // the scan code of an extended key
   HideCursor();
-  ShowError(0);
+  ShowError(Message::InvalidInput);
   RestoreWindow();
   return 0;
 }

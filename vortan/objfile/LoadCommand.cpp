@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "vortan/objfile/CodeMemoryLoad.h"
@@ -43,23 +44,23 @@ std::string FilePrompt(char format) {
   }
 }
 
-// The message for a load that stopped early; 0 when it reached the end.
-int StopMessage(uint8_t status) {
+// The message for a load that stopped early; none when it reached the end.
+std::optional<Message> StopMessage(uint8_t status) {
   switch (status) {
     case StatusBadFormat:
-      return 13;  // "Invalid File Format"
+      return Message::InvalidFileFormat;
     case StatusBadChecksum:
-      return 3;  // "Checksum error"
+      return Message::ChecksumError;
     case StatusReadError:
-      return 5;  // "File access error"
+      return Message::FileAccessError;
     default:
-      return 0;
+      return std::nullopt;
   }
 }
 
 void ShowByteTotal(uint32_t total) {
   if (total == 0) {
-    ShowError(4);  // "No absolute code/data has been loaded !"
+    ShowError(Message::NothingLoaded);
     return;
   }
   ClearMessageLine();
@@ -88,7 +89,7 @@ void LoadCommand() {
   // An empty name is refused as such: every text, "," included, can name a file here.
   std::unique_ptr<InputFile> file = fileNameText.empty() ? nullptr : InputFile::Open(fileNameText);
   if (file == nullptr) {
-    ShowError(5);  // "File access error"
+    ShowError(Message::FileAccessError);
     ClearMessageLine();
     return;
   }
@@ -101,7 +102,7 @@ void LoadCommand() {
   if (format == 'B') {
     PutText(3, messageRow, "Start Address: ");
     binStart = ReadHexWord(kNameColumn, messageRow, addressOk);
-    if (!addressOk) ShowError(10);  // "Invalid address"
+    if (!addressOk) ShowError(Message::InvalidAddress);
   }
   uint32_t total = 0;
   if (addressOk) {
@@ -110,7 +111,7 @@ void LoadCommand() {
     PutText(3, messageRow, "File " + fileNameText + " is loaded");
     const LoadOutcome outcome = StoreRecords(objectReader, binStart);
     total = outcome.byteTotal;
-    if (int message = StopMessage(outcome.status); message != 0) ShowError(static_cast<uint8_t>(message));
+    if (const auto message = StopMessage(outcome.status)) ShowError(*message);
   }
   file.reset();
   ShowByteTotal(total);

@@ -37,11 +37,11 @@ bool AskRange(uint16_t& start, uint16_t& end) {
   }
   if (!ok) {
     ClearMessageLine();
-    ShowError(10);  // "Invalid address"
+    ShowError(Message::InvalidAddress);
     return false;
   }
   if (start > end) {
-    ShowError(12);  // "Start address is greater than end address"
+    ShowError(Message::StartAfterEnd);
     return false;
   }
   return true;
@@ -66,7 +66,7 @@ void SaveCommand() {
   // An empty name is refused as such: every text, "," included, can name a file here.
   if (fileNameText.empty()) {
     ClearMessageLine();
-    ShowError(5);  // "File access error"
+    ShowError(Message::FileAccessError);
     return;
   }
 
@@ -87,7 +87,7 @@ void SaveCommand() {
   const SaveMode mode = overwriteFile ? SaveMode::kOverwrite : hex ? SaveMode::kAppendHex : SaveMode::kAppendBin;
   const bool saved = SaveToFile(fileNameText, contents, mode);
   ClearMessageLine();
-  if (!saved) ShowError(5);  // "File access error": the old file is as it was
+  if (!saved) ShowError(Message::FileAccessError);
 }
 
 }  // namespace vortan

@@ -36,7 +36,7 @@ void ShowMcuStatus() {
 
 void SelectMcuCommand() {
   if (currentMcu == 0) {
-    ShowError(16);
+    ShowError(Message::NoMcuType);
     return;
   }
   const int n = std::min(static_cast<int>(McuTable.size()), kMaxSelectableTypes);
@@ -66,7 +66,7 @@ void SelectMcuCommand() {
     currentMcu = static_cast<uint8_t>(digit);
     ApplyMcuSelection();
   } else {
-    ShowError(0);
+    ShowError(Message::InvalidInput);
   }
   if (key == 0) ReadKeyByte();  // the scan code of an extended key is consumed, not acted on
 

@@ -41,8 +41,8 @@ ErrorEntry ErrorMessage(uint8_t number) {
   return number < kErrorTable.size() ? kErrorTable[number] : kUnknownError;
 }
 
-void ShowError(uint8_t number) {
-  const ErrorEntry entry = ErrorMessage(number);
+void ShowError(Message message) {
+  const ErrorEntry entry = ErrorMessage(message);
   const std::string blanks(kMessageWidth, ' ');
   PutTextAttr(kMessageColumn, ScreenLayout.messageRow, blanks, kAttrPanel);
   PutTextAttr(kMessageColumn, ScreenLayout.messageRow, entry.text, kAttrKey);

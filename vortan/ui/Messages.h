@@ -5,15 +5,36 @@
 
 namespace vortan {
 
+// The numbered messages; each value is the message's number in the table.
+enum class Message : uint8_t {
+  InvalidInput = 0,
+  DisplayBufferExceeded = 1,
+  InvalidObjFileFormat = 2,
+  ChecksumError = 3,
+  NothingLoaded = 4,  // "No absolute code/data has been loaded !"
+  FileAccessError = 5,
+  EndOfCodeMemory = 6,  // "End of code memory - input lower address"
+  InvalidInstruction = 7,
+  CodeMemoryLimitReached = 8,
+  DisassemblerStartReached = 9,
+  InvalidAddress = 10,
+  StartAfterEnd = 12,  // "Start address is greater than end address"
+  InvalidFileFormat = 13,
+  SymbolFileUnavailable = 14,
+  NoSymbols = 15,
+  NoMcuType = 16,  // "MCU selection is not available - no MCU-type defined"
+};
+
 struct ErrorEntry {
   std::string_view text;
   int holdMs;
 };
 // Text and hold time of a message number (numbers without an entry: "Unknown Error").
 ErrorEntry ErrorMessage(uint8_t number);
+inline ErrorEntry ErrorMessage(Message message) { return ErrorMessage(static_cast<uint8_t>(message)); }
 
 // Shows the message in the message row, beeps, holds it, erases it.
-void ShowError(uint8_t number);
+void ShowError(Message message);
 // The error signal (bell, two 30 ms tones) followed by the hold time.
 void Beep(int holdMs);
 // Blanks the prompt and message area (columns 2-57 of both rows).

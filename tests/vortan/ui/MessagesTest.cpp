@@ -13,7 +13,7 @@ class MessagesTest : public WorkbenchFixture {
   std::string ShownDuringHold(uint8_t number) {
     std::string shown;
     console.onPause = [&](int) { shown = MessageText(); };
-    ShowError(number);
+    ShowError(static_cast<Message>(number));
     console.onPause = nullptr;
     return shown;
   }
@@ -36,9 +36,38 @@ TEST_F(MessagesTest, NumbersWithoutTextShowUnknownError) {
   }
 }
 
-TEST_F(MessagesTest, HoldTimesFollowTheTable) {
-  const std::pair<uint8_t, int> cases[] = {{1, 500}, {3, 700}, {4, 1500}, {5, 700}, {12, 1000}, {14, 3000}};
-  for (const auto& [number, hold] : cases) EXPECT_EQ(ErrorMessage(number).holdMs, hold) << int{number};
+TEST_F(MessagesTest, EveryNumberHasItsTextAndHoldTime) {
+  struct Row {
+    Message message;
+    int number;
+    std::string_view text;
+    int holdMs;
+  };
+  const Row table[] = {
+      {Message::InvalidInput, 0, "Invalid Input", 300},
+      {Message::DisplayBufferExceeded, 1, "Display buffer exceeded", 500},
+      {Message::InvalidObjFileFormat, 2, "Invalid OBJ-File format", 1000},
+      {Message::ChecksumError, 3, "Checksum error", 700},
+      {Message::NothingLoaded, 4, "No absolute code/data has been loaded !", 1500},
+      {Message::FileAccessError, 5, "File access error", 700},
+      {Message::EndOfCodeMemory, 6, "End of code memory - input lower address", 1000},
+      {Message::InvalidInstruction, 7, "Invalid Instruction", 700},
+      {Message::CodeMemoryLimitReached, 8, "Code memory limit reached", 700},
+      {Message::DisassemblerStartReached, 9, "Disassembler start address reached", 700},
+      {Message::InvalidAddress, 10, "Invalid address", 700},
+      {static_cast<Message>(11), 11, "Unknown Error", 1000},
+      {Message::StartAfterEnd, 12, "Start address is greater than end address", 1000},
+      {Message::InvalidFileFormat, 13, "Invalid File Format", 1000},
+      {Message::SymbolFileUnavailable, 14, "Symbol definition file: not available or invalid format", 3000},
+      {Message::NoSymbols, 15, "No symbols available", 1000},
+      {Message::NoMcuType, 16, "MCU selection is not available - no MCU-type defined", 1000},
+  };
+  for (const Row& row : table) {
+    EXPECT_EQ(static_cast<int>(row.message), row.number);
+    const ErrorEntry entry = ErrorMessage(row.message);
+    EXPECT_EQ(entry.text, row.text) << row.number;
+    EXPECT_EQ(entry.holdMs, row.holdMs) << row.number;
+  }
 }
 
 TEST_F(MessagesTest, LongestMessageFillsColumns3To57Exactly) {
