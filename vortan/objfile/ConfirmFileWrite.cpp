@@ -56,7 +56,7 @@ void ConfirmFileWrite(const std::string& name) {
     BlankMessageRow();
     ShowQuestion();
     ShowCursor();
-    if (key == 0) ReadKeyByte();  // the scan code of an extended key
+    DropScanCode(key);
   }
   HideCursor();
 }

@@ -37,7 +37,7 @@ char SelectFileFormat(std::span<const FileFormatChoice> choices) {
   for (const FileFormatChoice& choice : choices) {
     if (key < 0x80 && letter == choice.letter) return letter;
   }
-  if (key == 0) ReadKeyByte();  // the scan code of an extended key
+  DropScanCode(key);
   HideCursor();
   ShowError(Message::InvalidInput);
   RestoreWindow();

@@ -68,7 +68,7 @@ void SelectMcuCommand() {
   } else {
     ShowError(Message::InvalidInput);
   }
-  if (key == 0) ReadKeyByte();  // the scan code of an extended key is consumed, not acted on
+  DropScanCode(key);
 
   RestoreWindow();
   ShowMcuStatus();

@@ -52,6 +52,10 @@ uint8_t ReadKeyByte() {
   return console->ReadKeyByte();
 }
 
+void DropScanCode(uint8_t key) {
+  if (key == 0) ReadKeyByte();
+}
+
 void SetTextMode(int mode) {
   int rows = 25;
   if (mode == kTallTextMode) {

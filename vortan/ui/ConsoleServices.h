@@ -30,6 +30,9 @@ int CursorRow();
 void WriteAtCursor(std::string_view text);
 bool KeyAvailable();
 uint8_t ReadKeyByte();
+// An extended key arrives as 0 followed by its scan code. A prompt that answers only plain
+// keys passes every key it read here, so the scan code of an extended one is read and dropped.
+void DropScanCode(uint8_t key);
 // Screen rows after a mode switch: 25, or the tall mode (50 rows, else 43, where the
 // display has room; otherwise the screen stays at 25 rows).
 constexpr int kTallTextMode = 259;
