@@ -1,0 +1,17 @@
+#pragma once
+// The text of one row of bytes from code memory, as the hex dump shows it and as the data
+// listings write it.
+#include <cstdint>
+#include <string>
+
+namespace vortan {
+
+enum class DataLineForm {
+  Hex,  // "0100 : 41 42 ...  AB": address, bytes in hex, bytes as characters
+  Db,   // TAB "DB" TAB "041H,042H": a source line an assembler takes back
+};
+
+// `count` bytes (1 to 16) from `address`; addresses past FFFFh wrap to 0000h.
+std::string FormatDataLine(uint16_t address, int count, DataLineForm form);
+
+}  // namespace vortan
