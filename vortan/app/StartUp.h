@@ -12,9 +12,8 @@ int PrepareWorkbench();
 // type, status fields), the main menu loop, and the exit. Returns the exit code.
 int RunWorkbench(const std::vector<std::string>& arguments);
 
-// Draws the whole main screen with the title window and waits for a key.
+// Draws the whole main screen with the title window, waits for a key, then draws the main
+// screen (DrawMainMenu, vortan/ui/MainScreen.h).
 void ShowTitleScreen();
-// Blanks the work area and draws the logo and the menu panel.
-void DrawMainMenu();
 
 }  // namespace vortan
