@@ -9,6 +9,8 @@
 #include "vortan/ui/Screen.h"
 #include "vortan/ui/Workbench.h"
 #include "vortan/symbols/McuSelection.h"
+#include "vortan/views/DisassemblyView.h"
+#include "vortan/views/HexDumpView.h"
 
 namespace vortan {
 
@@ -24,8 +26,8 @@ constexpr std::array<MenuCommand, 9> kCommands{{
     {kScanF1, LoadCommand},
     {kScanF2, SaveCommand},
     {kScanF3, SelectMcuCommand},
-    {kScanF4, nullptr},
-    {kScanF5, nullptr},
+    {kScanF4, RunDisassemblyView},
+    {kScanF5, RunHexDumpView},
     {kScanF6, nullptr},
     {kScanF7, nullptr},
     {kScanIns, nullptr},

@@ -1,0 +1,195 @@
+#include "vortan/views/DisassemblyView.h"
+
+#include <array>
+#include <cctype>
+#include <string>
+
+#include "vortan/engine/Assembler.h"
+#include "vortan/engine/Disassembler.h"
+#include "vortan/ui/ConsoleServices.h"
+#include "vortan/ui/LineInput.h"
+#include "vortan/ui/MainScreen.h"
+#include "vortan/ui/Messages.h"
+#include "vortan/ui/Screen.h"
+#include "vortan/ui/Workbench.h"
+#include "vortan/views/StartAddress.h"
+#include "vortan/views/ViewLegend.h"
+
+namespace vortan {
+
+namespace {
+
+constexpr uint8_t kAttrCursorLine = ColorAttr(0, 7);
+constexpr int kLineColumn = 3;
+constexpr size_t kLineWidth = 76;
+// The edit field starts where the mnemonic stands and reaches to the frame.
+constexpr int kEditColumn = kLineColumn + kLineMnemonicPosition - 1;
+constexpr int kEditWidth = 57;
+constexpr size_t kEditTextLength = 40;
+constexpr std::string_view kPrompt = "Scroll, select function or edit instruction ";
+
+constexpr std::array<LegendEntry, 16> kLegend{{
+    {3, 2, "<\x18>", kAttrKey},
+    {7, 2, "1 Instr.back", kAttrValue},
+    {3, 3, "<\x19>", kAttrKey},
+    {7, 3, "1 Instr.forward", kAttrValue},
+    {24, 2, "<PgUp>", kAttrKey},
+    {31, 2, "1 Page back", kAttrValue},
+    {24, 3, "<PgDn>", kAttrKey},
+    {31, 3, "1 Page forward", kAttrValue},
+    {46, 2, "<F9>", kAttrKey},
+    {52, 2, "New Address", kAttrValue},
+    {46, 3, "<F10>", kAttrKey},
+    {52, 3, "Write LOG-File", kAttrValue},
+    {3, 4, "<Esc>", kAttrKey},
+    {9, 4, "Exit Sub-Menu", kAttrValue},
+    {71, 3, " Disass.", kAttrKey},
+    {71, 4, "Sub-Menu", kAttrKey},
+}};
+
+int RowOfLine(int line) { return ScreenLayout.workArea.top + 1 + line; }
+
+void ShowPrompt() { PutTextAttr(3, ScreenLayout.promptRow, kPrompt, kAttrPanel); }
+
+void Show(const CodeWindow& window, const MoveOutcome& outcome, int lineBefore) {
+  if (outcome.redraw == Redraw::kPage) {
+    DrawCodePage(window);
+  } else if (outcome.redraw == Redraw::kCursorRows) {
+    DrawCodeLine(window, RowOfLine(lineBefore), window.topLine + lineBefore, false);
+    DrawCodeLine(window, RowOfLine(window.cursorLine), window.CursorIndex(), true);
+  }
+  if (outcome.message) ShowError(*outcome.message);
+}
+
+// F9, and the opening of the view. Returns false when the view is to close: no address was
+// accepted and none had been before.
+bool NewStartAddress(CodeWindow& window) {
+  bool ok = false;
+  const uint16_t start = AskStartAddress(ok);
+  if (!ok) {
+    ShowError(Message::InvalidAddress);
+    ClearMessageLine();
+    return !startAddressPending;
+  }
+  if (!FirstPageFits(start, window.workLines)) {
+    ShowError(Message::EndOfCodeMemory);
+    return !startAddressPending;
+  }
+  StartCodeWindow(window, start);
+  DrawCodePage(window);
+  startAddressPending = false;
+  return true;
+}
+
+// The mnemonic and operands of the cursor instruction, as the edit field starts.
+std::string EditText(uint16_t address) {
+  const std::string line = DisassembleInstruction(address).text;
+  const size_t from = kLineMnemonicPosition - 1;
+  return from < line.size() ? line.substr(from, kEditTextLength) : std::string();
+}
+
+// Enter after a change: the typed text becomes the instruction at the cursor. A change of
+// length moves every following row; the rows above stay.
+void AssembleAtCursor(CodeWindow& window, std::string text) {
+  for (char& ch : text) ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
+  text += ' ';
+  const uint16_t address = window.CursorAddress();
+  const AssembledInstruction instruction = AssembleLine(text, currentMcuMask, address);
+  // Only bytes the assembler produced are stored; a result without any is refused too.
+  if (!instruction.valid || instruction.length < 1) {
+    ShowError(Message::InvalidInstruction);
+    DrawCodeLine(window, RowOfLine(window.cursorLine), window.CursorIndex(), true);
+    return;
+  }
+  for (int i = 0; i < instruction.length; ++i) {
+    PutCodeByte(static_cast<uint16_t>(address + i), instruction.bytes[static_cast<size_t>(i)]);
+  }
+  BuildInstructionStarts(window.InstructionStarts, window.CursorIndex(), address);
+  for (int line = window.cursorLine; line < window.workLines; ++line) {
+    DrawCodeLine(window, RowOfLine(line), window.topLine + line, line == window.cursorLine);
+  }
+}
+
+// The key that ended the edit, when it is an extended key. Returns false to leave the view.
+bool ActOnKey(CodeWindow& window, uint8_t scan) {
+  const int lineBefore = window.cursorLine;
+  switch (scan) {
+    case kScanUp:
+      Show(window, InstructionBack(window), lineBefore);
+      break;
+    case kScanDown:
+      Show(window, InstructionForward(window), lineBefore);
+      break;
+    case kScanPgUp:
+      Show(window, CodePageBack(window), lineBefore);
+      break;
+    case kScanPgDn:
+      Show(window, CodePageForward(window), lineBefore);
+      break;
+    case kScanF9:
+      if (!NewStartAddress(window)) return false;
+      ShowPrompt();
+      break;
+    case kScanF10:
+      // F10 writes the LOG listing of this view; until the LOG file is built it does nothing.
+      ShowPrompt();
+      break;
+    default:
+      ShowError(Message::InvalidInput);
+      break;
+  }
+  return true;
+}
+
+void LeaveView() {
+  HideViewCursor();
+  startAddressPending = true;
+  DrawMainMenu();
+}
+
+}  // namespace
+
+void DrawCodeLine(const CodeWindow& window, int row, int index, bool highlighted) {
+  std::string line = DisassembleInstruction(window.EntryAt(index)).text;
+  line.resize(kLineWidth, ' ');
+  PutTextAttr(kLineColumn, row, line, highlighted ? kAttrCursorLine : kAttrWork);
+}
+
+void DrawCodePage(const CodeWindow& window) {
+  for (int line = 0; line < window.workLines; ++line) {
+    DrawCodeLine(window, RowOfLine(line), window.topLine + line, line == window.cursorLine);
+  }
+}
+
+void RunDisassemblyView() {
+  CodeWindow window;
+  window.workLines = ScreenLayout.workLines;
+  DrawViewLegend(kLegend);
+  ClearMessageLine();
+  ShowCursor();
+  if (!NewStartAddress(window)) {
+    LeaveView();
+    return;
+  }
+  ShowPrompt();
+
+  for (;;) {
+    const int row = RowOfLine(window.cursorLine);
+    ShowCursor();
+    MoveCursor(kEditColumn, row);
+    std::string text = EditText(window.CursorAddress());
+    bool changed = false;
+    SetTextColors(0, 7);
+    EditLine(kEditColumn, row, kEditWidth, text, changed, false, editExitKey, editExitScan);
+    SetTextColors(15, 1);
+    if (editExitKey == kKeyEsc) break;
+    if (editExitKey == kKeyEnter) {
+      if (changed) AssembleAtCursor(window, text);
+      continue;
+    }
+    if (!ActOnKey(window, editExitScan)) break;
+  }
+  LeaveView();
+}
+
+}  // namespace vortan
