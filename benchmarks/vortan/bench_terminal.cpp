@@ -1,6 +1,7 @@
 // What the terminal receives: the bytes the terminal console writes for the title screen,
-// for the change to the main screen, for a whole main screen drawn from nothing, and for
-// one "Invalid Input" message (shown, held, erased). The console runs on a pseudo-terminal
+// for the change to the main screen, for a whole main screen drawn from nothing, for one
+// "Invalid Input" message (shown, held, erased), and for single keys in the views: moves
+// inside a page, one-row scrolls, a typed hex digit. The console runs on a pseudo-terminal
 // of 80 x 25 as xterm-256color in a UTF-8 locale; a thread counts what arrives.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
@@ -22,6 +23,8 @@
 #include "vortan/ui/Screen.h"
 #include "vortan/app/StartUp.h"
 #include "vortan/ui/Workbench.h"
+#include "vortan/views/DisassemblyView.h"
+#include "vortan/views/HexDumpView.h"
 
 namespace {
 
@@ -142,6 +145,83 @@ void BM_TerminalBytes(benchmark::State& state) {
   state.counters["invalid_input_message_bytes"] = static_cast<double>(figures.message);
 }
 BENCHMARK(BM_TerminalBytes)->Iterations(2)->Unit(benchmark::kMillisecond);
+
+// The bytes one key costs inside a view: the view runs in a thread of its own, reading the
+// keys typed into the terminal, and each figure is what arrives after one key.
+struct ViewFigures {
+  long codeDownInPage = 0;
+  long codeDownScroll = 0;
+  long hexDigit = 0;
+  long hexRight = 0;
+  long hexDownScroll = 0;
+};
+
+constexpr char kDown[] = "\x1b[B";
+constexpr char kRight[] = "\x1b[C";
+
+long KeyBytes(CountingTerminal& terminal, const char* key) {
+  const long before = terminal.SettledBytes();
+  terminal.Type(key);
+  return terminal.SettledBytes() - before;
+}
+
+void MoveToLastRow(CountingTerminal& terminal) {
+  for (int row = 1; row < vortan::ScreenLayout.workLines; ++row) terminal.Type(kDown);
+}
+
+ViewFigures MeasureViews() {
+  setenv("LANG", "C.UTF-8", 1);
+  unsetenv("LC_ALL");
+  ViewFigures figures;
+  CountingTerminal terminal;
+  vortan::TerminalConsole console;
+  std::string error;
+  if (!console.OpenOn(terminal.Input(), terminal.Output(), "xterm-256color", error)) {
+    throw std::runtime_error(error);
+  }
+  vortan::AttachConsole(&console);
+  vortan::ResetWorkbenchState();
+  vortan::AllocateCodeMemory();
+  for (uint32_t a = 0; a < 0x10000; ++a) vortan::PutCodeByte(static_cast<uint16_t>(a), static_cast<uint8_t>(a * 37 + 11));
+  vortan::TheScreen().rows = 25;
+  vortan::ComputeScreenLayout(vortan::kScreenColumns, 25);
+  vortan::HideCursor();
+  terminal.Type("\r");
+  vortan::ShowTitleScreen();
+
+  // The Esc that leaves a view waits for the escape delay; the thread ends with the view.
+  std::thread code([] { vortan::RunDisassemblyView(); });
+  terminal.Type("0100\r");
+  figures.codeDownInPage = KeyBytes(terminal, kDown);
+  MoveToLastRow(terminal);
+  figures.codeDownScroll = KeyBytes(terminal, kDown);
+  terminal.Type("\x1b");
+  code.join();
+
+  std::thread hex([] { vortan::RunHexDumpView(); });
+  terminal.Type("0100\r");
+  figures.hexDigit = KeyBytes(terminal, "4");
+  figures.hexRight = KeyBytes(terminal, kRight);
+  MoveToLastRow(terminal);
+  figures.hexDownScroll = KeyBytes(terminal, kDown);
+  terminal.Type("\x1b");
+  hex.join();
+
+  console.Close();
+  vortan::AttachConsole(nullptr);
+  return figures;
+}
+
+void BM_ViewKeyTerminalBytes(benchmark::State& state) {
+  ViewFigures figures;
+  for (auto _ : state) figures = MeasureViews();
+  state.counters["disasm_down_in_page_bytes"] = static_cast<double>(figures.codeDownInPage);
+  state.counters["disasm_down_scroll_bytes"] = static_cast<double>(figures.codeDownScroll);
+  state.counters["hex_typed_digit_bytes"] = static_cast<double>(figures.hexDigit);
+  state.counters["hex_right_bytes"] = static_cast<double>(figures.hexRight);
+  state.counters["hex_down_scroll_bytes"] = static_cast<double>(figures.hexDownScroll);
+}
+BENCHMARK(BM_ViewKeyTerminalBytes)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 // The cost of a Present that changes nothing: the workbench calls it before every key read.
 void BM_PresentUnchanged(benchmark::State& state) {

@@ -200,6 +200,10 @@ bool TerminalConsole::OpenOn(FILE* input, FILE* output, const char* termType, st
   intrflush(stdscr, FALSE);
   keypad(stdscr, FALSE);  // the key decoder reads the sequences itself
   meta(stdscr, TRUE);
+  // A view that scrolls by one row changes every row of its page; ncurses sees the shift
+  // and moves the rows with the terminal's scroll region, or with line insert and delete
+  // where the terminal has no scroll region, instead of sending every row again.
+  idlok(stdscr, TRUE);
   im.escapeDelayMs = EscapeDelayMs(std::getenv("ESCDELAY"));
   set_escdelay(im.escapeDelayMs);
 
