@@ -1,0 +1,141 @@
+// The real workbench in tmux: a HEX file loaded, the disassembly scrolled and changed with
+// the one-line assembler, bytes typed into the hex dump and saved as a binary file.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "tests/support/TmuxSession.h"
+#include "tests/vortan/objfile/TempDirectory.h"
+
+namespace vortan {
+namespace {
+
+using testsupport::TmuxOptions;
+using testsupport::TmuxSession;
+using vortan::testing::ReadText;
+using vortan::testing::TempDirectory;
+
+constexpr int kFirstWorkLine = 5;  // 0-based pane line of the first work row
+
+class ViewsEndToEnd : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::filesystem::copy_file(std::string(VIEWS_FIXTURE_DIR) + "/blink.hex", dir.File("blink.hex"));
+    TmuxOptions options;
+    options.command = {VORTAN_PROGRAM};
+    options.workingDirectory = dir.Path();
+    tmux = std::make_unique<TmuxSession>(options);
+    ASSERT_TRUE(tmux->Started()) << tmux->StartError();
+    ASSERT_TRUE(tmux->WaitForText("Press Key"));
+    tmux->SendKeys({"Space"});
+    ASSERT_TRUE(tmux->WaitForText("Select Base Function"));
+    tmux->SendKeys({"F1"});
+    ASSERT_TRUE(tmux->WaitForText("Select Type"));
+    tmux->SendText("H");
+    ASSERT_TRUE(tmux->WaitForText("HEX-Filename"));
+    tmux->SendText("blink.hex");
+    tmux->SendKeys({"Enter"});
+    ASSERT_TRUE(tmux->WaitForText("Total bytes loaded : 000EH"));
+    ASSERT_TRUE(tmux->WaitForText("Select Base Function"));
+  }
+
+  // Opens a view with F4 or F5 at `address`.
+  void Open(const std::string& key, const std::string& address) {
+    tmux->SendKeys({key});
+    ASSERT_TRUE(tmux->WaitForText("Start Address : "));
+    tmux->SendText(address);
+    tmux->SendKeys({"Enter"});
+  }
+  void Press(const std::string& key, int times) {
+    for (int i = 0; i < times; ++i) tmux->SendKeys({key});
+  }
+  // Waits until work row `line` (0-based) starts with `text`.
+  bool WaitForRow(int line, const std::string& text) {
+    const auto deadline = std::chrono::steady_clock::now() + testsupport::kDefaultTimeout;
+    while (std::chrono::steady_clock::now() < deadline) {
+      if (tmux->CaptureLine(kFirstWorkLine + line).find("║ " + text) == 0) return true;
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    ADD_FAILURE() << "row " << line << " shows '" << tmux->CaptureLine(kFirstWorkLine + line) << "', not '" << text << "'";
+    return false;
+  }
+
+  TempDirectory dir;
+  std::unique_ptr<TmuxSession> tmux;
+};
+
+TEST_F(ViewsEndToEnd, DisassembleScrollAndAssemble) {
+  Open("F4", "0000");
+  ASSERT_TRUE(WaitForRow(0, "0000 : 02 00 30    LJMP     0030H"));
+  EXPECT_TRUE(WaitForRow(1, "0003 : 00          NOP"));
+  EXPECT_TRUE(tmux->WaitForText("Scroll, select function or edit instruction"));
+
+  // Past the page and back: the list holds the instructions above the page.
+  Press("Down", 20);
+  ASSERT_TRUE(WaitForRow(0, "0007 : 00          NOP"));
+  EXPECT_TRUE(WaitForRow(15, "0016 : 00          NOP"));
+  Press("Up", 20);
+  ASSERT_TRUE(WaitForRow(0, "0000 : 02 00 30    LJMP     0030H"));
+
+  // Over the NOP at 0003h: the following rows move by the instruction's second byte.
+  tmux->SendKeys({"Down"});
+  tmux->SendText("mov a,#12h");
+  tmux->SendKeys({"Enter"});
+  ASSERT_TRUE(WaitForRow(1, "0003 : 74 12       MOV      A,#12H"));
+  EXPECT_TRUE(WaitForRow(2, "0005 : 00          NOP"));
+  EXPECT_TRUE(WaitForRow(0, "0000 : 02 00 30    LJMP     0030H"));
+
+  tmux->SendKeys({"F9"});
+  ASSERT_TRUE(tmux->WaitForText("Start Address : "));
+  tmux->SendText("30");
+  tmux->SendKeys({"Enter"});
+  ASSERT_TRUE(WaitForRow(0, "0030 : 75 81 60    MOV"));
+  EXPECT_TRUE(WaitForRow(1, "0033 : B2 90       CPL"));
+
+  tmux->SendKeys({"Escape"});
+  ASSERT_TRUE(tmux->WaitForText("Main-Menu"));
+  EXPECT_TRUE(tmux->WaitForText("Select Base Function"));
+  // The change stays in code memory: the view shows it when opened again.
+  Open("F4", "3");
+  EXPECT_TRUE(WaitForRow(0, "0003 : 74 12       MOV      A,#12H"));
+  tmux->SendKeys({"Escape"});
+  ASSERT_TRUE(tmux->WaitForText("Select Base Function"));
+  tmux->SendKeys({"Escape"});
+  EXPECT_EQ(tmux->WaitForExit(), 0);
+}
+
+TEST_F(ViewsEndToEnd, TypeIntoTheHexDumpAndSaveTheBytes) {
+  Open("F5", "0100");
+  ASSERT_TRUE(WaitForRow(0, " 0100 : 00 00 00 00 00"));
+  tmux->SendText("4142");
+  tmux->SendKeys({"Tab"});
+  ASSERT_TRUE(tmux->WaitForText("Edit Hex"));
+  tmux->SendText("Hi\u00e9");  // é is 82h in the screen's character set
+  ASSERT_TRUE(WaitForRow(0, " 0100 : 41 42 48 69 82 00"));
+  EXPECT_NE(tmux->CaptureLine(kFirstWorkLine).find("ABHi\u00e9."), std::string::npos);
+  EXPECT_TRUE(tmux->WaitForText("Actual Address : 0105"));
+  tmux->SendKeys({"Escape"});
+  ASSERT_TRUE(tmux->WaitForText("Select Base Function"));
+
+  tmux->SendKeys({"F2"});
+  ASSERT_TRUE(tmux->WaitForText("Select Type"));
+  tmux->SendText("B");
+  ASSERT_TRUE(tmux->WaitForText("BIN-Filename"));
+  tmux->SendText("typed.bin");
+  tmux->SendKeys({"Enter"});
+  ASSERT_TRUE(tmux->WaitForText("Start Address:"));
+  tmux->SendText("0100");
+  tmux->SendKeys({"Enter"});
+  ASSERT_TRUE(tmux->WaitForText("End Address :"));
+  tmux->SendText("0104");
+  tmux->SendKeys({"Enter"});
+  ASSERT_TRUE(tmux->WaitForText("Select Base Function"));
+  tmux->SendKeys({"Escape"});
+  EXPECT_EQ(tmux->WaitForExit(), 0);
+  EXPECT_EQ(ReadText(dir.File("typed.bin")), "ABHi\x82");
+}
+
+}  // namespace
+}  // namespace vortan
