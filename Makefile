@@ -5,7 +5,7 @@ JOBS ?= $(shell nproc)
 # for an acknowledge); on a loaded machine a test that loses such a race gets one more run.
 CTEST_FLAGS ?= --output-on-failure -j $(JOBS) --timeout 300 --repeat until-pass:2
 
-.PHONY: all deps build build-asan run test test-plain test-asan bench clean
+.PHONY: all deps build build-asan run test test-plain test-asan bench install clean
 
 all: build
 
@@ -34,6 +34,11 @@ test: test-plain test-asan
 
 bench: build
 	@for b in build/benchmarks/bench_*; do [ -x "$$b" ] && echo "== $$b" && "$$b"; done
+
+# Installs vortan, pavo, VORTAN.SYM and the man pages under PREFIX.
+PREFIX ?= /usr/local
+install: build
+	cmake --install build --prefix $(PREFIX)
 
 clean:
 	rm -rf build build-asan
