@@ -2,6 +2,9 @@
 
 #include <array>
 
+#include "vortan/maps/CodeRamMap.h"
+#include "vortan/maps/OptionsDialog.h"
+#include "vortan/maps/RegisterMap.h"
 #include "vortan/objfile/LoadCommand.h"
 #include "vortan/objfile/SaveCommand.h"
 #include "vortan/ui/ConsoleServices.h"
@@ -9,6 +12,7 @@
 #include "vortan/ui/Screen.h"
 #include "vortan/ui/Workbench.h"
 #include "vortan/symbols/McuSelection.h"
+#include "vortan/symbols/SymbolTables.h"
 
 namespace vortan {
 
@@ -26,10 +30,10 @@ constexpr std::array<MenuCommand, 9> kCommands{{
     {kScanF3, SelectMcuCommand},
     {kScanF4, nullptr},
     {kScanF5, nullptr},
-    {kScanF6, nullptr},
-    {kScanF7, nullptr},
-    {kScanIns, nullptr},
-    {kScanF8, nullptr},
+    {kScanF6, ShowCodeRamInfo},
+    {kScanF7, OptionsDialog},
+    {kScanIns, [] { ShowRegisterMap(SfrTable); }},
+    {kScanF8, [] { ShowRegisterMap(SfbTable); }},
 }};
 
 }  // namespace
