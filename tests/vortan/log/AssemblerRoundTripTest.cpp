@@ -1,6 +1,6 @@
 // The Assembler form of a code listing is a source text: assembled again by a real 8051
 // assembler (as31), it must give back the bytes of the image it lists. The image is a real
-// program built with an 8051 C compiler (fixtures/blink.c); its constant tables and texts
+// program built with an 8051 C compiler (fixtures/serial-echo.c); its constant tables and texts
 // lie between the code and are listed as instructions too, as a user would list them.
 #include <gtest/gtest.h>
 
@@ -48,11 +48,11 @@ class AssemblerRoundTripTest : public LogFixture {
  protected:
   // Loads the program with the load command, as a user would.
   void LoadProgram() {
-    const std::string hex = testing::ReadText(std::string(LOG_FIXTURE_DIR) + "/blink.hex");
-    testing::WriteText(dir.File("blink.hex"), hex);
+    const std::string hex = testing::ReadText(std::string(LOG_FIXTURE_DIR) + "/serial-echo.hex");
+    testing::WriteText(dir.File("serial-echo.hex"), hex);
     image = HexBytes(hex);
     ASSERT_FALSE(image.empty());
-    console.TypeText("Hblink.hex\r");
+    console.TypeText("Hserial-echo.hex\r");
     LoadCommand();
     ASSERT_EQ(messages.back(), "Total bytes loaded : " + HexWord(static_cast<uint16_t>(image.size())) + "H");
   }
@@ -73,13 +73,13 @@ class AssemblerRoundTripTest : public LogFixture {
   // Lists the image in the Assembler form, assembles it and returns the assembled bytes.
   ByteMap AssembleListing() {
     optionLogFormat = true;
-    EXPECT_TRUE(OpenLogFile("blink.log", false));
+    EXPECT_TRUE(OpenLogFile("serial-echo.log", false));
     logFileOpen = true;
     WriteCodeListing(static_cast<uint16_t>(image.begin()->first), static_cast<uint16_t>(image.rbegin()->first));
     CloseLogAtExit();
-    testing::WriteText(dir.File("blink.asm"), As31Spelling(Read("blink.log")));
+    testing::WriteText(dir.File("serial-echo.asm"), As31Spelling(Read("serial-echo.log")));
     const testsupport::CommandResult as31 =
-        testsupport::RunCommand({"as31", "-Fhex", "-O" + dir.File("out.hex"), dir.File("blink.asm")});
+        testsupport::RunCommand({"as31", "-Fhex", "-O" + dir.File("out.hex"), dir.File("serial-echo.asm")});
     EXPECT_EQ(as31.exitCode, 0) << as31.output;
     return HexBytes(Read("out.hex"));
   }
@@ -105,7 +105,7 @@ TEST_F(AssemblerRoundTripTest, ListingWithNumbersAssemblesToTheImage) {
   optionSymbols = false;
   ExpectImage(AssembleListing());
   // The table of the program holds the undefined opcode A5h where an instruction starts.
-  EXPECT_NE(Read("blink.asm").find("\t.byte\t0A5H,05AH\r\n"), std::string::npos);
+  EXPECT_NE(Read("serial-echo.asm").find("\t.byte\t0A5H,05AH\r\n"), std::string::npos);
 }
 
 // With the names of the standard 8051, which as31 knows by itself.
@@ -115,7 +115,7 @@ TEST_F(AssemblerRoundTripTest, ListingWithSymbolNamesAssemblesToTheImage) {
   ASSERT_EQ(McuByNumber(currentMcu).name, "8051");
   optionSymbols = true;
   ExpectImage(AssembleListing());
-  const std::string source = Read("blink.asm");
+  const std::string source = Read("serial-echo.asm");
   EXPECT_NE(source.find("\tPUSH \tACC\r\n"), std::string::npos);
   EXPECT_NE(source.find("\tSETB \tEA\r\n"), std::string::npos);
 }
