@@ -2,6 +2,9 @@
 
 #include <array>
 
+#include "vortan/maps/CodeRamMap.h"
+#include "vortan/maps/OptionsDialog.h"
+#include "vortan/maps/RegisterMap.h"
 #include "vortan/objfile/LoadCommand.h"
 #include "vortan/objfile/SaveCommand.h"
 #include "vortan/ui/ConsoleServices.h"
@@ -9,6 +12,7 @@
 #include "vortan/ui/Screen.h"
 #include "vortan/ui/Workbench.h"
 #include "vortan/symbols/McuSelection.h"
+#include "vortan/symbols/SymbolTables.h"
 #include "vortan/views/DisassemblyView.h"
 #include "vortan/views/HexDumpView.h"
 
@@ -18,7 +22,7 @@ namespace {
 
 struct MenuCommand {
   uint8_t key;        // scan code of the function key; ";" to "B" and "R" share these values
-  void (*run)();      // nullptr: the key is known but its command is not part of this build
+  void (*run)();
 };
 
 // Tested in this order.
@@ -28,10 +32,10 @@ constexpr std::array<MenuCommand, 9> kCommands{{
     {kScanF3, SelectMcuCommand},
     {kScanF4, RunDisassemblyView},
     {kScanF5, RunHexDumpView},
-    {kScanF6, nullptr},
-    {kScanF7, nullptr},
-    {kScanIns, nullptr},
-    {kScanF8, nullptr},
+    {kScanF6, ShowCodeRamInfo},
+    {kScanF7, OptionsDialog},
+    {kScanIns, [] { ShowRegisterMap(SfrTable); }},
+    {kScanF8, [] { ShowRegisterMap(SfbTable); }},
 }};
 
 }  // namespace
@@ -39,7 +43,7 @@ constexpr std::array<MenuCommand, 9> kCommands{{
 bool DispatchMainMenuKey(uint8_t key) {
   for (const MenuCommand& command : kCommands) {
     if (command.key == key) {
-      if (command.run != nullptr) command.run();
+      command.run();
       return true;
     }
   }

@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <string_view>
 
-#include "vortan/log/LogStatus.h"
+#include "vortan/log/LogFile.h"
 #include "vortan/ui/ConsoleServices.h"
 #include "vortan/app/MainMenu.h"
 #include "vortan/ui/MainScreen.h"

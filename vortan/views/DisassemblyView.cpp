@@ -6,6 +6,7 @@
 
 #include "vortan/engine/Assembler.h"
 #include "vortan/engine/Disassembler.h"
+#include "vortan/log/ListingCommands.h"
 #include "vortan/ui/ConsoleServices.h"
 #include "vortan/ui/LineInput.h"
 #include "vortan/ui/MainScreen.h"
@@ -131,7 +132,7 @@ bool ActOnKey(CodeWindow& window, uint8_t scan) {
       ShowPrompt();
       break;
     case kScanF10:
-      // F10 writes the LOG listing of this view; until the LOG file is built it does nothing.
+      CodeViewLogCommand();
       ShowPrompt();
       break;
     default:

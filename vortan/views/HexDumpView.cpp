@@ -3,6 +3,7 @@
 #include <array>
 #include <string>
 
+#include "vortan/log/ListingCommands.h"
 #include "vortan/ui/ConsoleServices.h"
 #include "vortan/ui/HexText.h"
 #include "vortan/ui/MainScreen.h"
@@ -168,7 +169,7 @@ bool ActOnExtendedKey(HexView& view, uint8_t scan) {
     case kScanF9:
       return NewStartAddress(window);
     case kScanF10:
-      // F10 writes the LOG listing of this view; until the LOG file is built it does nothing.
+      DataViewLogCommand();
       break;
     default:
       ShowError(Message::InvalidInput);

@@ -1,0 +1,145 @@
+#include "vortan/log/Listings.h"
+
+#include <gtest/gtest.h>
+
+#include "LogFixture.h"
+#include "vortan/ui/HexText.h"
+
+namespace vortan {
+namespace {
+
+class ListingsTest : public LogFixture {
+ protected:
+  void SetUp() override {
+    LogFixture::SetUp();
+    ASSERT_TRUE(OpenLogFile("L.LOG", false));
+    logFileOpen = true;
+  }
+  void Put(uint16_t address, std::initializer_list<uint8_t> bytes) {
+    for (uint8_t byte : bytes) PutCodeByte(address++, byte);
+  }
+  // The lines written since the last call, without their CR LF.
+  std::vector<std::string> NewLines() {
+    const std::string text = Read("L.LOG");
+    std::vector<std::string> lines;
+    for (size_t at = consumed; at < text.size();) {
+      const size_t end = text.find("\r\n", at);
+      lines.push_back(text.substr(at, end - at));
+      at = end + 2;
+    }
+    consumed = text.size();
+    return lines;
+  }
+  size_t consumed = 0;
+};
+
+TEST_F(ListingsTest, CodeLinesInBothForms) {
+  Put(0x0000, {0x02, 0x12, 0x34});
+  Put(0x0010, {0x80, 0xFE});
+  Put(0x0100, {0xA5, 0x12});
+  Put(0x0200, {0x75, 0x81, 0x5F});
+  const struct {
+    uint16_t address;
+    const char* listing;
+    const char* assembler;
+    int length;
+  } cases[] = {
+      {0x0000, " 0000 : 02 12 34    LJMP     1234H", "\tLJMP \t1234H", 3},
+      {0x0003, " 0003 : 00          NOP      ", "\tNOP  \t", 1},
+      {0x0010, " 0010 : 80 FE       SJMP     0010H", "\tSJMP \t0010H", 2},
+      {0x0200, " 0200 : 75 81 5F    MOV      81H,#5FH", "\tMOV  \t81H,#5FH", 3},
+      // No assembler takes the undefined opcode: its two bytes become data there.
+      {0x0100, " 0100 : A5 12       INVAL    ", "\tDB\t0A5H,012H", 2},
+  };
+  for (const auto& c : cases) {
+    int length = 0;
+    EXPECT_EQ(CodeListingLine(c.address, false, length), c.listing);
+    EXPECT_EQ(length, c.length);
+    EXPECT_EQ(CodeListingLine(c.address, true, length), c.assembler);
+    EXPECT_EQ(length, c.length);
+  }
+}
+
+TEST_F(ListingsTest, SymbolNamesAppearAsOnTheScreen) {
+  UseSymbols("[MCU]\nA 1\n[SFR]\nE0 ACC 1\n[SFB]\nE7 ACC.7 1\n");
+  Put(0x0000, {0xF5, 0xE0, 0x20, 0xE7, 0xFD});
+  int length = 0;
+  EXPECT_EQ(CodeListingLine(0x0000, true, length), "\tMOV  \tACC,A");
+  EXPECT_EQ(CodeListingLine(0x0002, true, length), "\tJB   \tACC.7,0002H");
+  optionSymbols = false;
+  EXPECT_EQ(CodeListingLine(0x0000, true, length), "\tMOV  \t0E0H,A");
+}
+
+TEST_F(ListingsTest, CodeListingFiles) {
+  Put(0x0000, {0x02, 0x12, 0x34});
+  WriteCodeListing(0x0000, 0x0002);
+  EXPECT_EQ(NewLines(), (std::vector<std::string>{" 0000 : 02 12 34    LJMP     1234H", ""}));
+  // An end inside an instruction writes it whole; start = end writes one instruction.
+  WriteCodeListing(0x0000, 0x0001);
+  EXPECT_EQ(NewLines(), (std::vector<std::string>{" 0000 : 02 12 34    LJMP     1234H", ""}));
+  WriteCodeListing(0x0003, 0x0003);
+  EXPECT_EQ(NewLines(), (std::vector<std::string>{" 0003 : 00          NOP      ", ""}));
+
+  optionLogFormat = true;
+  WriteCodeListing(0x0000, 0x0002);
+  EXPECT_EQ(NewLines(), (std::vector<std::string>{"\tCSEG\tAT\t00000H", "", "\tLJMP \t1234H", ""}));
+  WriteCodeListing(0x0003, 0x0004);
+  EXPECT_EQ(NewLines(), (std::vector<std::string>{"\tCSEG\tAT\t00003H", "", "\tNOP  \t", "\tNOP  \t", ""}));
+}
+
+TEST_F(ListingsTest, OriginLineAlwaysHasTheLeadingZero) {
+  EXPECT_EQ(OriginLine(0x1234), "\tCSEG\tAT\t01234H");
+  EXPECT_EQ(OriginLine(0xA000), "\tCSEG\tAT\t0A000H");
+  EXPECT_EQ(OriginLine(0x0000), "\tCSEG\tAT\t00000H");
+}
+
+// A 16-bit running address would wrap to 0000h and never pass FFFFh.
+TEST_F(ListingsTest, CodeListingEndsAtTheEndOfCodeMemory) {
+  WriteCodeListing(0xFFF0, 0xFFFF);
+  EXPECT_EQ(NewLines().size(), 17u);
+  Put(0xFFFE, {0x02, 0x12});
+  Put(0x0000, {0x34});  // the last byte of the LJMP at FFFEh
+  WriteCodeListing(0xFFFD, 0xFFFF);
+  EXPECT_EQ(NewLines(), (std::vector<std::string>{" FFFD : 00          NOP      ",
+                                                  " FFFE : 02 12 34    LJMP     1234H", ""}));
+  WriteCodeListing(0x0000, 0xFFFF);
+  // ADDC A,#00H at 0000h, NOPs from 0002h to FFFDh, LJMP at FFFEh, the empty line.
+  EXPECT_EQ(NewLines().size(), 1u + 0xFFFCu + 1u + 1u);
+}
+
+TEST_F(ListingsTest, DataListingLines) {
+  for (int i = 0; i < 0x40; ++i) PutCodeByte(static_cast<uint16_t>(i), static_cast<uint8_t>(0x30 + i));
+  const struct {
+    uint16_t start, end;
+    size_t lines;
+    size_t lastBytes;
+  } cases[] = {
+      {0x0000, 0x0010, 2, 1}, {0x0000, 0x000F, 1, 16}, {0x0000, 0x001F, 2, 16},
+      {0x0005, 0x0005, 1, 1}, {0xFF00, 0xFFFF, 16, 16}, {0x0000, 0xFFFF, 4096, 16},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.start);
+    WriteDataListing(c.start, c.end);
+    const std::vector<std::string> lines = NewLines();
+    ASSERT_EQ(lines.size(), c.lines);
+    EXPECT_EQ(lines.front().substr(0, 8), " " + HexWord(c.start) + " : ");
+    EXPECT_EQ(lines.back().size(), 1 + 7 + 48 + 2 + c.lastBytes);
+  }
+  optionLogFormat = true;
+  WriteDataListing(0x0000, 0x0010);
+  EXPECT_EQ(NewLines(), (std::vector<std::string>{
+                            "\tCSEG\tAT\t00000H",
+                            "",
+                            "\tDB\t030H,031H,032H,033H,034H,035H,036H,037H,038H,039H,03AH,03BH,03CH,03DH,03EH,03FH",
+                            "\tDB\t040H",
+                        }));
+}
+
+TEST_F(ListingsTest, ShortDataLineKeepsTheCharacterColumn) {
+  Put(0x0000, {0x41, 0x00, 0x7F});
+  WriteDataListing(0x0000, 0x0002);
+  EXPECT_EQ(NewLines(), std::vector<std::string>{" 0000 : 41 00 7F " + std::string(13 * 3, ' ') + "  A.\x7F"});
+}
+
+}  // namespace
+}  // namespace vortan

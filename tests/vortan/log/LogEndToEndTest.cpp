@@ -1,0 +1,178 @@
+// The real workbench in tmux: the LOG file opened with F10 in the views, listings and symbol
+// lists written to it byte for byte, its end at exit, and a write that fails under a file
+// size limit. They need F4 and F5 to open the views; until then they are disabled.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "tests/support/TmuxSession.h"
+#include "tests/vortan/objfile/ObjectFileTestData.h"
+#include "tests/vortan/objfile/TempDirectory.h"
+
+namespace vortan {
+namespace {
+
+using namespace vortan::testing;
+using testsupport::TmuxOptions;
+using testsupport::TmuxSession;
+
+constexpr char kSymbols[] = "[MCU]\r\nALPHA 1\r\n[SFR]\r\nE0 ACC 1\r\n[SFB]\r\nE7 ACC.7 1\r\n";
+
+std::string Header() {
+  const std::string rule = ";" + std::string(74, '=') + "\r\n";
+  return rule + ";" + std::string(27, ' ') + "VORTAN V3.0 - LOG-File\r\n" + rule + ";\r\n";
+}
+
+class LogEndToEnd : public ::testing::Test {
+ protected:
+  // `fileBlocks` > 0 starts the program with a file size limit of that many 512-byte
+  // blocks and SIGXFSZ ignored, so that a write beyond it fails as on a full disk.
+  void StartAtMainMenu(int fileBlocks = 0) {
+    WriteText(dir.File("VORTAN.SYM"), kSymbols);
+    // 02 12 34 (LJMP 1234H) at 0000h.
+    WriteText(dir.File("code.hex"), HexLine(0, 0, {0x02, 0x12, 0x34}) + HexLine(1, 0, {}));
+    TmuxOptions options;
+    if (fileBlocks > 0) {
+      options.command = {"/bin/sh", "-c",
+                         "ulimit -f " + std::to_string(fileBlocks) + "; trap '' XFSZ; exec \"$0\"", VORTAN_PROGRAM};
+    } else {
+      options.command = {VORTAN_PROGRAM};
+    }
+    options.workingDirectory = dir.Path();
+    tmux = std::make_unique<TmuxSession>(options);
+    ASSERT_TRUE(tmux->Started()) << tmux->StartError();
+    ASSERT_TRUE(tmux->WaitForText("Press Key"));
+    tmux->SendKeys({"Space"});
+    ASSERT_TRUE(tmux->WaitForText("Select Base Function"));
+    const size_t from = tmux->OutputSize();
+    tmux->SendKeys({"F1"});
+    ASSERT_TRUE(tmux->WaitForText("Select Type"));
+    tmux->SendText("H");
+    ASSERT_TRUE(tmux->WaitForOutput("HEX-Filename", from));
+    tmux->SendText("code.hex");
+    tmux->SendKeys({"Enter"});
+    ASSERT_TRUE(tmux->WaitForOutput("Total bytes loaded : 0003H", from));
+    ASSERT_TRUE(tmux->WaitForText("Select Base Function"));
+  }
+  // F4 or F5 and the view's start address.
+  void OpenView(const std::string& key, const std::string& prompt) {
+    tmux->SendKeys({key});
+    ASSERT_TRUE(tmux->WaitForText("Start Address :"));
+    tmux->SendText("0");
+    tmux->SendKeys({"Enter"});
+    ASSERT_TRUE(tmux->WaitForText(prompt));
+  }
+  void Address(const std::string& label, const std::string& address) {
+    ASSERT_TRUE(tmux->WaitForText(label));
+    tmux->SendText(address);
+    tmux->SendKeys({"Enter"});
+  }
+  // F10 with the LOG file closed: the name typed over the offered one.
+  void OpenLog(const std::string& name) {
+    tmux->SendKeys({"F10"});
+    ASSERT_TRUE(tmux->WaitForText("LOG-File Name : VORTAN.LOG"));
+    tmux->SendText(name);
+    tmux->SendKeys({"Enter"});
+    ASSERT_TRUE(tmux->WaitForText("LOG-File : opened"));
+  }
+  void AddToLog() {
+    tmux->SendKeys({"F10"});
+    ASSERT_TRUE(tmux->WaitForText("Close or <A> Add to LOG-File ?"));
+    tmux->SendText("A");
+  }
+  // After the Symbols-or-Data question of the disassembly view.
+  void CodeListing(const std::string& start, const std::string& end) {
+    ASSERT_TRUE(tmux->WaitForText("Writing <S> Symbols or <D> Data to LOG-File ?"));
+    tmux->SendText("D");
+    Address("Start Address :", start);
+    Address("End Address :", end);
+  }
+  void ExitFromView() {
+    ASSERT_TRUE(tmux->WaitForText("Scroll, select function"));
+    tmux->SendKeys({"Escape"});
+    ASSERT_TRUE(tmux->WaitForText("Select Base Function"));
+    tmux->SendKeys({"Escape"});
+    EXPECT_EQ(tmux->WaitForExit(), 0);
+  }
+
+  TempDirectory dir;
+  std::unique_ptr<TmuxSession> tmux;
+};
+
+TEST_F(LogEndToEnd, ListingsAndSymbolListsFromBothViews) {
+  StartAtMainMenu();
+  OpenView("F4", "Scroll, select function or edit instruction");
+  OpenLog("listing.log");
+  ASSERT_TRUE(tmux->WaitForText("Writing to File listing.log"));
+  CodeListing("0000", "0002");
+  ASSERT_TRUE(tmux->WaitForText("Scroll, select function or edit instruction"));
+  std::string expected = Header() + " 0000 : 02 12 34    LJMP     1234H\r\n\r\n";
+  EXPECT_EQ(ReadText(dir.File("listing.log")), expected);
+
+  AddToLog();
+  ASSERT_TRUE(tmux->WaitForText("Writing <S> Symbols or <D> Data to LOG-File ?"));
+  tmux->SendText("S");
+  ASSERT_TRUE(tmux->WaitForText("Scroll, select function or edit instruction"));
+  expected += "\r\nVORTAN V3.0 - List of SFR Symbols for MCU ALPHA\r\n\r\n E0: ACC\r\n"
+              "\r\nVORTAN V3.0 - List of SFB Symbols for MCU ALPHA\r\n\r\n E7: ACC.7\r\n\r\n";
+  EXPECT_EQ(ReadText(dir.File("listing.log")), expected);
+  tmux->SendKeys({"Escape"});
+  ASSERT_TRUE(tmux->WaitForText("Select Base Function"));
+
+  OpenView("F5", "Scroll, select function or input HEX/ASCII value");
+  AddToLog();
+  Address("Start Address :", "0");
+  Address("End Address :", "2");
+  ExitFromView();
+  // Closed at exit with every line in it.
+  expected += " 0000 : 02 12 34 " + std::string(39, ' ') + "  ..4\r\n\r\n";
+  EXPECT_EQ(ReadText(dir.File("listing.log")), expected);
+}
+
+TEST_F(LogEndToEnd, AssemblerFormWithTheOriginLine) {
+  StartAtMainMenu();
+  tmux->SendKeys({"F7"});
+  ASSERT_TRUE(tmux->WaitForText("Selection of different Options"));
+  tmux->SendText("3");
+  ASSERT_TRUE(tmux->WaitForText("Assembler"));
+  tmux->SendKeys({"Escape"});
+  ASSERT_TRUE(tmux->WaitForText("Select Base Function"));
+  OpenView("F4", "Scroll, select function or edit instruction");
+  OpenLog("");  // Enter on the offered VORTAN.LOG
+  CodeListing("0", "0");
+  ExitFromView();
+  EXPECT_EQ(ReadText(dir.File("VORTAN.LOG")), Header() + "\tCSEG\tAT\t00000H\r\n\r\n\tLJMP \t1234H\r\n\r\n");
+}
+
+// A write beyond the file size limit costs the LOG file, not the program: code memory is
+// still there to be saved.
+TEST_F(LogEndToEnd, FailedLogWriteKeepsTheProgram) {
+  StartAtMainMenu(2);
+  OpenView("F4", "Scroll, select function or edit instruction");
+  OpenLog("big.log");
+  const size_t from = tmux->OutputSize();
+  CodeListing("0000", "FFFF");
+  ASSERT_TRUE(tmux->WaitForOutput("File access error", from));
+  ASSERT_TRUE(tmux->WaitForText("LOG-File : closed"));
+  ASSERT_TRUE(tmux->WaitForText("Scroll, select function or edit instruction"));
+  tmux->SendKeys({"Escape"});
+  ASSERT_TRUE(tmux->WaitForText("Select Base Function"));
+
+  tmux->SendKeys({"F2"});
+  ASSERT_TRUE(tmux->WaitForText("Select Type"));
+  tmux->SendText("H");
+  ASSERT_TRUE(tmux->WaitForText("HEX-Filename"));
+  tmux->SendText("saved.hex");
+  tmux->SendKeys({"Enter"});
+  Address("Start Address:", "0");
+  Address("End Address :", "2");
+  ASSERT_TRUE(tmux->WaitForText("Select Base Function"));
+  tmux->SendKeys({"Escape"});
+  EXPECT_EQ(tmux->WaitForExit(), 0);
+  EXPECT_EQ(ReadText(dir.File("saved.hex")), HexLine(0, 0, {0x02, 0x12, 0x34}) + ":00000001FF\r\n");
+  EXPECT_EQ(ReadText(dir.File("big.log")).size(), 1024u);
+}
+
+}  // namespace
+}  // namespace vortan

@@ -1,0 +1,96 @@
+#include "vortan/log/ListingCommands.h"
+
+#include <string>
+
+#include "vortan/log/Listings.h"
+#include "vortan/log/LogFile.h"
+#include "vortan/log/LogFileCommand.h"
+#include "vortan/log/SymbolLists.h"
+#include "vortan/ui/ConsoleServices.h"
+#include "vortan/ui/LineInput.h"
+#include "vortan/ui/Messages.h"
+#include "vortan/ui/Screen.h"
+#include "vortan/ui/Workbench.h"
+
+namespace vortan {
+
+namespace {
+
+void BlankMessageRow() { PutTextAttr(2, ScreenLayout.messageRow, std::string(56, ' '), kAttrPanel); }
+
+void ShowWritingTo() { PutText(3, ScreenLayout.promptRow, "Writing to File " + logFileName); }
+
+// True for S (symbol lists), false for D (code listing); any other key is asked again.
+bool AskSymbolsOrData() {
+  ShowWritingTo();
+  ShowSymbolsOrDataQuestion();
+  for (;;) {
+    const uint8_t key = ReadKeyByte();
+    PutText(kSymbolsOrDataAnswerColumn, ScreenLayout.messageRow, std::string(1, static_cast<char>(key)));
+    if (key == 'S' || key == 's') return true;
+    if (key == 'D' || key == 'd') return false;
+    HideCursor();
+    ShowError(Message::InvalidInput);
+    BlankMessageRow();
+    ShowWritingTo();
+    ShowSymbolsOrDataQuestion();
+    ShowCursor();
+    DropScanCode(key);
+  }
+}
+
+}  // namespace
+
+ListingRange AskListingRange() {
+  const int row = ScreenLayout.messageRow;
+  ListingRange range;
+  bool ok = false;
+  PutText(3, row, "Start Address : ");
+  range.start = ReadHexWord(19, row, ok);
+  if (ok) {
+    PutText(26, row, "End Address : ");
+    range.end = ReadHexWord(40, row, ok);
+  }
+  if (!ok) {
+    ShowError(Message::InvalidAddress);
+    return {};
+  }
+  if (range.end < range.start) {
+    ShowError(Message::StartAfterEnd);
+    return {};
+  }
+  ClearMessageLine();
+  PutText(3, ScreenLayout.promptRow, "LOG-File is created ...");
+  range.accepted = true;
+  return range;
+}
+
+void CodeViewLogCommand() {
+  LogFileCommand();
+  if (logFileOpen) {
+    const bool symbols = AskSymbolsOrData();
+    BlankMessageRow();
+    if (symbols) {
+      WriteSymbolLists();
+    } else if (const ListingRange range = AskListingRange(); range.accepted) {
+      WriteCodeListing(range.start, range.end);
+    }
+  }
+  ClearMessageLine();
+  ShowCursor();
+}
+
+void DataViewLogCommand() {
+  LogFileCommand();
+  if (!logFileOpen) return;
+  ShowWritingTo();
+  const ListingRange range = AskListingRange();
+  if (!range.accepted) return;
+  WriteDataListing(range.start, range.end);
+  WriteLogLine("");
+  // The closing empty line is flushed too, so that nothing waits in the buffer between
+  // two commands.
+  FlushLog();
+}
+
+}  // namespace vortan

@@ -1,0 +1,26 @@
+#pragma once
+// The code and data listings the views write to the LOG file, each in the Listing form
+// (lines for reading) or the Assembler form (a source text to be assembled again).
+#include <cstdint>
+#include <string>
+
+namespace vortan {
+
+// Assembler form: TAB "CSEG" TAB "AT" TAB and the start address as "0" + 4 digits + "H".
+std::string OriginLine(uint16_t start);
+
+// The listing line of the instruction at `address` and its length in bytes. Listing form:
+// a blank and the whole disassembly line. Assembler form: TAB, the mnemonic filled to 5,
+// TAB, the operands. The undefined opcode A5h, which no assembler takes as an instruction,
+// is written there as a DB line of its two bytes.
+std::string CodeListingLine(uint16_t address, bool assemblerForm, int& length);
+
+// Writes the instructions from `start` to `end` to the open LOG file in the form
+// optionLogFormat chooses. An instruction that begins at or below `end` is written whole;
+// the listing ends after the instruction that holds FFFFh.
+void WriteCodeListing(uint16_t start, uint16_t end);
+// Writes the bytes from `start` to `end` (both included) as data lines of 16 bytes and one
+// last line of the 1 to 16 left.
+void WriteDataListing(uint16_t start, uint16_t end);
+
+}  // namespace vortan

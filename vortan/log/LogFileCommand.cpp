@@ -1,0 +1,116 @@
+#include "vortan/log/LogFileCommand.h"
+
+#include <string>
+
+#include "vortan/log/LogFile.h"
+#include "vortan/objfile/ConfirmFileWrite.h"
+#include "vortan/ui/ConsoleServices.h"
+#include "vortan/ui/LineInput.h"
+#include "vortan/ui/Messages.h"
+#include "vortan/ui/Screen.h"
+#include "vortan/ui/Workbench.h"
+
+namespace vortan {
+
+namespace {
+
+constexpr int kNameColumn = 19, kNameWidth = 38;
+constexpr int kCloseOrAddAnswerColumn = 38;
+constexpr int kWhite = 15, kBlack = 0, kBlue = 1;
+
+void BlankMessageRow() { PutTextAttr(2, ScreenLayout.messageRow, std::string(56, ' '), kAttrPanel); }
+
+void ShowAnswerCell(int column) {
+  MoveCursor(column, ScreenLayout.messageRow);
+  PutTextAttr(column, ScreenLayout.messageRow, " ", kAttrWork);
+}
+
+void ShowCloseOrAddQuestion() {
+  const int row = ScreenLayout.messageRow;
+  PutText(3, row, "    Close or     Add to LOG-File ? ");
+  PutTextAttr(3, row, "<C>", kAttrKey);
+  PutTextAttr(16, row, "<A>", kAttrKey);
+  ShowAnswerCell(kCloseOrAddAnswerColumn);
+}
+
+// Asks for the name and opens the file. The name is checked, opened and shown exactly as
+// typed: on a file system that tells upper from lower case, any change would open another
+// file than the one the user was asked about.
+void OpenDialog() {
+  ClearMessageLine();
+  PutText(3, ScreenLayout.promptRow, "LOG-File Name : ");
+  std::string name = logFileName;
+  bool changed = false;
+  ShowCursor();
+  SetTextColors(kWhite, kBlack);
+  EditLine(kNameColumn, ScreenLayout.promptRow, kNameWidth, name, changed, true, editExitKey, editExitScan);
+  SetTextColors(kWhite, kBlue);
+  HideCursor();
+
+  if (name.empty()) {
+    ShowError(Message::FileAccessError);
+    logFileName = "VORTAN.LOG";
+    return;
+  }
+  ConfirmFileWrite(name);
+  if (!overwriteFile && !appendFile) {
+    logFileName = "VORTAN.LOG";
+    return;
+  }
+  if (!OpenLogFile(name, appendFile)) {
+    ShowError(Message::FileAccessError);
+    logFileName = "VORTAN.LOG";
+    return;
+  }
+  logFileName = name;
+  logFileOpen = true;
+  ShowLogStatus();
+  // The header reaches the file at once, so that it is there however the program ends.
+  FlushLog();
+}
+
+void CloseOrAddDialog() {
+  ClearMessageLine();
+  ShowCursor();
+  ShowCloseOrAddQuestion();
+  for (;;) {
+    const uint8_t key = ReadKeyByte();
+    PutText(kCloseOrAddAnswerColumn, ScreenLayout.messageRow, std::string(1, static_cast<char>(key)));
+    if (key == 'A' || key == 'a') return;
+    if (key == 'C' || key == 'c') {
+      logFileOpen = false;
+      ShowLogStatus();
+      CloseLogFile();
+      logFileName = "VORTAN.LOG";
+      return;
+    }
+    HideCursor();
+    ShowError(Message::InvalidInput);
+    BlankMessageRow();
+    ShowCloseOrAddQuestion();
+    ShowCursor();
+    DropScanCode(key);
+  }
+}
+
+}  // namespace
+
+void LogFileCommand() {
+  if (logFileOpen) {
+    CloseOrAddDialog();
+  } else {
+    OpenDialog();
+  }
+  ClearMessageLine();
+  ShowCursor();
+}
+
+void ShowSymbolsOrDataQuestion() {
+  const int row = ScreenLayout.messageRow;
+  PutText(3, row, "Writing     Symbols or     Data to LOG-File ? ");
+  PutTextAttr(11, row, "<S>", kAttrKey);
+  PutTextAttr(26, row, "<D>", kAttrKey);
+  ShowAnswerCell(kSymbolsOrDataAnswerColumn);
+}
+
+}  // namespace vortan
