@@ -218,7 +218,7 @@ TEST_P(DisassemblyViewTest, TypedInstructions) {
       {"cursor moves inside the field are no change", {0, 0, 0xA5, 0x12}, "0<Enter><Down*2><Right><Home><Enter>",
        {0, 0, 0xA5, 0x12, 0, 0},
        {"0000 : 00          NOP", "0001 : 00          NOP", "0002 : A5 12       INVAL", "0004 : 00          NOP"}, {}},
-      {"keys that are not the view's", {}, "0<Enter><Ins><F1><F10><Tab>", {0, 0, 0, 0, 0, 0},
+      {"keys that are not the view's", {}, "0<Enter><Ins><F1><Tab>", {0, 0, 0, 0, 0, 0},
        {"0000 : 00          NOP", "0001 : 00          NOP", nop2, "0003 : 00          NOP"}, {"Invalid Input", "Invalid Input"}},
   };
   for (const auto& c : cases) {

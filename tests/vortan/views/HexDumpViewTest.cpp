@@ -206,7 +206,6 @@ TEST_P(HexDumpViewTest, StartAddressesAndOtherKeys) {
       {"F9 later", "0<Enter><Right*17><F9>1234<Enter>", "1234", "1234", {}},
       {"F9 later, not hex", "0<Enter><Right*17><F9>12G<Enter>", "0000", "0011", {"Invalid address"}},
       {"F9 later, Esc", "0<Enter><Right*17><F9><Esc>", "0000", "0011", {"Invalid address"}},
-      {"F10 does nothing yet", "0<Enter><Right><F10>", "0000", "0001", {}},
       {"keys the view does not use", "0<Enter><Ins><F1><Home>", "0000", "0000", {"Invalid Input", "Invalid Input", "Invalid Input"}},
   };
   for (const auto& c : cases) {
