@@ -8,11 +8,13 @@
 
 namespace vortan {
 
-const char* const kCommandLineUsage =
+const char* const kCommandLineSynopsis =
     "Usage: vortan [/43] [FILE] [--format hex|omf|bin] [--at ADDR]\n"
     "       vortan --list FILE [--from ADDR] [--to ADDR] [--mcu NAME] [--no-symbols] [--asm]\n"
     "       vortan --dump FILE [--from ADDR] [--to ADDR] [--asm]\n"
-    "       vortan --help | --version\n"
+    "       vortan --help | --version\n";
+
+const char* const kCommandLineHelp =
     "8051 disassembler with one-line assembler: a full-screen workbench for one 64 KB\n"
     "image of code memory (Intel HEX, OMF-51 and binary files).\n"
     "\n"

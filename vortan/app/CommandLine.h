@@ -33,6 +33,8 @@ CommandLineParse ParseCommandLine(const std::vector<std::string>& arguments);
 // OMF-51 (either case), anything else is binary.
 char FormatFromFileName(const std::string& name);
 
-extern const char* const kCommandLineUsage;
+// The usage lines, and the help that follows them on --help.
+extern const char* const kCommandLineSynopsis;
+extern const char* const kCommandLineHelp;
 
 }  // namespace vortan

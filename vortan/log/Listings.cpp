@@ -16,10 +16,13 @@ constexpr size_t kOperandWidth = 30;
 constexpr uint32_t kDataLineBytes = 16;
 
 // Origin line and empty line in front of an Assembler-form listing.
-void WriteOrigin(uint16_t start) {
-  if (!optionLogFormat) return;
-  WriteLogLine(OriginLine(start));
-  WriteLogLine("");
+bool ListOrigin(uint16_t start, bool assemblerForm, const ListingSink& out) {
+  return !assemblerForm || (out(OriginLine(start)) && out(""));
+}
+
+bool ToLogFile(std::string_view line) {
+  WriteLogLine(line);
+  return logFileOpen;
 }
 
 }  // namespace
@@ -39,28 +42,37 @@ std::string CodeListingLine(uint16_t address, bool assemblerForm, int& length) {
   return line;
 }
 
-void WriteCodeListing(uint16_t start, uint16_t end) {
-  WriteOrigin(start);
+void ListCode(uint16_t start, uint16_t end, bool assemblerForm, const ListingSink& out) {
+  if (!ListOrigin(start, assemblerForm, out)) return;
   // The running address counts past FFFFh, so a listing that reaches the end of code
   // memory ends there instead of starting again at 0000h.
-  for (uint32_t address = start; address <= end && logFileOpen;) {
+  for (uint32_t address = start; address <= end;) {
     int length = 0;
-    WriteLogLine(CodeListingLine(static_cast<uint16_t>(address), optionLogFormat, length));
+    if (!out(CodeListingLine(static_cast<uint16_t>(address), assemblerForm, length))) return;
     address += static_cast<uint32_t>(length);
   }
+}
+
+void ListData(uint16_t start, uint16_t end, bool assemblerForm, const ListingSink& out) {
+  if (!ListOrigin(start, assemblerForm, out)) return;
+  const DataLineForm form = assemblerForm ? DataLineForm::Db : DataLineForm::Hex;
+  const std::string indent = assemblerForm ? "" : " ";
+  // Compared without wrap: FF00h-FFFFh is 16 lines.
+  uint32_t address = start;
+  for (; end - address + 1 > kDataLineBytes; address += kDataLineBytes) {
+    if (!out(indent + FormatDataLine(static_cast<uint16_t>(address), kDataLineBytes, form))) return;
+  }
+  out(indent + FormatDataLine(static_cast<uint16_t>(address), static_cast<int>(end - address + 1), form));
+}
+
+void WriteCodeListing(uint16_t start, uint16_t end) {
+  ListCode(start, end, optionLogFormat, ToLogFile);
   WriteLogLine("");
   FlushLog();
 }
 
 void WriteDataListing(uint16_t start, uint16_t end) {
-  WriteOrigin(start);
-  const DataLineForm form = optionLogFormat ? DataLineForm::Db : DataLineForm::Hex;
-  const std::string indent = optionLogFormat ? "" : " ";
-  uint32_t address = start;
-  for (; end - address + 1 > kDataLineBytes && logFileOpen; address += kDataLineBytes) {
-    WriteLogLine(indent + FormatDataLine(static_cast<uint16_t>(address), kDataLineBytes, form));
-  }
-  WriteLogLine(indent + FormatDataLine(static_cast<uint16_t>(address), static_cast<int>(end - address + 1), form));
+  ListData(start, end, optionLogFormat, ToLogFile);
   FlushLog();
 }
 

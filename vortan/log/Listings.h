@@ -2,7 +2,9 @@
 // The code and data listings the views write to the LOG file, each in the Listing form
 // (lines for reading) or the Assembler form (a source text to be assembled again).
 #include <cstdint>
+#include <functional>
 #include <string>
+#include <string_view>
 
 namespace vortan {
 
@@ -14,6 +16,15 @@ std::string OriginLine(uint16_t start);
 // TAB, the operands. The undefined opcode A5h, which no assembler takes as an instruction,
 // is written there as a DB line of its two bytes.
 std::string CodeListingLine(uint16_t address, bool assemblerForm, int& length);
+
+// Where the lines of a listing go; false stops the listing (the LOG file was closed by a
+// failed write, standard output failed).
+using ListingSink = std::function<bool(std::string_view line)>;
+
+// The lines of a code or data listing of `start` to `end` in the chosen form, the origin
+// line first in the Assembler form: what the LOG file gets, and what a script gets.
+void ListCode(uint16_t start, uint16_t end, bool assemblerForm, const ListingSink& out);
+void ListData(uint16_t start, uint16_t end, bool assemblerForm, const ListingSink& out);
 
 // Writes the instructions from `start` to `end` to the open LOG file in the form
 // optionLogFormat chooses. An instruction that begins at or below `end` is written whole;

@@ -1,5 +1,6 @@
 #include "vortan/objfile/CodeMemoryLoad.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "vortan/objfile/LoadCommand.h"
@@ -16,21 +17,26 @@ void ClearCodeMemory() {
 
 LoadOutcome StoreRecords(ObjectRecordReader& reader, uint32_t binStartAddress) {
   uint32_t running = binStartAddress;
-  uint32_t total = 0;
+  LoadOutcome outcome{StatusEnd, 0};
   for (;;) {
     reader.ReadNextRecord();
     const ReadRecord& record = reader.record;
-    if (record.status != StatusData && record.status != StatusEnd) return {record.status, total};
+    if (record.status != StatusData && record.status != StatusEnd) {
+      outcome.status = record.status;
+      return outcome;
+    }
     if (record.byteCount > 0 && reader.fileFormat != 'B') running = record.loadAddress;
     for (int i = 0; i < record.byteCount; ++i) {
       // Addresses from 10000h on fold back onto code memory.
       auto address = static_cast<uint16_t>(running);
       PutCodeByte(address, record.dataBytes[i]);
       blockFilled[BlockOfAddress(address)] = true;
-      ++total;
+      outcome.lowest = std::min(outcome.lowest, address);
+      outcome.highest = std::max(outcome.highest, address);
+      ++outcome.byteTotal;
       ++running;
     }
-    if (record.status == StatusEnd) return {StatusEnd, total};
+    if (record.status == StatusEnd) return outcome;
   }
 }
 

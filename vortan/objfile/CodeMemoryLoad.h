@@ -10,6 +10,7 @@ namespace vortan {
 struct LoadOutcome {
   uint8_t status;      // the reader's last status: StatusEnd or the error that stopped the load
   uint32_t byteTotal;  // bytes stored
+  uint16_t lowest = 0xFFFF, highest = 0;  // the addresses stored to, when any byte was
 };
 
 // Reads records until the end or an error. Every byte goes to the low 16 bits of its

@@ -1,0 +1,146 @@
+// The command line of the real program without a terminal: listings for scripts, their
+// errors and usage errors, each with its exit status.
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+extern char** environ;
+
+namespace {
+
+namespace fs = std::filesystem;
+
+const fs::path kFixtures = VORTAN_APP_FIXTURE_DIR;
+const fs::path kObjectFixtures = OBJFILE_FIXTURE_DIR;
+
+std::string ReadAll(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+struct RunResult {
+  int status = -1;  // exit status, or -1 when ended by a signal
+  std::string out, err;
+};
+
+// Runs vortan with `arguments` in `directory`, standard input from `input` (or /dev/null).
+RunResult RunVortan(const std::vector<std::string>& arguments, const fs::path& directory, const fs::path& input = "/dev/null") {
+  const fs::path out = directory / "stdout.txt", err = directory / "stderr.txt";
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, 0, input.c_str(), O_RDONLY, 0);
+  posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  posix_spawn_file_actions_addopen(&actions, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  std::vector<std::string> words{VORTAN_PROGRAM};
+  words.insert(words.end(), arguments.begin(), arguments.end());
+  std::vector<char*> argv;
+  for (std::string& word : words) argv.push_back(word.data());
+  argv.push_back(nullptr);
+  const fs::path before = fs::current_path();
+  fs::current_path(directory);
+  pid_t pid = -1;
+  const int spawned = posix_spawn(&pid, VORTAN_PROGRAM, &actions, nullptr, argv.data(), environ);
+  fs::current_path(before);
+  posix_spawn_file_actions_destroy(&actions);
+  RunResult run;
+  if (spawned != 0) return run;
+  int status = 0;
+  waitpid(pid, &status, 0);
+  run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  run.out = ReadAll(out);
+  run.err = ReadAll(err);
+  return run;
+}
+
+class BatchListingEndToEnd : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    char pattern[] = "/tmp/vortan-batch-XXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    dir = pattern;
+    // The bundled symbol definition file, as the program finds it next to itself.
+    for (const char* name : {"blink.hex", "bad-checksum.hex", "not-hex.c", "empty.hex"}) {
+      if (fs::exists(kFixtures / name)) fs::copy_file(kFixtures / name, dir / name);
+    }
+    for (const char* name : {"ramp256-lf.hex", "pattern256.bin", "module.omf"}) fs::copy_file(kObjectFixtures / name, dir / name);
+  }
+  void TearDown() override { fs::remove_all(dir); }
+  fs::path dir;
+};
+
+TEST_F(BatchListingEndToEnd, ArgumentsGiveTheirOutputOrTheirError) {
+  const struct {
+    std::vector<std::string> arguments;
+    const char* expectedOutputFile;  // in the fixtures; nullptr: no output
+    const char* expectedError;       // the first line on stderr; "" for none
+    int status;
+  } cases[] = {
+      {{"--list", "blink.hex", "--from", "30"}, "blink-0030.lst", "", 0},
+      {{"--from=30", "blink.hex", "--asm", "--list"}, "blink-0030-asm.lst", "", 0},
+      {{"--list", "module.omf", "--from", "1000", "--to", "1007", "--no-symbols"}, "module-1000-1007.lst", "", 0},
+      {{"--dump", "ramp256-lf.hex", "--to", "2F"}, "ramp-0000-002F.dump", "", 0},
+      {{"--dump", "pattern256.bin", "--at", "8000", "--from", "80F0", "--asm"}, "pattern-80F0-asm.dump", "", 0},
+      {{"--list", "bad-checksum.hex"}, nullptr, "bad-checksum.hex: line 2: checksum error", 1},
+      // No record start anywhere: the reader gives up at the end of the file.
+      {{"--list", "not-hex.c", "--format", "hex"}, nullptr, "not-hex.c: line 2: invalid file format", 1},
+      {{"--dump", "module.omf", "--format", "omf", "--at", "10"}, nullptr, "", 0},
+      {{"--list", "nosuch.hex"}, nullptr, "nosuch.hex: No such file or directory", 1},
+      {{"--list", "empty.hex"}, nullptr, "empty.hex: no absolute code/data has been loaded", 1},
+      {{"--list", "blink.hex", "--mcu", "Z80"}, nullptr,
+       "vortan: unknown MCU type 'Z80' (VORTAN.SYM has 8051, 8052, 80C51FA, AT89S52, DS80C320)", 2},
+      {{"--list", "blink.hex", "--from", "100"}, nullptr,
+       "vortan: the range 0100-003A is empty: its start is greater than its end", 2},
+      {{"--hlep"}, nullptr, "vortan: unknown option '--hlep'", 2},
+      {{"--list"}, nullptr, "vortan: --list needs a file", 2},
+      {{"blink.hex", "ramp256-lf.hex"}, nullptr, "vortan: more than one file: 'blink.hex' and 'ramp256-lf.hex'", 2},
+  };
+  for (const auto& c : cases) {
+    std::string words;
+    for (const std::string& word : c.arguments) words += word + " ";
+    SCOPED_TRACE(words);
+    const RunResult run = RunVortan(c.arguments, dir);
+    EXPECT_EQ(run.status, c.status);
+    EXPECT_EQ(run.err.substr(0, run.err.find('\n')), c.expectedError);
+    if (c.expectedOutputFile != nullptr) {
+      EXPECT_EQ(run.out, ReadAll(kFixtures / c.expectedOutputFile));
+    }
+    if (c.status != 0) {
+      EXPECT_EQ(run.out, "");
+    }
+  }
+}
+
+TEST_F(BatchListingEndToEnd, StandardInputIsReadForTheDash) {
+  const RunResult run = RunVortan({"--list", "-", "--format", "hex", "--from", "30"}, dir, dir / "blink.hex");
+  EXPECT_EQ(run.status, 0);
+  EXPECT_EQ(run.out, ReadAll(kFixtures / "blink-0030.lst"));
+}
+
+TEST_F(BatchListingEndToEnd, DefaultRangeIsWhatTheFileFilled) {
+  // blink.hex fills 0000h-0002h and 0030h-003Ah: the listing runs from 0000h to 0039h.
+  const RunResult run = RunVortan({"--list", "blink.hex"}, dir);
+  ASSERT_EQ(run.status, 0);
+  EXPECT_EQ(run.out.substr(0, 36), " 0000 : 02 00 30    LJMP     0030H\n ");
+  EXPECT_EQ(run.out.substr(run.out.size() - 35), " 0039 : 80 F8       SJMP     0033H\n");
+}
+
+TEST_F(BatchListingEndToEnd, HelpAndVersionGoToStandardOutput) {
+  const RunResult help = RunVortan({"--help"}, dir);
+  EXPECT_EQ(help.status, 0);
+  EXPECT_NE(help.out.find("--list"), std::string::npos);
+  EXPECT_NE(help.out.find("--no-symbols"), std::string::npos);
+  const RunResult version = RunVortan({"--version"}, dir);
+  EXPECT_EQ(version.out, "vortan V3.0\n");
+}
+
+}  // namespace
