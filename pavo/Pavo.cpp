@@ -162,6 +162,15 @@ TCommandLine InterpretCommandLine(const std::vector<std::string>& arguments) {
     command.helpPage = word == "command" ? 1 : word == "baudrate" ? 2 : word == "comport" ? 3 : 4;
     return command;
   }
+  if (arguments[1] == "--help" || arguments[1] == "-h") {
+    command.kind = TCommandKind::Help;
+    command.helpPage = 1;
+    return command;
+  }
+  if (arguments[1] == "--version") {
+    command.kind = TCommandKind::Version;
+    return command;
+  }
   // The switches count only in this order, each at most once.
   size_t cursor = 1;
   if (cursor < n && ContainsEither(arguments[cursor], "-br", "-BR")) {
@@ -227,6 +236,10 @@ int RunPavo(const std::vector<std::string>& arguments, SerialLink& link, Console
   const TCommandLine command = InterpretCommandLine(arguments);
   if (command.kind == TCommandKind::Help) {
     console.Print(HelpPageText(command.helpPage));
+    return kExitSuccess;
+  }
+  if (command.kind == TCommandKind::Version) {
+    console.Print(kPavoVersionText);
     return kExitSuccess;
   }
   if (command.kind != TCommandKind::Download) {

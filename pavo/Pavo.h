@@ -32,6 +32,7 @@ std::string HelpPageText(int page);
 enum class TCommandKind {
   WrongCount,
   Help,
+  Version,
   InvalidBaudRate,
   InvalidComPort,
   InvalidDtrOption,
@@ -46,7 +47,11 @@ struct TCommandLine {
   std::string fileName;
 };
 
-// arguments[0] is the program's own name.
+// The name and version that --version prints.
+constexpr const char* kPavoVersionText = "pavo 1.0\n";
+
+// arguments[0] is the program's own name. Besides "help" and its pages, "--help" and "-h"
+// as the first argument show page 1 and "--version" the version, as every Linux tool does.
 TCommandLine InterpretCommandLine(const std::vector<std::string>& arguments);
 
 // The line pavo runs on: 8N1, no flow control, DTR as chosen, RTS while sending.

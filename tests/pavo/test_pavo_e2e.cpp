@@ -273,19 +273,24 @@ const std::string kWrongCount =
     "Pavo -brXXXX[optional] -COMX[optional] -DTRX[optional] Filename[compulsory]\n"
     "For More Information On CommandLine Options Type \"Pavo help command\" At Command Prompt\n";
 
+const std::string kHelpCommandPage =
+    "Pavo CommandLine Options Help\n"
+    "Command Line Structure and Description Of Each Command LineArguements Is As Follows\n"
+    "Command Line Structure:\"Pavo -brXXXX[optional]-COMX[optional] -DTRX[optional] Filename\"\n"
+    "\"-brXXXX  Sets The Baudarate To XXXX As Specified ,Default Is4800,example -br9600 sets baudrate to 9600\"\n"
+    "\"-COMX  Opens The COM Port COMX As Specified ,Default Is COM1,example -COM2 Opens COM Port 2\"\n"
+    "\"-DTRX  Sets The DTR Option On/Off As Specified,Defalt isDTR1 means DTR On,example -DTR0 Makes DTR Off\"\n"
+    "\"-Filename  Specifies The File To Load in to SRAM,This isa COMPULSORY Command Line Arguement\"\n";
+
 INSTANTIATE_TEST_SUITE_P(
     Texts, Arguments,
     ::testing::Values(
         ArgumentCase {{}, 2, kWrongCount},
         ArgumentCase {{"a", "b", "c", "d", "e"}, 2, kWrongCount},
-        ArgumentCase {{"help", "command"}, 0,
-                      "Pavo CommandLine Options Help\n"
-                      "Command Line Structure and Description Of Each Command LineArguements Is As Follows\n"
-                      "Command Line Structure:\"Pavo -brXXXX[optional]-COMX[optional] -DTRX[optional] Filename\"\n"
-                      "\"-brXXXX  Sets The Baudarate To XXXX As Specified ,Default Is4800,example -br9600 sets baudrate to 9600\"\n"
-                      "\"-COMX  Opens The COM Port COMX As Specified ,Default Is COM1,example -COM2 Opens COM Port 2\"\n"
-                      "\"-DTRX  Sets The DTR Option On/Off As Specified,Defalt isDTR1 means DTR On,example -DTR0 Makes DTR Off\"\n"
-                      "\"-Filename  Specifies The File To Load in to SRAM,This isa COMPULSORY Command Line Arguement\"\n"},
+        ArgumentCase {{"help", "command"}, 0, kHelpCommandPage},
+        ArgumentCase {{"--help"}, 0, kHelpCommandPage},
+        ArgumentCase {{"-h", "p.hex"}, 0, kHelpCommandPage},
+        ArgumentCase {{"--version"}, 0, "pavo 1.0\n"},
         ArgumentCase {{"help", "baudrate"}, 0,
                       "Valid Baudrates Are Listed Below:\n110 300 600 1200 2400 4800 9600 14400\n"
                       "19200 38400 56000 57600115200 128000 256000\n"},
