@@ -24,6 +24,12 @@ std::string PortDevicePath(std::string_view portName) {
   return PortDevicePath(portName, [](const char* name) -> const char* { return std::getenv(name); });
 }
 
+uint32_t WireTimeMs(uint32_t count, uint32_t baudRate) {
+  if (baudRate == 0) return 0;
+  const uint64_t bitMs = uint64_t(count) * kBitsPerByte * 1000;
+  return uint32_t((bitMs + baudRate - 1) / baudRate);
+}
+
 TRS232::TRS232(SerialLink& link) : FHandle(&link) {}
 
 TRS232::~TRS232() { Close(); }
@@ -73,6 +79,7 @@ bool TRS232::Configure(const TLineSettings& settings) {
   setup.dtrOn = (settings.fDtrControl & 3) != 0;
   setup.rtsWhileSending = (settings.fRtsControl & 3) == kRtsControlToggle;
   if (int error = FHandle->Apply(setup); error != 0) return Fail(error);
+  FBaudRate = settings.BaudRate;
   return true;
 }
 
@@ -82,6 +89,12 @@ bool TRS232::SetTimeouts(uint32_t readInterval, uint16_t readMultiplier, uint32_
   // Writes always run to completion; pavo never sets a write time-out.
   FReadTimeouts = ReadTimeouts{readInterval, readMultiplier, readConstant};
   return true;
+}
+
+ReadTimeouts TRS232::TimeoutsForRead(uint32_t count) const {
+  ReadTimeouts timeouts = FReadTimeouts;
+  if (!timeouts.WaitsForever()) timeouts.constant += WireTimeMs(count, FBaudRate);
+  return timeouts;
 }
 
 bool TRS232::PurgeInput() {
@@ -105,7 +118,7 @@ bool TRS232::TransferAllowed() {
 uint32_t TRS232::Read(uint8_t* buffer, uint32_t count) {
   if (!TransferAllowed()) return 0;
   uint32_t got = 0;
-  if (int error = FHandle->Read(buffer, count, FReadTimeouts, got); error != 0) Fail(error);
+  if (int error = FHandle->Read(buffer, count, TimeoutsForRead(count), got); error != 0) Fail(error);
   return got;
 }
 

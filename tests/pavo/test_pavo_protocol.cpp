@@ -209,5 +209,33 @@ TEST_F(WireFixture, DisconnectClosesThePort) {
   EXPECT_FALSE(link.isOpen);
 }
 
+// Every answer wait lasts its own time plus the ten bits of the answer byte on the wire at
+// the chosen rate: at 110 baud the byte alone takes 91 ms, longer than the 31 ms wait.
+class AnswerWaits : public ::testing::TestWithParam<uint32_t> {};
+
+TEST_P(AnswerWaits, AddTheAnswerBytesWireTime) {
+  const uint32_t rate = GetParam();
+  FakeLink link;
+  RecordingConsole console;
+  FakeClock clock;
+  TProtocol protocol(link, console, clock);
+  protocol.SetPortName("COM1");
+  ASSERT_TRUE(protocol.Open());
+  TLineSettings line;
+  line.BaudRate = rate;
+  ASSERT_TRUE(protocol.Configure(line));
+  protocol.SetTimeouts(0, 2, 100, 0, 0);
+  ASSERT_TRUE(protocol.Synchronize());
+  const uint64_t wire = (10 * 1000 + rate - 1) / rate;
+  EXPECT_EQ(link.readTimeouts.back().TotalMs(1), 102 + wire);
+  TPavoProtocol loader(&protocol, console, clock);
+  EXPECT_EQ(loader.SendModeHeader(kModeStart), 0x55);
+  EXPECT_EQ(link.readTimeouts.back().TotalMs(1), 31 + wire);
+}
+
+INSTANTIATE_TEST_SUITE_P(Rates, AnswerWaits,
+                         ::testing::Values(110u, 300u, 600u, 1200u, 2400u, 4800u, 9600u, 14400u, 19200u,
+                                           38400u, 56000u, 57600u, 115200u, 128000u, 256000u));
+
 }  // namespace
 }  // namespace pavo
