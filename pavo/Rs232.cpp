@@ -56,10 +56,9 @@ bool TRS232::Open() {
 
 bool TRS232::Close() {
   if (!FOpen) return true;
-  // The device is released even when closing reports an error; there is nothing left
-  // to retry with.
+  // A close that fails leaves the port counted as open, with the reason kept.
+  if (int error = FHandle->Close(); error != 0) return Fail(error);
   FOpen = false;
-  if (int error = FHandle->Close(); error != 0) Fail(error);
   return true;
 }
 

@@ -56,6 +56,20 @@ TEST(Rs232, FailedOpenKeepsTheSystemError) {
   EXPECT_EQ(port.LastError(), uint32_t(ENOENT));
 }
 
+TEST(Rs232, FailedCloseKeepsThePortOpenAndTheError) {
+  FakeLink link;
+  TRS232 port(link);
+  port.SetPortName("COM1");
+  ASSERT_TRUE(port.Open());
+  link.closeError = EIO;
+  EXPECT_FALSE(port.Close());
+  EXPECT_TRUE(port.IsOpen());
+  EXPECT_EQ(port.LastError(), uint32_t(EIO));
+  link.closeError = 0;
+  EXPECT_TRUE(port.Close());
+  EXPECT_FALSE(port.IsOpen());
+}
+
 TEST(Rs232, WriteAndReadClearTheLastErrorFirst) {
   FakeLink link;
   TRS232 port(link);

@@ -23,6 +23,7 @@ class FakeLink : public SerialLink {
     return openError;
   }
   int Close() override {
+    if (closeError != 0) return closeError;
     isOpen = false;
     return 0;
   }
@@ -56,6 +57,7 @@ class FakeLink : public SerialLink {
 
   BoardModel board;
   int openError = 0;
+  int closeError = 0;
   int opens = 0;
   bool isOpen = false;
   int purges = 0;
