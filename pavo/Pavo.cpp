@@ -230,9 +230,10 @@ bool ConnectToBoard(TProtocol& protocol, const TPavoSettings& settings, Console&
   return true;
 }
 
-int RunPavo(const std::vector<std::string>& arguments, SerialLink& link, Console& console, Clock& clock) {
-  TProtocol theProtocol(link, console, clock);
-  TPavoProtocol theLoader(&theProtocol, console, clock);
+int RunPavo(const std::vector<std::string>& arguments, const TPavoServices& services) {
+  Console& console = services.console;
+  TProtocol theProtocol(services.link, console, services.clock);
+  TPavoProtocol theLoader(&theProtocol, services.files, console, services.clock);
   const TCommandLine command = InterpretCommandLine(arguments);
   if (command.kind == TCommandKind::Help) {
     console.Print(HelpPageText(command.helpPage));

@@ -8,6 +8,7 @@
 #include "pavo/Protocol.h"
 #include "pavo/Rs232.h"
 #include "pavo/platform/Console.h"
+#include "pavo/platform/FileReader.h"
 #include "pavo/platform/SerialLink.h"
 
 namespace pavo {
@@ -63,7 +64,15 @@ void OpenAndConfigurePort(TProtocol& protocol, const TPavoSettings& settings, Co
 // True once the loader answered; false when the trials gave up.
 bool ConnectToBoard(TProtocol& protocol, const TPavoSettings& settings, Console& console);
 
-// The whole program on the given port, console and clock; returns the exit status.
-int RunPavo(const std::vector<std::string>& arguments, SerialLink& link, Console& console, Clock& clock);
+// What the program works with: the real ones in main(), in-memory ones in the tests.
+struct TPavoServices {
+  SerialLink& link;
+  FileReader& files;
+  Console& console;
+  Clock& clock;
+};
+
+// The whole program; returns the exit status.
+int RunPavo(const std::vector<std::string>& arguments, const TPavoServices& services);
 
 }  // namespace pavo

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "pavo/platform/HexFileReader.h"
 
 namespace pavo {
 
@@ -27,10 +26,10 @@ std::string FormatProgressLine(size_t records, size_t totalRecords, size_t bytes
          std::to_string(bytes) + " bytes, " + std::to_string(rate) + " bytes/s";
 }
 
-TPavoProtocol::TPavoProtocol(TProtocol* protocol, Console& console, Clock& clock)
-    : FProtocol(protocol), FConsole(&console), FClock(&clock) {}
+TPavoProtocol::TPavoProtocol(TProtocol* protocol, FileReader& files, Console& console, Clock& clock)
+    : FProtocol(protocol), FFiles(&files), FConsole(&console), FClock(&clock) {}
 
-int TPavoProtocol::Fail(std::string_view text, std::string_view detail) {
+int TPavoProtocol::ShowFailure(std::string_view text, std::string_view detail) {
   FConsole->Print(text);
   if (!detail.empty()) FConsole->Print(detail);
   FConsole->WaitForKey();
@@ -39,12 +38,12 @@ int TPavoProtocol::Fail(std::string_view text, std::string_view detail) {
 
 int TPavoProtocol::DownloadHexFile(const std::string& fileName) {
   std::string text;
-  int error = 0;
-  switch (ReadWholeFile(fileName, text, error)) {
+  std::string reason;
+  switch (FFiles->ReadWholeFile(fileName, text, reason)) {
     case FileReadResult::CannotOpen:
-      return Fail(kInvalidFileName);
+      return ShowFailure(kInvalidFileName);
     case FileReadResult::CannotRead:
-      return Fail(kReadError);
+      return ShowFailure(kReadError);
     case FileReadResult::Ok:
       break;
   }
@@ -54,7 +53,7 @@ int TPavoProtocol::DownloadHexFile(const std::string& fileName) {
 int TPavoProtocol::DownloadHexText(std::string_view text) {
   // Nothing is sent unless every record of the file is sound.
   const THexScan check = ScanHexText(text);
-  if (!check.ok) return Fail(kMode0Error, DescribeHexFault(check));
+  if (!check.ok) return ShowFailure(kMode0Error, DescribeHexFault(check));
 
   const uint64_t startMs = FClock->NowMs();
   size_t recordsSent = 0;
@@ -67,10 +66,10 @@ int TPavoProtocol::DownloadHexText(std::string_view text) {
         FormatProgressLine(recordsSent, check.dataRecords, bytesSent, FClock->NowMs() - startMs));
     return true;
   });
-  if (sent.stopped) return Fail(kMode0Error);
+  if (sent.stopped) return ShowFailure(kMode0Error);
 
   FConsole->Print(kMode0Success);
-  if (SendModeHeader(kModeStart) != AckByte) return Fail(kMode2Error);
+  if (SendModeHeader(kModeStart) != AckByte) return ShowFailure(kMode2Error);
   FConsole->Print(kMode2Success);
   FConsole->Print(ClosingBanner());
   FProtocol->Disconnect();

@@ -5,25 +5,22 @@
 #include <string>
 #include <string_view>
 
+#include "pavo/ExitStatus.h"
 #include "pavo/HexText.h"
 #include "pavo/Protocol.h"
+#include "pavo/platform/FileReader.h"
 
 namespace pavo {
 
 constexpr uint8_t kModeLoad = 0;
 constexpr uint8_t kModeStart = 2;
 
-// Exit statuses of the program.
-constexpr int kExitSuccess = 0;
-constexpr int kExitFailure = 1;
-constexpr int kExitUsage = 2;
-
 // The transient line shown while records are sent.
 std::string FormatProgressLine(size_t records, size_t totalRecords, size_t bytes, uint64_t elapsedMs);
 
 class TPavoProtocol {
  public:
-  TPavoProtocol(TProtocol* protocol, Console& console, Clock& clock);
+  TPavoProtocol(TProtocol* protocol, FileReader& files, Console& console, Clock& clock);
 
   // The whole download and start; returns the exit status after its texts were shown.
   int DownloadHexFile(const std::string& fileName);
@@ -36,9 +33,11 @@ class TPavoProtocol {
   uint8_t SendModeHeader(uint8_t mode);
 
  private:
-  int Fail(std::string_view text, std::string_view detail = {});
+  // Shows the failure's text (and its detail line), waits for a key, returns the status.
+  int ShowFailure(std::string_view text, std::string_view detail = {});
 
   TProtocol* FProtocol;
+  FileReader* FFiles;
   Console* FConsole;
   Clock* FClock;
 };

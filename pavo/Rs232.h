@@ -96,14 +96,15 @@ class TRS232 {
   uint32_t FLastError = 0;
   std::string FPortName;
   std::string FDevicePath;
-  SerialLink* FHandle;
+  SerialLink* FLink;  // the device the port stands for
   bool FNoTransfer = false;
   bool FEcho = false;
   ReadTimeouts FReadTimeouts;
   uint32_t FBaudRate = 0;  // as last configured; 0 before
 
  private:
-  bool Fail(int error);
+  // Keeps the error as the last error; returns false for the caller to pass on.
+  bool KeepError(int error);
   // Clears the last error; false on a closed port or while transfers are off.
   bool TransferAllowed();
 };

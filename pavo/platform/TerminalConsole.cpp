@@ -5,8 +5,6 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <chrono>
-#include <thread>
 
 namespace pavo {
 
@@ -28,8 +26,9 @@ constexpr uint64_t kProgressIntervalMs = 100;
 
 }  // namespace
 
-TerminalConsole::TerminalConsole()
-    : outIsTerminal_(isatty(STDOUT_FILENO) == 1),
+TerminalConsole::TerminalConsole(Clock& clock)
+    : clock_(&clock),
+      outIsTerminal_(isatty(STDOUT_FILENO) == 1),
       inIsTerminal_(isatty(STDIN_FILENO) == 1),
       errIsTerminal_(isatty(STDERR_FILENO) == 1) {}
 
@@ -70,8 +69,7 @@ void TerminalConsole::WaitForKey() {
 
 void TerminalConsole::ShowProgress(std::string_view line) {
   if (!errIsTerminal_) return;
-  SystemClock clock;
-  uint64_t now = clock.NowMs();
+  const uint64_t now = clock_->NowMs();
   if (progressShown_ && now - lastProgressMs_ < kProgressIntervalMs) return;
   lastProgressMs_ = now;
   std::string text = "\r";
@@ -85,26 +83,6 @@ void TerminalConsole::EraseProgress() {
   if (!progressShown_) return;
   WriteAll(STDERR_FILENO, "\r\033[K");
   progressShown_ = false;
-}
-
-uint64_t SystemClock::NowMs() {
-  using namespace std::chrono;
-  return uint64_t(duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count());
-}
-
-void SystemClock::PauseAfterFailedTrial() {
-  // Long enough to read the trial line, short enough that 49 trials stay within seconds.
-  std::this_thread::sleep_for(std::chrono::milliseconds(40));
-}
-
-void ReopenClosedStandardStreams() {
-  for (int fd = 0; fd <= 2; ++fd) {
-    if (fcntl(fd, F_GETFD) == -1 && errno == EBADF) {
-      // open() takes the lowest free number, which is this one.
-      int opened = open("/dev/null", fd == 0 ? O_RDONLY : O_WRONLY);
-      if (opened >= 0 && opened != fd) close(opened);
-    }
-  }
 }
 
 }  // namespace pavo

@@ -33,8 +33,9 @@ struct DownloadFixture : ::testing::Test {
   FakeLink link;
   RecordingConsole console;
   FakeClock clock;
+  testing::FakeFiles files;
   TProtocol protocol {link, console, clock};
-  TPavoProtocol loader {&protocol, console, clock};
+  TPavoProtocol loader {&protocol, files, console, clock};
 };
 
 const std::string kFile =
@@ -101,7 +102,8 @@ TEST_F(DownloadFixture, MissingFileIsNamedAfterSynchronisation) {
 
 TEST_F(DownloadFixture, UnreadableFileIsAReadError) {
   Connect();
-  EXPECT_EQ(loader.DownloadHexFile("/"), kExitFailure);  // a directory opens but cannot be read
+  files.files["prog.hex"] = {"", FileReadResult::CannotRead, "Input/output error"};
+  EXPECT_EQ(loader.DownloadHexFile("prog.hex"), kExitFailure);
   EXPECT_EQ(console.screen, "\n\nERROR:Read File Unsuccessful,File May Be Corrupted\n\a<KEY>");
 }
 
@@ -114,9 +116,10 @@ TEST(ProgressLine, ShowsRecordsBytesAndRate) {
 struct RunFixture : ::testing::Test {
   int Run(std::vector<std::string> arguments) {
     arguments.insert(arguments.begin(), "pavo");
-    return RunPavo(arguments, link, console, clock);
+    return RunPavo(arguments, {link, files, console, clock});
   }
   FakeLink link;
+  testing::FakeFiles files;
   RecordingConsole console;
   FakeClock clock;
 };

@@ -30,6 +30,7 @@ struct LinkFixture : ::testing::Test {
   FakeLink link;
   RecordingConsole console;
   FakeClock clock;
+  testing::FakeFiles files;
   TProtocol protocol;
 };
 
@@ -122,13 +123,13 @@ struct WireFixture : LinkFixture {
 };
 
 TEST_F(WireFixture, ModeTwoHeader) {
-  TPavoProtocol loader(&protocol, console, clock);
+  TPavoProtocol loader(&protocol, files, console, clock);
   EXPECT_EQ(loader.SendModeHeader(kModeStart), 0x55);
   EXPECT_EQ(SentSince(synced), (Bytes {0x00, 0x02, 0x00, 0x00, 0x00, 0x00, 0x00, 0x02}));
 }
 
 TEST_F(WireFixture, SingleByteRecord) {
-  TPavoProtocol loader(&protocol, console, clock);
+  TPavoProtocol loader(&protocol, files, console, clock);
   THexRecord record;
   record.Length = 1;
   record.AddressHigh = 0x12;
@@ -141,7 +142,7 @@ TEST_F(WireFixture, SingleByteRecord) {
 }
 
 TEST_F(WireFixture, SampleRecordOfThreeBytes) {
-  TPavoProtocol loader(&protocol, console, clock);
+  TPavoProtocol loader(&protocol, files, console, clock);
   THexRecord record;
   std::string fault;
   ASSERT_TRUE(ParseHexRecord(":03010000AABBCCCB", record, fault));
@@ -165,7 +166,7 @@ TEST_P(LongRecord, SplitsIntoFullDataBlocksAndTheRestInTheEot) {
   record.Length = uint8_t(length);
   record.AddressHigh = 0x20;
   for (int i = 0; i < length; ++i) record.Data[i] = uint8_t(i * 7 + 1);
-  TPavoProtocol loader(&protocol, console, clock);
+  TPavoProtocol loader(&protocol, files, console, clock);
   ASSERT_EQ(loader.SendHexRecord(record), 0x55);
 
   const int dataBlocks = length <= 64 ? 1 : length / 64;
@@ -188,7 +189,7 @@ TEST_F(WireFixture, FirstRefusalEndsTheRecord) {
   link.board = testing::BoardModel(BoardBehaviour {.refuseBlock = 2});
   protocol.SetConnected(false);
   protocol.Synchronize();
-  TPavoProtocol loader(&protocol, console, clock);
+  TPavoProtocol loader(&protocol, files, console, clock);
   THexRecord record;
   record.Length = 4;
   const size_t before = link.sent.size();
@@ -199,7 +200,7 @@ TEST_F(WireFixture, FirstRefusalEndsTheRecord) {
 TEST_F(WireFixture, SilentBlockReturnsZero) {
   link.board = testing::BoardModel(BoardBehaviour {.silentBlock = 1});
   protocol.Synchronize();
-  TPavoProtocol loader(&protocol, console, clock);
+  TPavoProtocol loader(&protocol, files, console, clock);
   EXPECT_EQ(loader.SendModeHeader(kModeStart), 0);
 }
 
@@ -218,6 +219,7 @@ TEST_P(AnswerWaits, AddTheAnswerBytesWireTime) {
   FakeLink link;
   RecordingConsole console;
   FakeClock clock;
+  testing::FakeFiles files;
   TProtocol protocol(link, console, clock);
   protocol.SetPortName("COM1");
   ASSERT_TRUE(protocol.Open());
@@ -228,7 +230,7 @@ TEST_P(AnswerWaits, AddTheAnswerBytesWireTime) {
   ASSERT_TRUE(protocol.Synchronize());
   const uint64_t wire = (10 * 1000 + rate - 1) / rate;
   EXPECT_EQ(link.readTimeouts.back().TotalMs(1), 102 + wire);
-  TPavoProtocol loader(&protocol, console, clock);
+  TPavoProtocol loader(&protocol, files, console, clock);
   EXPECT_EQ(loader.SendModeHeader(kModeStart), 0x55);
   EXPECT_EQ(link.readTimeouts.back().TotalMs(1), 31 + wire);
 }

@@ -1,11 +1,13 @@
 #pragma once
 // In-memory stand-ins for the serial device, the console and the clock.
 #include <deque>
+#include <map>
 #include <string>
 #include <vector>
 
 #include "BoardModel.h"
 #include "pavo/platform/Console.h"
+#include "pavo/platform/FileReader.h"
 #include "pavo/platform/SerialLink.h"
 
 namespace pavo::testing {
@@ -66,6 +68,31 @@ class FakeLink : public SerialLink {
   std::vector<ReadTimeouts> readTimeouts;
   std::vector<uint8_t> sent;
   std::deque<uint8_t> incoming;
+};
+
+// Files by name; a name it does not hold cannot be opened. A file may be set to fail.
+class FakeFiles : public FileReader {
+ public:
+  struct File {
+    std::string contents;
+    FileReadResult result = FileReadResult::Ok;
+    std::string reason;
+  };
+  FileReadResult ReadWholeFile(const std::string& path, std::string& contents, std::string& reason) override {
+    reads.push_back(path);
+    contents.clear();
+    auto it = files.find(path);
+    if (it == files.end()) {
+      reason = "No such file or directory";
+      return FileReadResult::CannotOpen;
+    }
+    reason = it->second.reason;
+    if (it->second.result == FileReadResult::Ok) contents = it->second.contents;
+    return it->second.result;
+  }
+
+  std::map<std::string, File> files;
+  std::vector<std::string> reads;
 };
 
 // Records the screen as text with markers for the console actions.

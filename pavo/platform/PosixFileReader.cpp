@@ -1,18 +1,20 @@
-#include "pavo/platform/HexFileReader.h"
+#include "pavo/platform/PosixFileReader.h"
 
 #include <fcntl.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstring>
 
 namespace pavo {
 
-FileReadResult ReadWholeFile(const std::string& path, std::string& contents, int& error) {
+FileReadResult PosixFileReader::ReadWholeFile(const std::string& path, std::string& contents,
+                                              std::string& reason) {
   contents.clear();
-  error = 0;
+  reason.clear();
   int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY);
   if (fd < 0) {
-    error = errno;
+    reason = std::strerror(errno);
     return FileReadResult::CannotOpen;
   }
   char chunk[65536];
@@ -21,13 +23,13 @@ FileReadResult ReadWholeFile(const std::string& path, std::string& contents, int
     ssize_t n = read(fd, chunk, sizeof chunk);
     if (n < 0) {
       if (errno == EINTR) continue;
-      error = errno;
+      reason = std::strerror(errno);
       result = FileReadResult::CannotRead;
       break;
     }
     if (n == 0) break;
     if (contents.size() + size_t(n) > kMaxHexFileBytes) {
-      error = EFBIG;
+      reason = std::strerror(EFBIG);
       result = FileReadResult::CannotRead;
       break;
     }
