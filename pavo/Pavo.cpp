@@ -250,9 +250,11 @@ int RunPavo(const std::vector<std::string>& arguments, const TPavoServices& serv
     if (error.waitsForKey) console.WaitForKey();
     return kExitUsage;
   }
+  std::string text;
+  if (int status = theLoader.LoadHexFile(command.fileName, text); status != kExitSuccess) return status;
   if (!ConnectToBoard(theProtocol, command.settings, console)) return kExitFailure;
   console.Print(kConnected);
-  return theLoader.DownloadHexFile(command.fileName);
+  return theLoader.DownloadHexText(text);
 }
 
 }  // namespace pavo

@@ -29,25 +29,27 @@ std::string FormatProgressLine(size_t records, size_t totalRecords, size_t bytes
 TPavoProtocol::TPavoProtocol(TProtocol* protocol, FileReader& files, Console& console, Clock& clock)
     : FProtocol(protocol), FFiles(&files), FConsole(&console), FClock(&clock) {}
 
-int TPavoProtocol::ShowFailure(std::string_view text, std::string_view detail) {
+int TPavoProtocol::ShowFailure(std::string_view text, std::string_view detail, std::string_view errorLine) {
   FConsole->Print(text);
   if (!detail.empty()) FConsole->Print(detail);
+  if (!errorLine.empty()) FConsole->ErrorLine(errorLine);
   FConsole->WaitForKey();
   return kExitFailure;
 }
 
-int TPavoProtocol::DownloadHexFile(const std::string& fileName) {
-  std::string text;
+int TPavoProtocol::LoadHexFile(const std::string& fileName, std::string& text) {
   std::string reason;
   switch (FFiles->ReadWholeFile(fileName, text, reason)) {
     case FileReadResult::CannotOpen:
-      return ShowFailure(kInvalidFileName);
+      return ShowFailure(kInvalidFileName, {}, "pavo: cannot open " + fileName + ": " + reason);
     case FileReadResult::CannotRead:
-      return ShowFailure(kReadError);
+      return ShowFailure(kReadError, {}, "pavo: cannot read " + fileName + ": " + reason);
     case FileReadResult::Ok:
       break;
   }
-  return DownloadHexText(text);
+  const THexScan check = ScanHexText(text);
+  if (!check.ok) return ShowFailure(kMode0Error, DescribeHexFault(check));
+  return kExitSuccess;
 }
 
 int TPavoProtocol::DownloadHexText(std::string_view text) {

@@ -22,9 +22,13 @@ class TPavoProtocol {
  public:
   TPavoProtocol(TProtocol* protocol, FileReader& files, Console& console, Clock& clock);
 
-  // The whole download and start; returns the exit status after its texts were shown.
-  int DownloadHexFile(const std::string& fileName);
-  // The same for a HEX text already in memory.
+  // Reads and checks the whole file before the board is touched: a run that synchronised
+  // and then sent nothing would leave the loader waiting for a header, and the next run's
+  // sync bytes would be taken for one. Returns kExitSuccess with the text, or the exit
+  // status after the failure was shown.
+  int LoadHexFile(const std::string& fileName, std::string& text);
+  // The download of a checked text and the start; returns the exit status after its
+  // texts were shown.
   int DownloadHexText(std::string_view text);
 
   // One record as a complete Mode 0 transfer; 0x55 when every block was accepted, else
@@ -33,8 +37,9 @@ class TPavoProtocol {
   uint8_t SendModeHeader(uint8_t mode);
 
  private:
-  // Shows the failure's text (and its detail line), waits for a key, returns the status.
-  int ShowFailure(std::string_view text, std::string_view detail = {});
+  // Shows the failure's text, its detail line and a line on standard error, then waits
+  // for a key; returns the exit status.
+  int ShowFailure(std::string_view text, std::string_view detail = {}, std::string_view errorLine = {});
 
   TProtocol* FProtocol;
   FileReader* FFiles;

@@ -1,6 +1,7 @@
 #include "pavo/platform/PosixFileReader.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -12,9 +13,18 @@ FileReadResult PosixFileReader::ReadWholeFile(const std::string& path, std::stri
                                               std::string& reason) {
   contents.clear();
   reason.clear();
-  int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY);
+  // Not blocking, so that opening a FIFO with no writer returns at once.
+  int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
   if (fd < 0) {
     reason = std::strerror(errno);
+    return FileReadResult::CannotOpen;
+  }
+  // A terminal, a FIFO or a device would be read until someone types an end of file, or
+  // forever; only a regular file has an end.
+  struct stat info {};
+  if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+    reason = "not a regular file";
+    close(fd);
     return FileReadResult::CannotOpen;
   }
   char chunk[65536];

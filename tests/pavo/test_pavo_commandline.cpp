@@ -111,19 +111,5 @@ TEST(SwitchParsers, FailureLeavesTheSettingUnchanged) {
   EXPECT_EQ(settings.DtrOption, 0);
 }
 
-TEST(LineSettings, PavoRunsEightNoneOneWithoutFlowControl) {
-  TPavoSettings settings;
-  settings.BaudRate = 56000;
-  settings.DtrOption = 0;
-  const TLineSettings line = PavoLineSettings(settings);
-  EXPECT_EQ(line.BaudRate, 56000u);
-  EXPECT_EQ(line.fDtrControl, 0u);
-  EXPECT_EQ(line.fRtsControl, 3u);
-  EXPECT_EQ(line.ByteSize, 8);
-  EXPECT_EQ(line.Parity, 0);
-  EXPECT_EQ(line.StopBits, 0);
-  EXPECT_EQ(line.fOutxCtsFlow | line.fOutX | line.fInX, 0u);
-}
-
 }  // namespace
 }  // namespace pavo

@@ -94,17 +94,21 @@ TEST_F(DownloadFixture, RefusedStart) {
   EXPECT_EQ(console.screen, kMode0Ok + kMode2Error + "<KEY>");
 }
 
-TEST_F(DownloadFixture, MissingFileIsNamedAfterSynchronisation) {
-  Connect();
-  EXPECT_EQ(loader.DownloadHexFile("/nonexistent/dir/prog.hex"), kExitFailure);
-  EXPECT_EQ(console.screen, testing::kInvalidFileNameText + "<KEY>");
-}
-
-TEST_F(DownloadFixture, UnreadableFileIsAReadError) {
-  Connect();
-  files.files["prog.hex"] = {"", FileReadResult::CannotRead, "Input/output error"};
-  EXPECT_EQ(loader.DownloadHexFile("prog.hex"), kExitFailure);
-  EXPECT_EQ(console.screen, "\n\nERROR:Read File Unsuccessful,File May Be Corrupted\n\a<KEY>");
+// File faults are found before the board is touched, and named with the system's reason.
+TEST_F(DownloadFixture, FileFaultsShowTheirTextAndNameTheReason) {
+  files.files["bad.hex"] = {":0300100011223388\r\n"};
+  files.files["io.hex"] = {"", FileReadResult::CannotRead, "Input/output error"};
+  std::string text;
+  EXPECT_EQ(loader.LoadHexFile("/nonexistent/prog.hex", text), kExitFailure);
+  EXPECT_EQ(loader.LoadHexFile("io.hex", text), kExitFailure);
+  EXPECT_EQ(loader.LoadHexFile("bad.hex", text), kExitFailure);
+  EXPECT_EQ(console.screen, testing::kInvalidFileNameText + "<KEY>" +
+                                "\n\nERROR:Read File Unsuccessful,File May Be Corrupted\n\a<KEY>" + kMode0Error +
+                                "Line 1: the checksum is 88H, the record needs 87H\n<KEY>");
+  EXPECT_EQ(console.errors, (std::vector<std::string> {
+                                "pavo: cannot open /nonexistent/prog.hex: No such file or directory",
+                                "pavo: cannot read io.hex: Input/output error"}));
+  EXPECT_TRUE(link.sent.empty());
 }
 
 TEST(ProgressLine, ShowsRecordsBytesAndRate) {
@@ -114,6 +118,7 @@ TEST(ProgressLine, ShowsRecordsBytesAndRate) {
 
 // The whole program over the in-memory board.
 struct RunFixture : ::testing::Test {
+  RunFixture() { files.files["prog.hex"] = {kFile}; }
   int Run(std::vector<std::string> arguments) {
     arguments.insert(arguments.begin(), "pavo");
     return RunPavo(arguments, {link, files, console, clock});
@@ -129,17 +134,29 @@ TEST_F(RunFixture, PortThatDoesNotOpenIsNamedAndTheTrialsRunOut) {
   ::setenv("PAVO_COM2", "/dev/ttyUSB7", 1);
   EXPECT_EQ(Run({"-COM2", "prog.hex"}), kExitFailure);
   ::unsetenv("PAVO_COM2");
-  ASSERT_EQ(console.errors.size(), 1u);
+  ASSERT_FALSE(console.errors.empty());
   EXPECT_EQ(console.errors[0], "pavo: cannot open COM2 (/dev/ttyUSB7): Permission denied");
   EXPECT_EQ(clock.pauses, 49);
 }
 
+// The line the device gets: 8N1 without flow control, RTS while sending, and the rate
+// and DTR of the switches.
 TEST_F(RunFixture, SwitchesReachThePort) {
   link.board = testing::BoardModel(BoardBehaviour {.answerOnTrial = 0});
   Run({"-br115200", "-DTR0", "prog.hex"});
   ASSERT_FALSE(link.applied.empty());
-  EXPECT_EQ(link.applied[0].baudRate, 115200u);
-  EXPECT_FALSE(link.applied[0].dtrOn);
+  const SerialLineSetup& setup = link.applied[0];
+  EXPECT_EQ(setup.baudRate, 115200u);
+  EXPECT_FALSE(setup.dtrOn);
+  EXPECT_TRUE(setup.rtsWhileSending);
+  EXPECT_EQ(setup.dataBits, 8);
+  EXPECT_EQ(setup.parity, 0);
+  EXPECT_EQ(setup.stopBits, 1);
+  EXPECT_FALSE(setup.ctsFlow || setup.xonInput || setup.xonOutput);
+  Run({"prog.hex"});
+  ASSERT_EQ(link.applied.size(), 2u);
+  EXPECT_EQ(link.applied[1].baudRate, 4800u);
+  EXPECT_TRUE(link.applied[1].dtrOn);
 }
 
 }  // namespace

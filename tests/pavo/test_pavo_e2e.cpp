@@ -6,6 +6,7 @@
 #include <fstream>
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <sys/ioctl.h>
 #include <termios.h>
 #include <unistd.h>
@@ -24,6 +25,9 @@ using testing::RunProgram;
 using namespace testing;  // the screen texts and the simulated board
 const std::string kSynced = kBannerText + kEstablishedText + kConnectedText;
 const std::string kSuccess = kSynced + kMode0OkText + kMode2OkText + kClosingText;
+const std::string kLeftWaitingHint =
+    "pavo: a board still waiting from an earlier run that was stopped answers no sync byte: "
+    "reset it with BSL enabled and try again\n";
 
 const std::string kFile =
     ":10000000000102030405060708090A0B0C0D0E0F78\r\n"
@@ -114,13 +118,25 @@ TEST_F(EndToEnd, BoardNeverAnswering) {
       "For More Info On DTR Switch Please Type \"Pavo help dtr\" at Command Prompt.\n"
       "For More Info On COM Port Switch Please Type \"Pavo help comport\" at Command Prompt.\n";
   EXPECT_EQ(result.out, trials + notResponding);
+  EXPECT_EQ(result.err, kLeftWaitingHint);
   EXPECT_EQ(board.model().syncBytes(), 49);
 }
 
-TEST_F(EndToEnd, PortThatCannotOpenIsNamed) {
-  auto result = RunProgram({PAVO_PROGRAM, "-COM2", "x.hex"}, {{"PAVO_COM2", "/nonexistent/ttyS1"}});
+// A board whose loader still waits for a header from a run that was stopped takes the
+// sync bytes as headers and refuses every eighth; the hint names the reset first.
+TEST_F(EndToEnd, BoardLeftWaitingByAnEarlierRunIsNamedFirst) {
+  PtyBoard board(BoardBehaviour {.leftWaiting = true});
+  auto result = Run(board, {"-br256000", WriteFile(kFile)});
   EXPECT_EQ(result.status, 1);
-  EXPECT_EQ(result.err, "pavo: cannot open COM2 (/nonexistent/ttyS1): No such file or directory\n");
+  EXPECT_EQ(result.err, kLeftWaitingHint);
+  EXPECT_NE(result.out.find("Trial Number=49*\n\nERROR:Board Is Not Responding."), std::string::npos);
+  EXPECT_FALSE(board.model().started());
+}
+
+TEST_F(EndToEnd, PortThatCannotOpenIsNamed) {
+  auto result = RunProgram({PAVO_PROGRAM, "-COM2", WriteFile(kFile)}, {{"PAVO_COM2", "/nonexistent/ttyS1"}});
+  EXPECT_EQ(result.status, 1);
+  EXPECT_EQ(result.err, "pavo: cannot open COM2 (/nonexistent/ttyS1): No such file or directory\n" + kLeftWaitingHint);
   EXPECT_NE(result.out.find("Trial Number=49*\n\nERROR:Board Is Not Responding."), std::string::npos);
 }
 
@@ -144,7 +160,7 @@ TEST_F(EndToEnd, TerminatedRunPutsThePortSettingsBack) {
   ASSERT_EQ(tcgetattr(board.master(), &before), 0);
   // SIGTERM reaches pavo in the middle of its synchronisation trials, which last about
   // 7 s; 2 s leave a slow start on a busy machine time to open the port first.
-  auto result = Run(board, {"/usr/bin/timeout", "-s", "TERM", "2", PAVO_PROGRAM, "-br256000", "x.hex"}, false);
+  auto result = Run(board, {"/usr/bin/timeout", "-s", "TERM", "2", PAVO_PROGRAM, "-br256000", WriteFile(kFile)}, false);
   EXPECT_EQ(result.status, 124);
   EXPECT_GT(board.model().syncBytes(), 0);
   EXPECT_LT(board.model().syncBytes(), 49);
@@ -169,6 +185,7 @@ struct FailureCase {
   std::string text;        // the HEX file
   std::string screenTail;  // what follows the connected text
   int blocks;              // blocks the board received
+  bool synced = true;      // false: a file fault, shown before any byte is sent
 };
 
 std::ostream& operator<<(std::ostream& out, const FailureCase& c) { return out << c.name; }
@@ -180,7 +197,8 @@ TEST_P(Failures, EndWithTheirTextAndStatusOne) {
   PtyBoard board(c.behaviour);
   auto result = Run(board, {"-br256000", WriteFile(c.text)});
   EXPECT_EQ(result.status, 1);
-  EXPECT_EQ(result.out, kSynced + c.screenTail);
+  EXPECT_EQ(result.out, (c.synced ? kSynced : "") + c.screenTail);
+  EXPECT_EQ(board.model().syncBytes(), c.synced ? 1 : 0);
   EXPECT_EQ(board.model().blocks(), c.blocks);
   EXPECT_FALSE(board.model().started());
 }
@@ -192,19 +210,54 @@ INSTANTIATE_TEST_SUITE_P(
         FailureCase {"SilentBlock", {.silentBlock = 4}, kFile, kMode0ErrorText, 4},
         FailureCase {"RefusedStart", {.refuseStart = true}, kFile, kMode0OkText + kMode2ErrorText, 10},
         FailureCase {"MalformedRecordLate", {}, kFile + kFile + ":0300300011223387\r\n" + kFile,
-                     kMode0ErrorText + "Line 9: the checksum is 87H, the record needs 67H\n", 0},
+                     kMode0ErrorText + "Line 9: the checksum is 87H, the record needs 67H\n", 0, false},
         FailureCase {"NonZeroSegmentBase", {}, kFile + ":020000021000EC\r\n" + kFile,
                      kMode0ErrorText + "Line 5: the record sets the base address 1000H, but the board's "
-                                   "addresses are 16-bit\n", 0},
-        FailureCase {"EmptyFile", {}, "", kMode0ErrorText + "The file is refused: the file holds no record\n", 0}));
+                                   "addresses are 16-bit\n", 0, false},
+        FailureCase {"EmptyFile", {}, "", kMode0ErrorText + "The file is refused: the file holds no record\n", 0, false},
+        FailureCase {"SilentStart", {.silentBlock = 10}, kFile, kMode0OkText + kMode2ErrorText, 10}));
 
-TEST_F(EndToEnd, MissingFileIsNamedAfterSynchronisation) {
+TEST_F(EndToEnd, MissingFileIsNamedBeforeAnyByteIsSent) {
   PtyBoard board;
   auto result = Run(board, {"-br256000", "/nonexistent/prog.hex"});
   EXPECT_EQ(result.status, 1);
-  EXPECT_EQ(result.out, kSynced + kInvalidFileNameText);
-  EXPECT_TRUE(board.model().synchronised());
-  EXPECT_EQ(board.model().blocks(), 0);
+  EXPECT_EQ(result.out, kInvalidFileNameText);
+  EXPECT_EQ(result.err, "pavo: cannot open /nonexistent/prog.hex: No such file or directory\n");
+  EXPECT_EQ(board.model().syncBytes(), 0);
+}
+
+// A terminal, a FIFO or a directory named as the HEX file would be read forever, or
+// until someone typed an end of file, with the port held; each is refused at once.
+TEST_F(EndToEnd, OnlyARegularFileIsRead) {
+  testing::PtyPair terminal;
+  const std::string fifo = ::testing::TempDir() + "pavo_fifo_" + std::to_string(getpid());
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  for (const std::string& path : {terminal.slavePath(), fifo, ::testing::TempDir()}) {
+    PtyBoard board;
+    auto result = RunProgram({PAVO_PROGRAM, "-br256000", path}, {{"PAVO_COM1", board.device()}}, 20);
+    board.Stop();
+    EXPECT_EQ(result.status, 1) << path;
+    EXPECT_EQ(result.out, kInvalidFileNameText) << path;
+    EXPECT_EQ(result.err, "pavo: cannot open " + path + ": not a regular file\n");
+    EXPECT_EQ(board.model().syncBytes(), 0) << path;
+  }
+  unlink(fifo.c_str());
+}
+
+// A run that fails on its file leaves the board as it was, so the next run succeeds.
+TEST_F(EndToEnd, SecondRunAfterAFileFaultSucceeds) {
+  PtyBoard board;
+  const std::vector<std::pair<std::string, std::string>> port {{"PAVO_COM1", board.device()}};
+  for (const std::string& bad : {std::string("/nonexistent/prog.hex"), WriteFile("")}) {
+    auto failed = RunProgram({PAVO_PROGRAM, "-br256000", bad}, port);
+    EXPECT_EQ(failed.status, 1);
+  }
+  auto result = RunProgram({PAVO_PROGRAM, "-br256000", WriteFile(kFile)}, port);
+  board.Stop();
+  EXPECT_EQ(result.status, 0);
+  EXPECT_EQ(result.out, kSuccess);
+  EXPECT_EQ(board.model().syncBytes(), 1);
+  EXPECT_TRUE(board.model().started());
 }
 
 TEST_F(EndToEnd, LongRecordIsSplitInto64ByteBlocks) {

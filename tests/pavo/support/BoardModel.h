@@ -11,6 +11,7 @@ namespace pavo::testing {
 
 struct BoardBehaviour {
   int answerOnTrial = 1;         // the sync byte that is answered; 0: never
+  bool leftWaiting = false;      // synchronised by an earlier run that sent no header
   bool echoSyncByte = false;     // unanswered sync bytes come back as 0x80
   int refuseBlock = 0;           // 1-based block number after synchronisation; 0: none
   int silentBlock = 0;           // that block gets no answer at all
@@ -20,7 +21,8 @@ struct BoardBehaviour {
 
 class BoardModel {
  public:
-  explicit BoardModel(BoardBehaviour behaviour = {}) : behaviour_(behaviour) {}
+  explicit BoardModel(BoardBehaviour behaviour = {})
+      : behaviour_(behaviour), state_(behaviour.leftWaiting ? State::Header : State::Unsynced) {}
 
   // Feeds one received byte; returns the bytes the board sends back.
   std::vector<uint8_t> Receive(uint8_t byte);
@@ -44,7 +46,7 @@ class BoardModel {
   void Store(const uint8_t* bytes, int count);
 
   BoardBehaviour behaviour_;
-  State state_ = State::Unsynced;
+  State state_;
   std::vector<uint8_t> pending_;
   size_t blockLength_ = 0;
   uint16_t address_ = 0;
