@@ -1,10 +1,12 @@
 #include "pavo/platform/TerminalConsole.h"
 
 #include <fcntl.h>
+#include <poll.h>
 #include <termios.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdlib>
 
 namespace pavo {
 
@@ -18,6 +20,33 @@ void WriteAll(int fd, std::string_view text) {
       return;  // a closed screen is no reason to stop the download
     }
     text.remove_prefix(size_t(n));
+  }
+}
+
+// An arrow or function key arrives as several bytes; those that follow within the escape
+// delay belong to the same key. $ESCDELAY sets the delay as it does for curses programs.
+int KeyTailDelayMs() {
+  constexpr int kDefaultMs = 25;
+  constexpr int kLongestMs = 10000;
+  const char* variable = std::getenv("ESCDELAY");
+  if (variable == nullptr || *variable == '\0') return kDefaultMs;
+  char* end = nullptr;
+  const long value = std::strtol(variable, &end, 10);
+  if (*end != '\0' || value < 0 || value > kLongestMs) return kDefaultMs;
+  return int(value);
+}
+
+// Reads and drops whatever arrives within the escape delay after the last byte, so that
+// the rest of a key is not left for the shell.
+void DropRestOfKey() {
+  const int delayMs = KeyTailDelayMs();
+  for (;;) {
+    pollfd pfd {STDIN_FILENO, POLLIN, 0};
+    const int ready = poll(&pfd, 1, delayMs);
+    if (ready < 0 && errno == EINTR) continue;
+    if (ready <= 0 || !(pfd.revents & POLLIN)) return;
+    char tail[64];
+    if (read(STDIN_FILENO, tail, sizeof tail) <= 0) return;
   }
 }
 
@@ -64,6 +93,7 @@ void TerminalConsole::WaitForKey() {
   char key;
   while (read(STDIN_FILENO, &key, 1) < 0 && errno == EINTR) {
   }
+  DropRestOfKey();
   tcsetattr(STDIN_FILENO, TCSANOW, &saved);
 }
 

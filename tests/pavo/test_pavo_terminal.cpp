@@ -10,6 +10,7 @@
 
 #include "PtyBoard.h"
 #include "RunProgram.h"
+#include "tests/support/TmuxSession.h"
 
 namespace pavo {
 namespace {
@@ -128,6 +129,36 @@ TEST(Terminal, CtrlCEndsTheKeyWaitAndLeavesTheTerminalAsItWas) {
   for (std::string word; words >> word;) modes.push_back(word);
   for (const char* mode : {"icanon", "echo", "isig"}) {
     EXPECT_NE(std::find(modes.begin(), modes.end(), mode), modes.end()) << mode << "\n" << screen;
+  }
+}
+
+// An arrow or function key at the key wait is several bytes; all of them are the one key,
+// and none may be left for the shell that runs next.
+TEST(Terminal, AMultiByteKeyAtTheKeyWaitLeavesNothingBehind) {
+  for (const char* key : {"Up", "F5"}) {
+    // The wrong-count text waits for a key; no port is needed for it. What the program
+    // leaves unread, the shell reads afterwards, in hex.
+    testsupport::TmuxSession tmux({.command = {"sh", "-c",
+                                               std::string(PAVO_PROGRAM) +
+                                                   "; echo EXIT=$?; stty -icanon min 0 time 5;"
+                                                   " echo LEFT=[$(dd bs=64 count=1 2>/dev/null | od -An -tx1 |"
+                                                   " tr -d ' \\n')]; sleep 60"},
+                                   .columns = 100,
+                                   .rows = 30});
+    ASSERT_TRUE(tmux.Started()) << tmux.StartError();
+    ASSERT_TRUE(tmux.WaitForText("Command Typed Is Wrong")) << tmux.Capture();
+    const std::string tty = tmux.Format("#{pane_tty}");
+    bool waiting = false;
+    for (int i = 0; i < 400 && !waiting; ++i) {
+      waiting = RunProgram({"stty", "-F", tty, "-a"}, {}, 20).out.find("-icanon") != std::string::npos;
+      if (!waiting) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    ASSERT_TRUE(waiting) << "the program never waited for a key";
+    tmux.SendKeys({key});
+    ASSERT_TRUE(tmux.WaitForText("LEFT=")) << tmux.Capture();
+    const std::string screen = tmux.Capture();
+    EXPECT_NE(screen.find("EXIT=2"), std::string::npos) << key << "\n" << screen;
+    EXPECT_NE(screen.find("LEFT=[]"), std::string::npos) << key << "\n" << screen;
   }
 }
 
