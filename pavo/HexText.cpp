@@ -21,13 +21,6 @@ std::string_view TrimLineEnd(std::string_view line) {
   return line;
 }
 
-// Assembler form: upper-case digits, "H" after them, a "0" before a leading letter.
-std::string HexText(unsigned value, int digits) {
-  char text[16];
-  std::snprintf(text, sizeof text, "%0*XH", digits, value);
-  return text[0] >= 'A' ? std::string("0") + text : std::string(text);
-}
-
 // A 1Ah byte followed by nothing but white space (or more 1Ah) ends the text.
 std::string_view CutEndOfFileMark(std::string_view text) {
   size_t mark = text.find('\x1A');
@@ -56,20 +49,26 @@ bool CheckRecordMeaning(const THexRecord& record, std::string& fault) {
       if (record.Length != 2) return Refuse(fault, "an address record must hold 2 bytes");
       unsigned base = unsigned(record.Data[0]) << 8 | record.Data[1];
       if (base != 0) {
-        return Refuse(fault, "the record sets the base address " + HexText(base, 4) +
+        return Refuse(fault, "the record sets the base address " + AssemblerHex(base, 4) +
                                 ", but the board's addresses are 16-bit");
       }
       return true;
     }
     default:
       if (record.RecordType > kHexLastType) {
-        return Refuse(fault, "record type " + HexText(record.RecordType, 2) + " is unknown");
+        return Refuse(fault, "record type " + AssemblerHex(record.RecordType, 2) + " is unknown");
       }
       return true;  // end and start-address records load nothing
   }
 }
 
 }  // namespace
+
+std::string AssemblerHex(unsigned value, int digits) {
+  char text[16];
+  std::snprintf(text, sizeof text, "%0*XH", digits, value);
+  return text[0] >= 'A' ? std::string("0") + text : std::string(text);
+}
 
 bool ParseHexRecord(std::string_view line, THexRecord& record, std::string& fault) {
   if (line.empty() || line[0] != ':') return Refuse(fault, "the record does not start with ':'");
@@ -96,8 +95,8 @@ bool ParseHexRecord(std::string_view line, THexRecord& record, std::string& faul
   for (size_t i = 0; i < count; ++i) sum = uint8_t(sum + bytes[i]);
   if (sum != 0) {
     uint8_t expected = uint8_t(bytes[count - 1] - sum);
-    return Refuse(fault, "the checksum is " + HexText(bytes[count - 1], 2) + ", the record needs " +
-                            HexText(expected, 2));
+    return Refuse(fault, "the checksum is " + AssemblerHex(bytes[count - 1], 2) + ", the record needs " +
+                            AssemblerHex(expected, 2));
   }
   record.Length = bytes[0];
   record.AddressHigh = bytes[1];
@@ -128,7 +127,7 @@ THexScan ScanHexText(std::string_view text, const HexDataVisitor& onData) {
     if (record.RecordType == kHexData && record.Length != 0) {
       ++scan.dataRecords;
       scan.dataBytes += record.Length;
-      if (onData && !onData(record)) {
+      if (onData && !onData(record, lineNumber)) {
         scan.stopped = true;
         return scan;
       }

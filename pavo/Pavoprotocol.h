@@ -15,6 +15,11 @@ namespace pavo {
 constexpr uint8_t kModeLoad = 0;
 constexpr uint8_t kModeStart = 2;
 
+// The line on standard error that tells which record the board refused or left
+// unanswered, and how.
+std::string DescribeRecordFailure(size_t line, const THexRecord& record, TBslBlockKind block, bool answered,
+                                  uint8_t answer, uint64_t waitMs);
+
 // The transient line shown while records are sent.
 std::string FormatProgressLine(size_t records, size_t totalRecords, size_t bytes, uint64_t elapsedMs);
 
@@ -34,6 +39,8 @@ class TPavoProtocol {
   // One record as a complete Mode 0 transfer; 0x55 when every block was accepted, else
   // the first other answer (0 for none).
   uint8_t SendHexRecord(const THexRecord& record);
+  // The kind of block the last SendHexRecord ended on: the refused or unanswered one.
+  TBslBlockKind LastBlockKind() const { return FLastBlockKind; }
   uint8_t SendModeHeader(uint8_t mode);
 
  private:
@@ -43,6 +50,7 @@ class TPavoProtocol {
 
   TProtocol* FProtocol;
   FileReader* FFiles;
+  TBslBlockKind FLastBlockKind = bkHeader;
   Console* FConsole;
   Clock* FClock;
 };

@@ -70,6 +70,7 @@ bool TProtocol::Synchronize() {
 }
 
 uint8_t TProtocol::SendBlock(const TBslBlocks& blocks, int kind) {
+  FLastBlockAnswered = false;
   PurgeInput();
   PurgeOutput();
   SetBlockTimeouts();
@@ -94,7 +95,8 @@ uint8_t TProtocol::SendBlock(const TBslBlocks& blocks, int kind) {
   }
   if (Write(buffer, count) == 0) return 0;
   uint8_t answer = 0;
-  return Read(&answer, 1) == 1 ? answer : 0;
+  FLastBlockAnswered = Read(&answer, 1) == 1;
+  return FLastBlockAnswered ? answer : 0;
 }
 
 void TProtocol::ResetBlocks(TBslBlocks& blocks) const {

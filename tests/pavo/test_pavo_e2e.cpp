@@ -186,6 +186,7 @@ struct FailureCase {
   std::string screenTail;  // what follows the connected text
   int blocks;              // blocks the board received
   bool synced = true;      // false: a file fault, shown before any byte is sent
+  std::string err = "";    // what standard error shows
 };
 
 std::ostream& operator<<(std::ostream& out, const FailureCase& c) { return out << c.name; }
@@ -198,6 +199,7 @@ TEST_P(Failures, EndWithTheirTextAndStatusOne) {
   auto result = Run(board, {"-br256000", WriteFile(c.text)});
   EXPECT_EQ(result.status, 1);
   EXPECT_EQ(result.out, (c.synced ? kSynced : "") + c.screenTail);
+  EXPECT_EQ(result.err, c.err);
   EXPECT_EQ(board.model().syncBytes(), c.synced ? 1 : 0);
   EXPECT_EQ(board.model().blocks(), c.blocks);
   EXPECT_FALSE(board.model().started());
@@ -206,8 +208,13 @@ TEST_P(Failures, EndWithTheirTextAndStatusOne) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, Failures,
     ::testing::Values(
-        FailureCase {"RefusedBlock", {.refuseBlock = 5}, kFile, kMode0ErrorText, 5},
-        FailureCase {"SilentBlock", {.silentBlock = 4}, kFile, kMode0ErrorText, 4},
+        FailureCase {"RefusedBlock", {.refuseBlock = 5}, kFile, kMode0ErrorText, 5, true,
+                     "pavo: line 2: the record of 16 bytes at 0010H: the board answered its data block "
+                     "with 0FFH\n"},
+        FailureCase {"SilentBlock", {.silentBlock = 4}, kFile, kMode0ErrorText, 4, true,
+                     "pavo: line 2: the record of 16 bytes at 0010H: no answer to its header within 32 ms\n"},
+        FailureCase {"RefusedEot", {.refuseBlock = 9, .refusal = 0x00}, kFile, kMode0ErrorText, 9, true,
+                     "pavo: line 3: the record of 3 bytes at 0020H: the board answered its EOT block with 00H\n"},
         FailureCase {"RefusedStart", {.refuseStart = true}, kFile, kMode0OkText + kMode2ErrorText, 10},
         FailureCase {"MalformedRecordLate", {}, kFile + kFile + ":0300300011223387\r\n" + kFile,
                      kMode0ErrorText + "Line 9: the checksum is 87H, the record needs 67H\n", 0, false},

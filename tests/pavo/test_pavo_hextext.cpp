@@ -106,12 +106,15 @@ TEST(HexRecord, LongestRecordOf255Bytes) {
 TEST(HexScan, VisitsDataRecordsInFileOrderAndStopsWhenAsked) {
   const std::string text = kRec1 + "\n" + kEnd + "\n" + kRec2 + "\n" + kRec1 + "\n";
   std::vector<uint16_t> addresses;
-  THexScan scan = ScanHexText(text, [&](const THexRecord& r) {
+  std::vector<size_t> lines;
+  THexScan scan = ScanHexText(text, [&](const THexRecord& r, size_t line) {
     addresses.push_back(r.Address());
+    lines.push_back(line);
     return addresses.size() < 2;
   });
   EXPECT_TRUE(scan.stopped);
   EXPECT_EQ(addresses, (std::vector<uint16_t> {0x0100, 0x0103}));
+  EXPECT_EQ(lines, (std::vector<size_t> {1, 3}));
 }
 
 TEST(HexScan, FaultLineNamesLineAndReason) {
