@@ -191,6 +191,10 @@ int PosixSerialLink::Apply(const SerialLineSetup& setup) {
       (setup.stopBits != 1 && setup.stopBits != 2) || setup.baudRate == 0) {
     return EINVAL;
   }
+  // Opening the device raised DTR already; lower it before anything else so that the
+  // board sees as short a pulse as possible.
+  int dtr = TIOCM_DTR;
+  ioctl(fd_, setup.dtrOn ? TIOCMBIS : TIOCMBIC, &dtr);
   termios tio {};
   if (tcgetattr(fd_, &tio) != 0) return errno;
   // Raw: every byte value passes unchanged both ways, nothing is echoed or interpreted.
@@ -228,9 +232,6 @@ int PosixSerialLink::Apply(const SerialLineSetup& setup) {
 // DTR, RS-485 and low latency are driver features a device may lack (a pseudo-terminal
 // has none of them); a refusal leaves the line as it is and is not an error.
 void PosixSerialLink::ApplyModemLines(const SerialLineSetup& setup) {
-  int dtr = TIOCM_DTR;
-  ioctl(fd_, setup.dtrOn ? TIOCMBIS : TIOCMBIC, &dtr);
-
   // Each mode is saved and flagged before it is changed, so that a terminating signal
   // in between restores it as well; restoring an unchanged mode does no harm.
   RestoreSlot& slot = restoreSlots[restoreSlot_];

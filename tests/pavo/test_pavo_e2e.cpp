@@ -150,25 +150,24 @@ TEST_F(EndToEnd, ClosedStandardOutputNeverBecomesThePort) {
   EXPECT_TRUE(board.model().started());
 }
 
-TEST_F(EndToEnd, TerminatedRunPutsThePortSettingsBack) {
-  PtyBoard board(BoardBehaviour {.answerOnTrial = 0});
-  termios before {};
-  ASSERT_EQ(tcgetattr(board.master(), &before), 0);
-  before.c_lflag |= ICANON | ECHO;
-  cfsetspeed(&before, B2400);
-  ASSERT_EQ(tcsetattr(board.master(), TCSANOW, &before), 0);
-  ASSERT_EQ(tcgetattr(board.master(), &before), 0);
-  // SIGTERM reaches pavo in the middle of its synchronisation trials, which last about
-  // 7 s; 2 s leave a slow start on a busy machine time to open the port first.
-  auto result = Run(board, {"/usr/bin/timeout", "-s", "TERM", "2", PAVO_PROGRAM, "-br256000", WriteFile(kFile)}, false);
-  EXPECT_EQ(result.status, 124);
-  EXPECT_GT(board.model().syncBytes(), 0);
-  EXPECT_LT(board.model().syncBytes(), 49);
+// Port settings another program left on the device, for checking that pavo puts them back.
+termios SetForeignSettings(int master) {
+  termios settings {};
+  tcgetattr(master, &settings);
+  settings.c_lflag |= ICANON | ECHO;
+  cfsetspeed(&settings, B2400);
+  tcsetattr(master, TCSANOW, &settings);
+  tcgetattr(master, &settings);
+  return settings;
+}
+
+void ExpectPortAsFound(const PtyBoard& board, const termios& before) {
   termios after {};
   ASSERT_EQ(tcgetattr(board.master(), &after), 0);
   EXPECT_EQ(after.c_lflag, before.c_lflag);
   EXPECT_EQ(after.c_iflag, before.c_iflag);
   EXPECT_EQ(after.c_cflag, before.c_cflag);
+  EXPECT_EQ(cfgetospeed(&after), cfgetospeed(&before));
   // The test keeps the device open, so an exclusive mode left set would lock every
   // later user but root out of it.
   int probe = open(board.device().c_str(), O_RDWR | O_NOCTTY | O_CLOEXEC);
@@ -177,6 +176,47 @@ TEST_F(EndToEnd, TerminatedRunPutsThePortSettingsBack) {
   EXPECT_EQ(ioctl(probe, TIOCGEXCL, &exclusive), 0);
   EXPECT_EQ(exclusive, 0);
   close(probe);
+}
+
+TEST_F(EndToEnd, TerminatedRunPutsThePortSettingsBack) {
+  PtyBoard board(BoardBehaviour {.answerOnTrial = 0});
+  const termios before = SetForeignSettings(board.master());
+  // SIGTERM reaches pavo in the middle of its synchronisation trials, which last about
+  // 7 s; 2 s leave a slow start on a busy machine time to open the port first.
+  auto result = Run(board, {"/usr/bin/timeout", "-s", "TERM", "2", PAVO_PROGRAM, "-br256000", WriteFile(kFile)}, false);
+  EXPECT_EQ(result.status, 124);
+  EXPECT_GT(board.model().syncBytes(), 0);
+  EXPECT_LT(board.model().syncBytes(), 49);
+  ExpectPortAsFound(board, before);
+}
+
+TEST_F(EndToEnd, PortSettingsAreBackAfterAFailedAndASuccessfulDownload) {
+  for (const BoardBehaviour& behaviour : {BoardBehaviour {.refuseBlock = 2}, BoardBehaviour {}}) {
+    PtyBoard board(behaviour);
+    const termios before = SetForeignSettings(board.master());
+    auto result = Run(board, {"-br256000", WriteFile(kFile)});
+    EXPECT_EQ(result.status, behaviour.refuseBlock != 0 ? 1 : 0);
+    ExpectPortAsFound(board, before);
+  }
+}
+
+// The acknowledge wait is 31 ms plus the answer byte's time on the wire: 32 ms at
+// 256000 baud, 122 ms at 110 baud. A board that answers after 60 ms is too late for the
+// first and in time for the second.
+TEST_F(EndToEnd, AcknowledgeWaitGrowsWithTheAnswerBytesWireTime) {
+  const BoardBehaviour late {.lateBlock = 2, .lateMs = 60};
+  {
+    PtyBoard board(late);
+    auto result = Run(board, {"-br256000", WriteFile(kFile)});
+    EXPECT_EQ(result.status, 1);
+    EXPECT_EQ(result.err, "pavo: line 1: the record of 16 bytes at 0000H: no answer to its data block within 32 ms\n");
+  }
+  {
+    PtyBoard board(late);
+    auto result = Run(board, {"-br110", WriteFile(kFile)});
+    EXPECT_EQ(result.status, 0) << result.err;
+    EXPECT_EQ(result.out, kSuccess);
+  }
 }
 
 struct FailureCase {

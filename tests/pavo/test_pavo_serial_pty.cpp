@@ -98,7 +98,7 @@ TEST_F(PtyFixture, ReadTimesOutWithoutAnError) {
         std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start).count();
     EXPECT_EQ(got, 0u);
     EXPECT_GE(ms, least);
-    EXPECT_LT(ms, least + 1000);  // a bound only against a read that never ends
+    EXPECT_LT(ms, least * 3 / 2 + 25);  // half as long again is no longer a time-out
   }
 }
 

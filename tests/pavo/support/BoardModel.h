@@ -16,6 +16,8 @@ struct BoardBehaviour {
   int refuseBlock = 0;           // 1-based block number after synchronisation; 0: none
   int silentBlock = 0;           // that block gets no answer at all
   bool refuseStart = false;      // the Mode 2 header is refused
+  int lateBlock = 0;             // that block is answered only after lateMs
+  int lateMs = 0;
   uint8_t refusal = 0xFF;        // the loader's error byte
 };
 
@@ -36,6 +38,8 @@ class BoardModel {
   const std::array<uint8_t, 65536>& memory() const { return memory_; }
   const std::array<bool, 65536>& loaded() const { return loaded_; }
   int bytesLoaded() const;
+  // How long the board waits before it sends the answer it just gave.
+  int answerDelayMs() const { return blockCount_ == behaviour_.lateBlock ? behaviour_.lateMs : 0; }
 
  private:
   enum class State { Unsynced, Header, Block, Started };
