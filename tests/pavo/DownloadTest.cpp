@@ -96,8 +96,8 @@ TEST_F(DownloadFixture, RefusedStart) {
 
 // File faults are found before the board is touched, and named with the system's reason.
 TEST_F(DownloadFixture, FileFaultsShowTheirTextAndNameTheReason) {
-  files.files["bad.hex"] = {":0300100011223388\r\n"};
-  files.files["io.hex"] = {"", FileReadResult::CannotRead, "Input/output error"};
+  files.Put("bad.hex", ":0300100011223388\r\n");
+  files.PutFailing("io.hex", FileReadResult::CannotRead, "Input/output error");
   std::string text;
   EXPECT_EQ(loader.LoadHexFile("/nonexistent/prog.hex", text), kExitFailure);
   EXPECT_EQ(loader.LoadHexFile("io.hex", text), kExitFailure);
@@ -118,7 +118,7 @@ TEST(ProgressLine, ShowsRecordsBytesAndRate) {
 
 // The whole program over the in-memory board.
 struct RunFixture : ::testing::Test {
-  RunFixture() { files.files["prog.hex"] = {kFile}; }
+  RunFixture() { files.Put("prog.hex", kFile); }
   int Run(std::vector<std::string> arguments) {
     arguments.insert(arguments.begin(), "pavo");
     return RunPavo(arguments, {link, files, console, clock});

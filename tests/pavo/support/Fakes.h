@@ -91,6 +91,11 @@ class FakeFiles : public FileReader {
     return it->second.result;
   }
 
+  void Put(const std::string& path, std::string contents) { files[path] = File {std::move(contents), FileReadResult::Ok, ""}; }
+  void PutFailing(const std::string& path, FileReadResult result, std::string reason) {
+    files[path] = File {"", result, std::move(reason)};
+  }
+
   std::map<std::string, File> files;
   std::vector<std::string> reads;
 };
