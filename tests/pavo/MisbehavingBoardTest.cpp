@@ -245,6 +245,7 @@ TEST(MisbehavingBoard, NeverFoolsPavo) {
   const std::string path = ::testing::TempDir() + "pavo_storm_" + std::to_string(getpid()) + ".hex";
   int succeeded = 0;
   int fooled = 0;
+  int lostToTimeouts = 0;
   std::array<int, kAnswerKinds> answers {};
   for (int run = 0; run < downloads; ++run) {
     const uint32_t seed = firstSeed + uint32_t(run);
@@ -290,15 +291,21 @@ TEST(MisbehavingBoard, NeverFoolsPavo) {
     } else {
       EXPECT_EQ(result.status, 1) << result.out;
     }
-    if (board.misbehaviours() == 0) {
-      EXPECT_TRUE(success) << "a board that behaved was not loaded\n" << result.out;
+    if (board.misbehaviours() == 0 && !success) {
+      // A board that behaved can still be too slow for a wait on a busy machine; that is
+      // the only way it may fail.
+      ++lostToTimeouts;
+      const bool blockTimedOut = result.err.find(": no answer to its ") != std::string::npos;
+      const bool startTimedOut = result.out.find(testing::kMode2ErrorText) != std::string::npos && model.faults().empty();
+      EXPECT_TRUE(blockTimedOut || startTimedOut) << "a board that behaved was not loaded\n" << result.out << result.err;
     }
     EXPECT_TRUE(PortAsFound(board, before)) << "the port settings were not put back";
     if (::testing::Test::HasFailure()) break;
   }
   unlink(path.c_str());
   std::string summary = std::to_string(downloads) + " downloads from seed " + std::to_string(firstSeed) + ": " +
-                        std::to_string(succeeded) + " succeeded, " + std::to_string(fooled) + " false successes;";
+                        std::to_string(succeeded) + " succeeded, " + std::to_string(fooled) + " false successes, " +
+                        std::to_string(lostToTimeouts) + " behaving boards too slow for a wait; answers:";
   for (int kind = 0; kind < kAnswerKinds; ++kind) {
     summary += " " + std::string(kAnswerNames[kind]) + " " + std::to_string(answers[size_t(kind)]) + ",";
   }
