@@ -214,10 +214,12 @@ int EnvironmentNumber(const char* name, int fallback) {
   return value != nullptr && *value != '\0' ? std::atoi(value) : fallback;
 }
 
+// Settings another program left on the port, for checking that pavo puts them back. No
+// echo: a late answer written after pavo has ended would otherwise come straight back.
 termios SetForeignSettings(int master) {
   termios settings {};
   tcgetattr(master, &settings);
-  settings.c_lflag |= ICANON | ECHO;
+  settings.c_lflag |= ICANON;
   cfsetspeed(&settings, B2400);
   tcsetattr(master, TCSANOW, &settings);
   tcgetattr(master, &settings);
