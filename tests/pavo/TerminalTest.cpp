@@ -32,30 +32,21 @@ std::string ExpandTabs(const std::string& line) {
   return out;
 }
 
-class TmuxPane {
- public:
-  // One server per pane: a server being killed may still hold the previous name.
-  TmuxPane() : socket_("pavo-test-" + std::to_string(getpid()) + "-" + std::to_string(++panes_)) {}
-  ~TmuxPane() { Tmux({"kill-server"}); }
+// A shell command in its own tmux server, 100 x 30.
+testsupport::TmuxSession ShellPane(const std::string& command) {
+  return testsupport::TmuxSession({.command = {"sh", "-c", command}, .columns = 100, .rows = 30});
+}
 
-  testing::ProgramResult Tmux(std::vector<std::string> arguments) {
-    arguments.insert(arguments.begin(), {"tmux", "-L", socket_});
-    return RunProgram(arguments, {}, 20);
+// True once the program has put the terminal into its key-wait mode: a key typed before
+// that would still be read the line-editing way (and Ctrl-C would still be a signal).
+bool WaitsForAKey(testsupport::TmuxSession& tmux) {
+  const std::string tty = tmux.Format("#{pane_tty}");
+  for (int i = 0; i < 400; ++i) {
+    if (RunProgram({"stty", "-F", tty, "-a"}, {}, 20).out.find("-icanon") != std::string::npos) return true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
   }
-  std::string Screen() { return Tmux({"capture-pane", "-p", "-t", "pavo"}).out; }
-  // Waits until the screen shows the text; false after the time limit.
-  bool WaitFor(const std::string& text, int seconds = 20) {
-    for (int i = 0; i < seconds * 20; ++i) {
-      if (Screen().find(text) != std::string::npos) return true;
-      std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    }
-    return false;
-  }
-
- private:
-  static inline int panes_ = 0;
-  std::string socket_;
-};
+  return false;
+}
 
 TEST(Terminal, ScreenEndsAsShownAndTheKeyEndsTheRun) {
   std::string path = ::testing::TempDir() + "pavo_terminal.hex";
@@ -75,20 +66,18 @@ TEST(Terminal, ScreenEndsAsShownAndTheKeyEndsTheRun) {
     file << ":00000001FF\r\n";
   }
   PtyBoard board;
-  TmuxPane pane;
-  const std::string command = "printf 'before\\n'; PAVO_COM1=" + board.device() + " " + PAVO_PROGRAM +
-                              " -br256000 " + path + "; echo EXIT=$?; sleep 60";
-  ASSERT_EQ(pane.Tmux({"new-session", "-d", "-s", "pavo", "-x", "100", "-y", "30", command}).status, 0);
-  ASSERT_TRUE(pane.WaitFor("Mode 2 Executed")) << pane.Screen();
-  std::this_thread::sleep_for(std::chrono::milliseconds(300));
-  EXPECT_EQ(pane.Screen().find("EXIT="), std::string::npos) << "the program did not wait for a key";
-  pane.Tmux({"send-keys", "-t", "pavo", "x"});
-  ASSERT_TRUE(pane.WaitFor("EXIT=0")) << pane.Screen();
+  auto tmux = ShellPane("printf 'before\\n'; PAVO_COM1=" + board.device() + " " + PAVO_PROGRAM + " -br256000 " +
+                        path + "; echo EXIT=$?; sleep 60");
+  ASSERT_TRUE(tmux.Started()) << tmux.StartError();
+  ASSERT_TRUE(tmux.WaitForText("Mode 2 Executed")) << tmux.Capture();
+  ASSERT_TRUE(WaitsForAKey(tmux));
+  tmux.SendKeys({"x"});
+  ASSERT_TRUE(tmux.WaitForText("EXIT=0")) << tmux.Capture();
   board.Stop();
   EXPECT_EQ(board.model().bytesLoaded(), 0x2000);
 
   std::vector<std::string> rows;
-  std::istringstream screen(pane.Screen());
+  std::istringstream screen(tmux.Capture());
   for (std::string row; std::getline(screen, row);) rows.push_back(ExpandTabs(row));
   while (!rows.empty() && rows.back().empty()) rows.pop_back();
   const std::vector<std::string> expected {
@@ -105,24 +94,15 @@ TEST(Terminal, ScreenEndsAsShownAndTheKeyEndsTheRun) {
 }
 
 TEST(Terminal, CtrlCEndsTheKeyWaitAndLeavesTheTerminalAsItWas) {
-  TmuxPane pane;
   // The wrong-count text waits for a key; no port is needed for it.
-  const std::string command = std::string(PAVO_PROGRAM) + "; echo EXIT=$?; stty -a; sleep 60";
-  ASSERT_EQ(pane.Tmux({"new-session", "-d", "-s", "pavo", "-x", "100", "-y", "30", command}).status, 0);
-  ASSERT_TRUE(pane.WaitFor("Command Typed Is Wrong")) << pane.Screen();
-  // Ctrl-C typed before the key wait has set its mode would still be a signal.
-  std::string tty = pane.Tmux({"display-message", "-p", "-t", "pavo", "#{pane_tty}"}).out;
-  tty.erase(tty.find_last_not_of('\n') + 1);
-  bool waiting = false;
-  for (int i = 0; i < 400 && !waiting; ++i) {
-    waiting = RunProgram({"stty", "-F", tty, "-a"}, {}, 20).out.find("-icanon") != std::string::npos;
-    if (!waiting) std::this_thread::sleep_for(std::chrono::milliseconds(50));
-  }
-  ASSERT_TRUE(waiting) << "the program never waited for a key";
-  pane.Tmux({"send-keys", "-t", "pavo", "C-c"});
-  ASSERT_TRUE(pane.WaitFor("EXIT=")) << pane.Screen();
-  ASSERT_TRUE(pane.WaitFor("isig")) << pane.Screen();
-  const std::string screen = pane.Screen();
+  auto tmux = ShellPane(std::string(PAVO_PROGRAM) + "; echo EXIT=$?; stty -a; sleep 60");
+  ASSERT_TRUE(tmux.Started()) << tmux.StartError();
+  ASSERT_TRUE(tmux.WaitForText("Command Typed Is Wrong")) << tmux.Capture();
+  ASSERT_TRUE(WaitsForAKey(tmux)) << "the program never waited for a key";
+  tmux.SendKeys({"C-c"});
+  ASSERT_TRUE(tmux.WaitForText("EXIT=")) << tmux.Capture();
+  ASSERT_TRUE(tmux.WaitForText("isig")) << tmux.Capture();
+  const std::string screen = tmux.Capture();
   EXPECT_NE(screen.find("EXIT=2"), std::string::npos) << screen;
   std::istringstream words(screen);
   std::vector<std::string> modes;
@@ -138,22 +118,12 @@ TEST(Terminal, AMultiByteKeyAtTheKeyWaitLeavesNothingBehind) {
   for (const char* key : {"Up", "F5"}) {
     // The wrong-count text waits for a key; no port is needed for it. What the program
     // leaves unread, the shell reads afterwards, in hex.
-    testsupport::TmuxSession tmux({.command = {"sh", "-c",
-                                               std::string(PAVO_PROGRAM) +
-                                                   "; echo EXIT=$?; stty -icanon min 0 time 5;"
-                                                   " echo LEFT=[$(dd bs=64 count=1 2>/dev/null | od -An -tx1 |"
-                                                   " tr -d ' \\n')]; sleep 60"},
-                                   .columns = 100,
-                                   .rows = 30});
+    auto tmux = ShellPane(std::string(PAVO_PROGRAM) +
+                          "; echo EXIT=$?; stty -icanon min 0 time 5;"
+                          " echo LEFT=[$(dd bs=64 count=1 2>/dev/null | od -An -tx1 | tr -d ' \\n')]; sleep 60");
     ASSERT_TRUE(tmux.Started()) << tmux.StartError();
     ASSERT_TRUE(tmux.WaitForText("Command Typed Is Wrong")) << tmux.Capture();
-    const std::string tty = tmux.Format("#{pane_tty}");
-    bool waiting = false;
-    for (int i = 0; i < 400 && !waiting; ++i) {
-      waiting = RunProgram({"stty", "-F", tty, "-a"}, {}, 20).out.find("-icanon") != std::string::npos;
-      if (!waiting) std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    }
-    ASSERT_TRUE(waiting) << "the program never waited for a key";
+    ASSERT_TRUE(WaitsForAKey(tmux)) << "the program never waited for a key";
     tmux.SendKeys({key});
     ASSERT_TRUE(tmux.WaitForText("LEFT=")) << tmux.Capture();
     const std::string screen = tmux.Capture();
