@@ -21,13 +21,6 @@ std::string_view TrimLineEnd(std::string_view line) {
   return line;
 }
 
-// Assembler form: upper-case digits, "H" after them, a "0" before a leading letter.
-std::string HexText(unsigned value, int digits) {
-  char text[16];
-  std::snprintf(text, sizeof text, "%0*XH", digits, value);
-  return text[0] >= 'A' ? std::string("0") + text : std::string(text);
-}
-
 // A 1Ah byte followed by nothing but white space (or more 1Ah) ends the text.
 std::string_view CutEndOfFileMark(std::string_view text) {
   size_t mark = text.find('\x1A');
@@ -38,7 +31,7 @@ std::string_view CutEndOfFileMark(std::string_view text) {
   return text.substr(0, mark);
 }
 
-bool Fault(std::string& fault, std::string text) {
+bool Refuse(std::string& fault, std::string text) {
   fault = std::move(text);
   return false;
 }
@@ -48,22 +41,22 @@ bool CheckRecordMeaning(const THexRecord& record, std::string& fault) {
   switch (record.RecordType) {
     case kHexData:
       if (record.Address() + unsigned(record.Length) > 0x10000u) {
-        return Fault(fault, "the record runs past address 0FFFFH");
+        return Refuse(fault, "the record runs past address 0FFFFH");
       }
       return true;
     case kHexSegmentBase:
     case kHexLinearBase: {
-      if (record.Length != 2) return Fault(fault, "an address record must hold 2 bytes");
+      if (record.Length != 2) return Refuse(fault, "an address record must hold 2 bytes");
       unsigned base = unsigned(record.Data[0]) << 8 | record.Data[1];
       if (base != 0) {
-        return Fault(fault, "the record sets the base address " + HexText(base, 4) +
+        return Refuse(fault, "the record sets the base address " + AssemblerHex(base, 4) +
                                 ", but the board's addresses are 16-bit");
       }
       return true;
     }
     default:
       if (record.RecordType > kHexLastType) {
-        return Fault(fault, "record type " + HexText(record.RecordType, 2) + " is unknown");
+        return Refuse(fault, "record type " + AssemblerHex(record.RecordType, 2) + " is unknown");
       }
       return true;  // end and start-address records load nothing
   }
@@ -71,33 +64,39 @@ bool CheckRecordMeaning(const THexRecord& record, std::string& fault) {
 
 }  // namespace
 
+std::string AssemblerHex(unsigned value, int digits) {
+  char text[16];
+  std::snprintf(text, sizeof text, "%0*XH", digits, value);
+  return text[0] >= 'A' ? std::string("0") + text : std::string(text);
+}
+
 bool ParseHexRecord(std::string_view line, THexRecord& record, std::string& fault) {
-  if (line.empty() || line[0] != ':') return Fault(fault, "the record does not start with ':'");
+  if (line.empty() || line[0] != ':') return Refuse(fault, "the record does not start with ':'");
   std::string_view digits = line.substr(1);
   for (char c : digits) {
     if (HexDigitValue(c) < 0) {
-      return Fault(fault, "the record holds a character that is not a hexadecimal digit");
+      return Refuse(fault, "the record holds a character that is not a hexadecimal digit");
     }
   }
-  if (digits.size() % 2 != 0) return Fault(fault, "the record has an odd number of digits");
-  if (digits.size() < 10) return Fault(fault, "the record is too short");
+  if (digits.size() % 2 != 0) return Refuse(fault, "the record has an odd number of digits");
+  if (digits.size() < 10) return Refuse(fault, "the record is too short");
   uint8_t bytes[260];
   const size_t count = digits.size() / 2;
-  if (count > sizeof bytes) return Fault(fault, "the record is too long");
+  if (count > sizeof bytes) return Refuse(fault, "the record is too long");
   for (size_t i = 0; i < count; ++i) {
     bytes[i] = uint8_t(HexDigitValue(digits[2 * i]) << 4 | HexDigitValue(digits[2 * i + 1]));
   }
   const size_t length = bytes[0];
   if (count != length + 5) {
-    return Fault(fault, "the length field says " + std::to_string(length) +
+    return Refuse(fault, "the length field says " + std::to_string(length) +
                             " data bytes, but the record holds " + std::to_string(count - 5));
   }
   uint8_t sum = 0;
   for (size_t i = 0; i < count; ++i) sum = uint8_t(sum + bytes[i]);
   if (sum != 0) {
     uint8_t expected = uint8_t(bytes[count - 1] - sum);
-    return Fault(fault, "the checksum is " + HexText(bytes[count - 1], 2) + ", the record needs " +
-                            HexText(expected, 2));
+    return Refuse(fault, "the checksum is " + AssemblerHex(bytes[count - 1], 2) + ", the record needs " +
+                            AssemblerHex(expected, 2));
   }
   record.Length = bytes[0];
   record.AddressHigh = bytes[1];
@@ -128,7 +127,7 @@ THexScan ScanHexText(std::string_view text, const HexDataVisitor& onData) {
     if (record.RecordType == kHexData && record.Length != 0) {
       ++scan.dataRecords;
       scan.dataBytes += record.Length;
-      if (onData && !onData(record)) {
+      if (onData && !onData(record, lineNumber)) {
         scan.stopped = true;
         return scan;
       }

@@ -40,9 +40,14 @@ struct THexScan {
 // Line ends CR LF or LF, a last line without one, blank lines, white space at line ends
 // and a closing end-of-file byte 1Ah are all accepted. End records send nothing and do
 // not stop the scan: a file that was appended to holds several. Each data record that
-// carries bytes goes to onData in file order; onData returns false to stop the scan.
-using HexDataVisitor = std::function<bool(const THexRecord&)>;
+// carries bytes goes to onData in file order with its 1-based line number; onData returns
+// false to stop the scan.
+using HexDataVisitor = std::function<bool(const THexRecord& record, size_t line)>;
 THexScan ScanHexText(std::string_view text, const HexDataVisitor& onData = {});
+
+// A number in assembler form: upper-case digits, "H" after them, a "0" before a leading
+// letter (0FFH, 0010H).
+std::string AssemblerHex(unsigned value, int digits);
 
 // The line shown under the Mode 0 error text for a refused file.
 std::string DescribeHexFault(const THexScan& scan);

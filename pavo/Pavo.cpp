@@ -162,6 +162,15 @@ TCommandLine InterpretCommandLine(const std::vector<std::string>& arguments) {
     command.helpPage = word == "command" ? 1 : word == "baudrate" ? 2 : word == "comport" ? 3 : 4;
     return command;
   }
+  if (arguments[1] == "--help" || arguments[1] == "-h") {
+    command.kind = TCommandKind::Help;
+    command.helpPage = 1;
+    return command;
+  }
+  if (arguments[1] == "--version") {
+    command.kind = TCommandKind::Version;
+    return command;
+  }
   // The switches count only in this order, each at most once.
   size_t cursor = 1;
   if (cursor < n && ContainsEither(arguments[cursor], "-br", "-BR")) {
@@ -221,12 +230,17 @@ bool ConnectToBoard(TProtocol& protocol, const TPavoSettings& settings, Console&
   return true;
 }
 
-int RunPavo(const std::vector<std::string>& arguments, SerialLink& link, Console& console, Clock& clock) {
-  TProtocol theProtocol(link, console, clock);
-  TPavoProtocol theLoader(&theProtocol, console, clock);
+int RunPavo(const std::vector<std::string>& arguments, const TPavoServices& services) {
+  Console& console = services.console;
+  TProtocol theProtocol(services.link, console, services.clock);
+  TPavoProtocol theLoader(&theProtocol, services.files, console, services.clock);
   const TCommandLine command = InterpretCommandLine(arguments);
   if (command.kind == TCommandKind::Help) {
     console.Print(HelpPageText(command.helpPage));
+    return kExitSuccess;
+  }
+  if (command.kind == TCommandKind::Version) {
+    console.Print(kPavoVersionText);
     return kExitSuccess;
   }
   if (command.kind != TCommandKind::Download) {
@@ -236,9 +250,11 @@ int RunPavo(const std::vector<std::string>& arguments, SerialLink& link, Console
     if (error.waitsForKey) console.WaitForKey();
     return kExitUsage;
   }
+  std::string text;
+  if (int status = theLoader.LoadHexFile(command.fileName, text); status != kExitSuccess) return status;
   if (!ConnectToBoard(theProtocol, command.settings, console)) return kExitFailure;
   console.Print(kConnected);
-  return theLoader.DownloadHexFile(command.fileName);
+  return theLoader.DownloadHexText(text);
 }
 
 }  // namespace pavo

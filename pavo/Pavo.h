@@ -8,6 +8,7 @@
 #include "pavo/Protocol.h"
 #include "pavo/Rs232.h"
 #include "pavo/platform/Console.h"
+#include "pavo/platform/FileReader.h"
 #include "pavo/platform/SerialLink.h"
 
 namespace pavo {
@@ -32,6 +33,7 @@ std::string HelpPageText(int page);
 enum class TCommandKind {
   WrongCount,
   Help,
+  Version,
   InvalidBaudRate,
   InvalidComPort,
   InvalidDtrOption,
@@ -46,7 +48,11 @@ struct TCommandLine {
   std::string fileName;
 };
 
-// arguments[0] is the program's own name.
+// The name and version that --version prints.
+constexpr const char* kPavoVersionText = "pavo 1.0\n";
+
+// arguments[0] is the program's own name. Besides "help" and its pages, "--help" and "-h"
+// as the first argument show page 1 and "--version" the version, as every Linux tool does.
 TCommandLine InterpretCommandLine(const std::vector<std::string>& arguments);
 
 // The line pavo runs on: 8N1, no flow control, DTR as chosen, RTS while sending.
@@ -58,7 +64,15 @@ void OpenAndConfigurePort(TProtocol& protocol, const TPavoSettings& settings, Co
 // True once the loader answered; false when the trials gave up.
 bool ConnectToBoard(TProtocol& protocol, const TPavoSettings& settings, Console& console);
 
-// The whole program on the given port, console and clock; returns the exit status.
-int RunPavo(const std::vector<std::string>& arguments, SerialLink& link, Console& console, Clock& clock);
+// What the program works with: the real ones in main(), in-memory ones in the tests.
+struct TPavoServices {
+  SerialLink& link;
+  FileReader& files;
+  Console& console;
+  Clock& clock;
+};
+
+// The whole program; returns the exit status.
+int RunPavo(const std::vector<std::string>& arguments, const TPavoServices& services);
 
 }  // namespace pavo

@@ -5,7 +5,10 @@
 #include <vector>
 
 #include "pavo/Pavo.h"
+#include "pavo/platform/PosixFileReader.h"
 #include "pavo/platform/PosixSerialLink.h"
+#include "pavo/platform/StandardStreams.h"
+#include "pavo/platform/SystemClock.h"
 #include "pavo/platform/TerminalConsole.h"
 
 int main(int argc, char** argv) {
@@ -14,7 +17,8 @@ int main(int argc, char** argv) {
   std::signal(SIGPIPE, SIG_IGN);
   std::vector<std::string> arguments(argv, argv + argc);
   pavo::PosixSerialLink link;
-  pavo::TerminalConsole console;
+  pavo::PosixFileReader files;
   pavo::SystemClock clock;
-  return pavo::RunPavo(arguments, link, console, clock);
+  pavo::TerminalConsole console(clock);
+  return pavo::RunPavo(arguments, {link, files, console, clock});
 }

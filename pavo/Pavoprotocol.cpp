@@ -2,8 +2,6 @@
 
 #include <algorithm>
 
-#include "pavo/platform/HexFileReader.h"
-
 namespace pavo {
 
 namespace {
@@ -27,50 +25,66 @@ std::string FormatProgressLine(size_t records, size_t totalRecords, size_t bytes
          std::to_string(bytes) + " bytes, " + std::to_string(rate) + " bytes/s";
 }
 
-TPavoProtocol::TPavoProtocol(TProtocol* protocol, Console& console, Clock& clock)
-    : FProtocol(protocol), FConsole(&console), FClock(&clock) {}
+std::string DescribeRecordFailure(size_t line, const THexRecord& record, TBslBlockKind block, bool answered,
+                                  uint8_t answer, uint64_t waitMs) {
+  const char* blockName = block == bkHeader ? "header" : block == bkData ? "data block" : "EOT block";
+  std::string text = "pavo: line " + std::to_string(line) + ": the record of " + std::to_string(record.Length) +
+                     " bytes at " + AssemblerHex(record.Address(), 4) + ": ";
+  if (answered) return text + "the board answered its " + blockName + " with " + AssemblerHex(answer, 2);
+  return text + "no answer to its " + blockName + " within " + std::to_string(waitMs) + " ms";
+}
 
-int TPavoProtocol::Fail(std::string_view text, std::string_view detail) {
+TPavoProtocol::TPavoProtocol(TProtocol* protocol, FileReader& files, Console& console, Clock& clock)
+    : FProtocol(protocol), FFiles(&files), FConsole(&console), FClock(&clock) {}
+
+int TPavoProtocol::ShowFailure(std::string_view text, std::string_view detail, std::string_view errorLine) {
   FConsole->Print(text);
   if (!detail.empty()) FConsole->Print(detail);
+  if (!errorLine.empty()) FConsole->ErrorLine(errorLine);
   FConsole->WaitForKey();
   return kExitFailure;
 }
 
-int TPavoProtocol::DownloadHexFile(const std::string& fileName) {
-  std::string text;
-  int error = 0;
-  switch (ReadWholeFile(fileName, text, error)) {
+int TPavoProtocol::LoadHexFile(const std::string& fileName, std::string& text) {
+  std::string reason;
+  switch (FFiles->ReadWholeFile(fileName, text, reason)) {
     case FileReadResult::CannotOpen:
-      return Fail(kInvalidFileName);
+      return ShowFailure(kInvalidFileName, {}, "pavo: cannot open " + fileName + ": " + reason);
     case FileReadResult::CannotRead:
-      return Fail(kReadError);
+      return ShowFailure(kReadError, {}, "pavo: cannot read " + fileName + ": " + reason);
     case FileReadResult::Ok:
       break;
   }
-  return DownloadHexText(text);
+  const THexScan check = ScanHexText(text);
+  if (!check.ok) return ShowFailure(kMode0Error, DescribeHexFault(check));
+  return kExitSuccess;
 }
 
 int TPavoProtocol::DownloadHexText(std::string_view text) {
   // Nothing is sent unless every record of the file is sound.
   const THexScan check = ScanHexText(text);
-  if (!check.ok) return Fail(kMode0Error, DescribeHexFault(check));
+  if (!check.ok) return ShowFailure(kMode0Error, DescribeHexFault(check));
 
   const uint64_t startMs = FClock->NowMs();
   size_t recordsSent = 0;
   size_t bytesSent = 0;
-  const THexScan sent = ScanHexText(text, [&](const THexRecord& record) {
-    if (SendHexRecord(record) != AckByte) return false;
+  std::string refusal;
+  const THexScan sent = ScanHexText(text, [&](const THexRecord& record, size_t line) {
+    if (const uint8_t answer = SendHexRecord(record); answer != AckByte) {
+      refusal = DescribeRecordFailure(line, record, FLastBlockKind, FProtocol->LastBlockAnswered(), answer,
+                                      FProtocol->AnswerWaitMs());
+      return false;
+    }
     ++recordsSent;
     bytesSent += record.Length;
     FConsole->ShowProgress(
         FormatProgressLine(recordsSent, check.dataRecords, bytesSent, FClock->NowMs() - startMs));
     return true;
   });
-  if (sent.stopped) return Fail(kMode0Error);
+  if (sent.stopped) return ShowFailure(kMode0Error, {}, refusal);
 
   FConsole->Print(kMode0Success);
-  if (SendModeHeader(kModeStart) != AckByte) return Fail(kMode2Error);
+  if (SendModeHeader(kModeStart) != AckByte) return ShowFailure(kMode2Error);
   FConsole->Print(kMode2Success);
   FConsole->Print(ClosingBanner());
   FProtocol->Disconnect();
@@ -95,8 +109,10 @@ uint8_t TPavoProtocol::SendHexRecord(const THexRecord& record) {
   blocks.header[4] = uint8_t(blockLength);
   blocks.header[5] = blocks.header[6] = 0;
   blocks.header[7] = FProtocol->HeaderChecksum(blocks);
+  FLastBlockKind = bkHeader;
   if (uint8_t answer = FProtocol->SendBlock(blocks, bkHeader); answer != AckByte) return answer;
 
+  FLastBlockKind = bkData;
   for (int block = 0; block < fullBlocks; ++block) {
     blocks.data[0] = kBlockTypeData;
     std::copy_n(record.Data + block * perBlock, perBlock, blocks.data.begin() + 1);
@@ -108,6 +124,7 @@ uint8_t TPavoProtocol::SendHexRecord(const THexRecord& record) {
   blocks.eot[1] = uint8_t(rest);
   std::copy_n(record.Data + fullBlocks * perBlock, rest, blocks.eot.begin() + 2);
   FProtocol->SetEotChecksum(blocks);
+  FLastBlockKind = bkEot;
   return FProtocol->SendBlock(blocks, bkEot);
 }
 

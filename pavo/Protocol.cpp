@@ -19,6 +19,12 @@ constexpr const char* kBoardNotResponding =
     "For More Info On DTR Switch Please Type \"Pavo help dtr\" at Command Prompt.\n"
     "For More Info On COM Port Switch Please Type \"Pavo help comport\" at Command Prompt.\n";
 
+// A loader left waiting for a header by a run that was stopped takes the sync bytes as
+// one and never answers them; only a reset brings it back.
+constexpr const char* kLeftWaitingHint =
+    "pavo: a board still waiting from an earlier run that was stopped answers no sync byte: "
+    "reset it with BSL enabled and try again";
+
 constexpr const char* kEstablished = "\n*\tCommunication Established Successfully\t\t\t\t*\a";
 
 std::string FirstBanner() { return "\n\n\n\n//" + std::string(70, '*') + "//"; }
@@ -38,6 +44,7 @@ bool TProtocol::Synchronize() {
   ++FTrialNumber;
   if (FTrialNumber >= kSyncTrialLimit) {
     FConsole->ClearScreen();
+    FConsole->ErrorLine(kLeftWaitingHint);
     FConsole->Print(kBoardNotResponding);
     FConsole->WaitForKey();
     FGaveUp = true;
@@ -63,6 +70,7 @@ bool TProtocol::Synchronize() {
 }
 
 uint8_t TProtocol::SendBlock(const TBslBlocks& blocks, int kind) {
+  FLastBlockAnswered = false;
   PurgeInput();
   PurgeOutput();
   SetBlockTimeouts();
@@ -87,7 +95,8 @@ uint8_t TProtocol::SendBlock(const TBslBlocks& blocks, int kind) {
   }
   if (Write(buffer, count) == 0) return 0;
   uint8_t answer = 0;
-  return Read(&answer, 1) == 1 ? answer : 0;
+  FLastBlockAnswered = Read(&answer, 1) == 1;
+  return FLastBlockAnswered ? answer : 0;
 }
 
 void TProtocol::ResetBlocks(TBslBlocks& blocks) const {

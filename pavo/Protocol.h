@@ -46,6 +46,10 @@ class TProtocol : public TRS232 {
   // Sends one block and returns the loader's answer, 0 when nothing was sent or nothing
   // came back within the acknowledge time-out.
   uint8_t SendBlock(const TBslBlocks& blocks, int kind);
+  // Whether the last SendBlock got an answer byte at all, for an answer of 0 tells no
+  // more; and how long it waited for one.
+  bool LastBlockAnswered() const { return FLastBlockAnswered; }
+  uint64_t AnswerWaitMs() const { return TimeoutsForRead(1).TotalMs(1); }
   void ResetBlocks(TBslBlocks& blocks) const;
   // Checksums of the data and EOT blocks of length L (header byte 4) into their last byte.
   void SetDataChecksum(TBslBlocks& blocks) const;
@@ -68,6 +72,7 @@ class TProtocol : public TRS232 {
   int FBlockReadConstant = 30;
   int FTrialNumber = 0;
   bool FGaveUp = false;
+  bool FLastBlockAnswered = false;
 };
 
 }  // namespace pavo

@@ -24,41 +24,46 @@ std::string PortDevicePath(std::string_view portName) {
   return PortDevicePath(portName, [](const char* name) -> const char* { return std::getenv(name); });
 }
 
-TRS232::TRS232(SerialLink& link) : FHandle(&link) {}
+uint32_t WireTimeMs(uint32_t count, uint32_t baudRate) {
+  if (baudRate == 0) return 0;
+  const uint64_t bitMs = uint64_t(count) * kBitsPerByte * 1000;
+  return uint32_t((bitMs + baudRate - 1) / baudRate);
+}
+
+TRS232::TRS232(SerialLink& link) : FLink(&link) {}
 
 TRS232::~TRS232() { Close(); }
 
-bool TRS232::Fail(int error) {
+bool TRS232::KeepError(int error) {
   FLastError = uint32_t(error);
   return false;
 }
 
 bool TRS232::SetPortName(std::string_view name) {
-  if (FOpen) return Fail(int(Rs232ErrAlreadyOpen));
+  if (FOpen) return KeepError(int(Rs232ErrAlreadyOpen));
   FPortName.assign(name.substr(0, kMaxPortNameLength));
-  if (name.size() > kMaxPortNameLength) return Fail(int(Rs232ErrNameTooLong));
+  if (name.size() > kMaxPortNameLength) return KeepError(int(Rs232ErrNameTooLong));
   return true;
 }
 
 bool TRS232::Open() {
   if (FOpen) return true;
   FDevicePath = PortDevicePath(FPortName);
-  if (int error = FHandle->Open(FDevicePath); error != 0) return Fail(error);
+  if (int error = FLink->Open(FDevicePath); error != 0) return KeepError(error);
   FOpen = true;
   return true;
 }
 
 bool TRS232::Close() {
   if (!FOpen) return true;
-  // The device is released even when closing reports an error; there is nothing left
-  // to retry with.
+  // A close that fails leaves the port counted as open, with the reason kept.
+  if (int error = FLink->Close(); error != 0) return KeepError(error);
   FOpen = false;
-  if (int error = FHandle->Close(); error != 0) Fail(error);
   return true;
 }
 
 bool TRS232::Configure(const TLineSettings& settings) {
-  if (!FOpen) return Fail(int(Rs232ErrNotOpen));
+  if (!FOpen) return KeepError(int(Rs232ErrNotOpen));
   SerialLineSetup setup;
   setup.baudRate = settings.BaudRate;
   setup.dataBits = settings.ByteSize;
@@ -72,47 +77,54 @@ bool TRS232::Configure(const TLineSettings& settings) {
   setup.xoffChar = settings.XoffChar;
   setup.dtrOn = (settings.fDtrControl & 3) != 0;
   setup.rtsWhileSending = (settings.fRtsControl & 3) == kRtsControlToggle;
-  if (int error = FHandle->Apply(setup); error != 0) return Fail(error);
+  if (int error = FLink->Apply(setup); error != 0) return KeepError(error);
+  FBaudRate = settings.BaudRate;
   return true;
 }
 
 bool TRS232::SetTimeouts(uint32_t readInterval, uint16_t readMultiplier, uint32_t readConstant,
                          uint32_t /*writeMultiplier*/, uint32_t /*writeConstant*/) {
-  if (!FOpen) return Fail(int(Rs232ErrNotOpen));
+  if (!FOpen) return KeepError(int(Rs232ErrNotOpen));
   // Writes always run to completion; pavo never sets a write time-out.
   FReadTimeouts = ReadTimeouts{readInterval, readMultiplier, readConstant};
   return true;
 }
 
+ReadTimeouts TRS232::TimeoutsForRead(uint32_t count) const {
+  ReadTimeouts timeouts = FReadTimeouts;
+  if (!timeouts.WaitsForever()) timeouts.constant += WireTimeMs(count, FBaudRate);
+  return timeouts;
+}
+
 bool TRS232::PurgeInput() {
-  if (!FOpen) return Fail(int(Rs232ErrNotOpen));
-  if (int error = FHandle->PurgeInput(); error != 0) return Fail(error);
+  if (!FOpen) return KeepError(int(Rs232ErrNotOpen));
+  if (int error = FLink->PurgeInput(); error != 0) return KeepError(error);
   return true;
 }
 
 bool TRS232::PurgeOutput() {
-  if (!FOpen) return Fail(int(Rs232ErrNotOpen));
-  if (int error = FHandle->PurgeOutput(); error != 0) return Fail(error);
+  if (!FOpen) return KeepError(int(Rs232ErrNotOpen));
+  if (int error = FLink->PurgeOutput(); error != 0) return KeepError(error);
   return true;
 }
 
 bool TRS232::TransferAllowed() {
   FLastError = 0;
-  if (!FOpen) return Fail(int(Rs232ErrNotOpen));
+  if (!FOpen) return KeepError(int(Rs232ErrNotOpen));
   return !FNoTransfer;
 }
 
 uint32_t TRS232::Read(uint8_t* buffer, uint32_t count) {
   if (!TransferAllowed()) return 0;
   uint32_t got = 0;
-  if (int error = FHandle->Read(buffer, count, FReadTimeouts, got); error != 0) Fail(error);
+  if (int error = FLink->Read(buffer, count, TimeoutsForRead(count), got); error != 0) KeepError(error);
   return got;
 }
 
 uint32_t TRS232::Write(uint8_t* buffer, uint32_t count) {
   if (!TransferAllowed()) return 0;
   uint32_t put = 0;
-  if (int error = FHandle->Write(buffer, count, put); error != 0) Fail(error);
+  if (int error = FLink->Write(buffer, count, put); error != 0) KeepError(error);
   if (FEcho) Read(buffer, count);
   return put;
 }

@@ -18,6 +18,11 @@ constexpr uint32_t Rs232ErrNotOpen = 0x20000002;
 constexpr uint32_t Rs232ErrNameTooLong = 0x20000004;
 
 constexpr size_t kMaxPortNameLength = 256;
+// A byte on the line: start bit, eight data bits, stop bit.
+constexpr uint32_t kBitsPerByte = 10;
+
+// Milliseconds that count bytes take on the wire at the rate, rounded up; 0 without a rate.
+uint32_t WireTimeMs(uint32_t count, uint32_t baudRate);
 
 // A complete set of line settings in the classic device-control-block layout, in the
 // order Configure takes them.
@@ -79,6 +84,10 @@ class TRS232 {
   const std::string& PortName() const { return FPortName; }
   // The device the last Open tried, for messages.
   const std::string& DevicePath() const { return FDevicePath; }
+  // The read time-outs as a read of count bytes gets them: the time-outs set, plus the
+  // time the bytes take on the wire at the configured rate, since a wait that ends before
+  // the answer can have arrived would fail at every slow rate.
+  ReadTimeouts TimeoutsForRead(uint32_t count) const;
   void SetNoTransfer(bool value) { FNoTransfer = value; }
   void SetEcho(bool value) { FEcho = value; }
 
@@ -87,13 +96,15 @@ class TRS232 {
   uint32_t FLastError = 0;
   std::string FPortName;
   std::string FDevicePath;
-  SerialLink* FHandle;
+  SerialLink* FLink;  // the device the port stands for
   bool FNoTransfer = false;
   bool FEcho = false;
   ReadTimeouts FReadTimeouts;
+  uint32_t FBaudRate = 0;  // as last configured; 0 before
 
  private:
-  bool Fail(int error);
+  // Keeps the error as the last error; returns false for the caller to pass on.
+  bool KeepError(int error);
   // Clears the last error; false on a closed port or while transfers are off.
   bool TransferAllowed();
 };

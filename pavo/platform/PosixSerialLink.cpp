@@ -86,12 +86,12 @@ tcflag_t DataBitsFlag(int bits) {
   }
 }
 
-using Clock = std::chrono::steady_clock;
+using SteadyClock = std::chrono::steady_clock;
 
 // Milliseconds left until the deadline, rounded up so a wait never ends early.
-int MsUntil(Clock::time_point deadline) {
-  auto left = deadline - Clock::now();
-  if (left <= Clock::duration::zero()) return 0;
+int MsUntil(SteadyClock::time_point deadline) {
+  auto left = deadline - SteadyClock::now();
+  if (left <= SteadyClock::duration::zero()) return 0;
   auto us = std::chrono::duration_cast<std::chrono::microseconds>(left).count();
   return int((us + 999) / 1000);
 }
@@ -131,19 +131,19 @@ int PosixSerialLink::Open(const std::string& device) {
   // Neither become the device's controlling terminal nor wait for carrier.
   int fd = open(device.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
   if (fd < 0) return errno;
-  auto fail = [fd](int error) {
+  auto closeWith = [fd](int error) {
     close(fd);
     return error;
   };
-  if (!isatty(fd)) return fail(ENOTTY);
+  if (!isatty(fd)) return closeWith(ENOTTY);
   // TIOCEXCL does not keep root out; the lock does, and it names a busy port clearly.
-  if (flock(fd, LOCK_EX | LOCK_NB) != 0) return fail(errno == EWOULDBLOCK ? EBUSY : errno);
+  if (flock(fd, LOCK_EX | LOCK_NB) != 0) return closeWith(errno == EWOULDBLOCK ? EBUSY : errno);
   termios saved {};
-  if (tcgetattr(fd, &saved) != 0) return fail(errno);
+  if (tcgetattr(fd, &saved) != 0) return closeWith(errno);
   const int slot = TakeRestoreSlot(fd, saved);
-  if (slot < 0) return fail(EMFILE);
+  if (slot < 0) return closeWith(EMFILE);
   // From here on a failure puts the device back as it was found before closing it.
-  auto failChanged = [fd, slot, &saved](int error) {
+  auto restoreAndCloseWith = [fd, slot, &saved](int error) {
     tcsetattr(fd, TCSANOW, &saved);
     ioctl(fd, TIOCNXCL);
     restoreSlots[slot].fd = -1;
@@ -154,9 +154,9 @@ int PosixSerialLink::Open(const std::string& device) {
   // Ignore the modem's carrier line before blocking I/O is turned on.
   termios local = saved;
   local.c_cflag |= CLOCAL;
-  if (tcsetattr(fd, TCSANOW, &local) != 0) return failChanged(errno);
+  if (tcsetattr(fd, TCSANOW, &local) != 0) return restoreAndCloseWith(errno);
   int flags = fcntl(fd, F_GETFL);
-  if (flags < 0 || fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0) return failChanged(errno);
+  if (flags < 0 || fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0) return restoreAndCloseWith(errno);
   fd_ = fd;
   restoreSlot_ = slot;
   outputMayBePending_ = true;  // another program may have left bytes queued
@@ -191,6 +191,10 @@ int PosixSerialLink::Apply(const SerialLineSetup& setup) {
       (setup.stopBits != 1 && setup.stopBits != 2) || setup.baudRate == 0) {
     return EINVAL;
   }
+  // Opening the device raised DTR already; lower it before anything else so that the
+  // board sees as short a pulse as possible.
+  int dtr = TIOCM_DTR;
+  ioctl(fd_, setup.dtrOn ? TIOCMBIS : TIOCMBIC, &dtr);
   termios tio {};
   if (tcgetattr(fd_, &tio) != 0) return errno;
   // Raw: every byte value passes unchanged both ways, nothing is echoed or interpreted.
@@ -228,9 +232,6 @@ int PosixSerialLink::Apply(const SerialLineSetup& setup) {
 // DTR, RS-485 and low latency are driver features a device may lack (a pseudo-terminal
 // has none of them); a refusal leaves the line as it is and is not an error.
 void PosixSerialLink::ApplyModemLines(const SerialLineSetup& setup) {
-  int dtr = TIOCM_DTR;
-  ioctl(fd_, setup.dtrOn ? TIOCMBIS : TIOCMBIC, &dtr);
-
   // Each mode is saved and flagged before it is changed, so that a terminating signal
   // in between restores it as well; restoring an unchanged mode does no harm.
   RestoreSlot& slot = restoreSlots[restoreSlot_];
@@ -280,7 +281,7 @@ int PosixSerialLink::Read(uint8_t* buffer, uint32_t count, const ReadTimeouts& t
   got = 0;
   if (fd_ < 0) return EBADF;
   const bool totalLimit = timeouts.multiplier != 0 || timeouts.constant != 0;
-  const auto deadline = Clock::now() + std::chrono::milliseconds(timeouts.TotalMs(count));
+  const auto deadline = SteadyClock::now() + std::chrono::milliseconds(timeouts.TotalMs(count));
   while (got < count) {
     int wait = totalLimit ? MsUntil(deadline) : -1;
     if (got > 0 && timeouts.interval != 0 && (wait < 0 || wait > int(timeouts.interval))) {

@@ -1,12 +1,12 @@
 #include "pavo/platform/TerminalConsole.h"
 
 #include <fcntl.h>
+#include <poll.h>
 #include <termios.h>
 #include <unistd.h>
 
 #include <cerrno>
-#include <chrono>
-#include <thread>
+#include <cstdlib>
 
 namespace pavo {
 
@@ -23,13 +23,41 @@ void WriteAll(int fd, std::string_view text) {
   }
 }
 
+// An arrow or function key arrives as several bytes; those that follow within the escape
+// delay belong to the same key. $ESCDELAY sets the delay as it does for curses programs.
+int KeyTailDelayMs() {
+  constexpr int kDefaultMs = 25;
+  constexpr int kLongestMs = 10000;
+  const char* variable = std::getenv("ESCDELAY");
+  if (variable == nullptr || *variable == '\0') return kDefaultMs;
+  char* end = nullptr;
+  const long value = std::strtol(variable, &end, 10);
+  if (*end != '\0' || value < 0 || value > kLongestMs) return kDefaultMs;
+  return int(value);
+}
+
+// Reads and drops whatever arrives within the escape delay after the last byte, so that
+// the rest of a key is not left for the shell.
+void DropRestOfKey() {
+  const int delayMs = KeyTailDelayMs();
+  for (;;) {
+    pollfd pfd {STDIN_FILENO, POLLIN, 0};
+    const int ready = poll(&pfd, 1, delayMs);
+    if (ready < 0 && errno == EINTR) continue;
+    if (ready <= 0 || !(pfd.revents & POLLIN)) return;
+    char tail[64];
+    if (read(STDIN_FILENO, tail, sizeof tail) <= 0) return;
+  }
+}
+
 // Redrawing the progress line more often than this only costs time on slow terminals.
 constexpr uint64_t kProgressIntervalMs = 100;
 
 }  // namespace
 
-TerminalConsole::TerminalConsole()
-    : outIsTerminal_(isatty(STDOUT_FILENO) == 1),
+TerminalConsole::TerminalConsole(Clock& clock)
+    : clock_(&clock),
+      outIsTerminal_(isatty(STDOUT_FILENO) == 1),
       inIsTerminal_(isatty(STDIN_FILENO) == 1),
       errIsTerminal_(isatty(STDERR_FILENO) == 1) {}
 
@@ -65,13 +93,13 @@ void TerminalConsole::WaitForKey() {
   char key;
   while (read(STDIN_FILENO, &key, 1) < 0 && errno == EINTR) {
   }
+  DropRestOfKey();
   tcsetattr(STDIN_FILENO, TCSANOW, &saved);
 }
 
 void TerminalConsole::ShowProgress(std::string_view line) {
   if (!errIsTerminal_) return;
-  SystemClock clock;
-  uint64_t now = clock.NowMs();
+  const uint64_t now = clock_->NowMs();
   if (progressShown_ && now - lastProgressMs_ < kProgressIntervalMs) return;
   lastProgressMs_ = now;
   std::string text = "\r";
@@ -85,26 +113,6 @@ void TerminalConsole::EraseProgress() {
   if (!progressShown_) return;
   WriteAll(STDERR_FILENO, "\r\033[K");
   progressShown_ = false;
-}
-
-uint64_t SystemClock::NowMs() {
-  using namespace std::chrono;
-  return uint64_t(duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count());
-}
-
-void SystemClock::PauseAfterFailedTrial() {
-  // Long enough to read the trial line, short enough that 49 trials stay within seconds.
-  std::this_thread::sleep_for(std::chrono::milliseconds(40));
-}
-
-void ReopenClosedStandardStreams() {
-  for (int fd = 0; fd <= 2; ++fd) {
-    if (fcntl(fd, F_GETFD) == -1 && errno == EBADF) {
-      // open() takes the lowest free number, which is this one.
-      int opened = open("/dev/null", fd == 0 ? O_RDONLY : O_WRONLY);
-      if (opened >= 0 && opened != fd) close(opened);
-    }
-  }
 }
 
 }  // namespace pavo

@@ -10,7 +10,7 @@ namespace pavo {
 
 class TerminalConsole : public Console {
  public:
-  TerminalConsole();
+  explicit TerminalConsole(Clock& clock);
   void Print(std::string_view text) override;
   void ErrorLine(std::string_view text) override;
   void ClearScreen() override;
@@ -20,21 +20,12 @@ class TerminalConsole : public Console {
  private:
   void EraseProgress();
 
+  Clock* clock_;
   bool outIsTerminal_;
   bool inIsTerminal_;
   bool errIsTerminal_;
   bool progressShown_ = false;
   uint64_t lastProgressMs_ = 0;
 };
-
-class SystemClock : public Clock {
- public:
-  uint64_t NowMs() override;
-  void PauseAfterFailedTrial() override;
-};
-
-// File descriptors 0 to 2 that are closed at start are opened on /dev/null, so a device
-// opened later can never take their place and be mistaken for the keyboard or screen.
-void ReopenClosedStandardStreams();
 
 }  // namespace pavo

@@ -11,16 +11,20 @@ namespace pavo::testing {
 
 struct BoardBehaviour {
   int answerOnTrial = 1;         // the sync byte that is answered; 0: never
+  bool leftWaiting = false;      // synchronised by an earlier run that sent no header
   bool echoSyncByte = false;     // unanswered sync bytes come back as 0x80
   int refuseBlock = 0;           // 1-based block number after synchronisation; 0: none
   int silentBlock = 0;           // that block gets no answer at all
   bool refuseStart = false;      // the Mode 2 header is refused
+  int lateBlock = 0;             // that block is answered only after lateMs
+  int lateMs = 0;
   uint8_t refusal = 0xFF;        // the loader's error byte
 };
 
 class BoardModel {
  public:
-  explicit BoardModel(BoardBehaviour behaviour = {}) : behaviour_(behaviour) {}
+  explicit BoardModel(BoardBehaviour behaviour = {})
+      : behaviour_(behaviour), state_(behaviour.leftWaiting ? State::Header : State::Unsynced) {}
 
   // Feeds one received byte; returns the bytes the board sends back.
   std::vector<uint8_t> Receive(uint8_t byte);
@@ -34,6 +38,8 @@ class BoardModel {
   const std::array<uint8_t, 65536>& memory() const { return memory_; }
   const std::array<bool, 65536>& loaded() const { return loaded_; }
   int bytesLoaded() const;
+  // How long the board waits before it sends the answer it just gave.
+  int answerDelayMs() const { return blockCount_ == behaviour_.lateBlock ? behaviour_.lateMs : 0; }
 
  private:
   enum class State { Unsynced, Header, Block, Started };
@@ -44,7 +50,7 @@ class BoardModel {
   void Store(const uint8_t* bytes, int count);
 
   BoardBehaviour behaviour_;
-  State state_ = State::Unsynced;
+  State state_;
   std::vector<uint8_t> pending_;
   size_t blockLength_ = 0;
   uint16_t address_ = 0;

@@ -1,11 +1,13 @@
 #pragma once
 // In-memory stand-ins for the serial device, the console and the clock.
 #include <deque>
+#include <map>
 #include <string>
 #include <vector>
 
 #include "BoardModel.h"
 #include "pavo/platform/Console.h"
+#include "pavo/platform/FileReader.h"
 #include "pavo/platform/SerialLink.h"
 
 namespace pavo::testing {
@@ -23,6 +25,7 @@ class FakeLink : public SerialLink {
     return openError;
   }
   int Close() override {
+    if (closeError != 0) return closeError;
     isOpen = false;
     return 0;
   }
@@ -56,6 +59,7 @@ class FakeLink : public SerialLink {
 
   BoardModel board;
   int openError = 0;
+  int closeError = 0;
   int opens = 0;
   bool isOpen = false;
   int purges = 0;
@@ -64,6 +68,36 @@ class FakeLink : public SerialLink {
   std::vector<ReadTimeouts> readTimeouts;
   std::vector<uint8_t> sent;
   std::deque<uint8_t> incoming;
+};
+
+// Files by name; a name it does not hold cannot be opened. A file may be set to fail.
+class FakeFiles : public FileReader {
+ public:
+  struct File {
+    std::string contents;
+    FileReadResult result = FileReadResult::Ok;
+    std::string reason;
+  };
+  FileReadResult ReadWholeFile(const std::string& path, std::string& contents, std::string& reason) override {
+    reads.push_back(path);
+    contents.clear();
+    auto it = files.find(path);
+    if (it == files.end()) {
+      reason = "No such file or directory";
+      return FileReadResult::CannotOpen;
+    }
+    reason = it->second.reason;
+    if (it->second.result == FileReadResult::Ok) contents = it->second.contents;
+    return it->second.result;
+  }
+
+  void Put(const std::string& path, std::string contents) { files[path] = File {std::move(contents), FileReadResult::Ok, ""}; }
+  void PutFailing(const std::string& path, FileReadResult result, std::string reason) {
+    files[path] = File {"", result, std::move(reason)};
+  }
+
+  std::map<std::string, File> files;
+  std::vector<std::string> reads;
 };
 
 // Records the screen as text with markers for the console actions.

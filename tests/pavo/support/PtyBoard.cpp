@@ -3,6 +3,8 @@
 #include <poll.h>
 #include <unistd.h>
 
+#include <chrono>
+
 namespace pavo::testing {
 
 PtyBoard::PtyBoard(BoardBehaviour behaviour) : model_(behaviour) {
@@ -25,7 +27,11 @@ void PtyBoard::Run() {
     if (n <= 0) continue;
     for (ssize_t i = 0; i < n; ++i) {
       std::vector<uint8_t> answer = model_.Receive(buffer[i]);
-      if (!answer.empty()) WriteAllTo(pty_.master(), answer.data(), answer.size());
+      if (answer.empty()) continue;
+      if (int delay = model_.answerDelayMs(); delay > 0) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(delay));
+      }
+      WriteAllTo(pty_.master(), answer.data(), answer.size());
     }
   }
 }

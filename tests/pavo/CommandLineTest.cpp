@@ -1,0 +1,115 @@
+// The command line: switch parsers, their order, help pages, and the exit statuses.
+#include <gtest/gtest.h>
+
+#include "pavo/Pavo.h"
+
+namespace pavo {
+namespace {
+
+using K = TCommandKind;
+
+struct LineCase {
+  std::vector<std::string> arguments;  // without the program name
+  TCommandKind kind;
+  int32_t baud = 4800;
+  const char* port = "COM1";
+  int32_t dtr = 1;
+  const char* file = "";
+  int helpPage = 0;
+};
+
+std::ostream& operator<<(std::ostream& out, const LineCase& c) {
+  out << "pavo";
+  for (const auto& a : c.arguments) out << ' ' << a;
+  return out;
+}
+
+class CommandLineTable : public ::testing::TestWithParam<LineCase> {};
+
+TEST_P(CommandLineTable, InterpretsAsExpected) {
+  const LineCase& c = GetParam();
+  std::vector<std::string> arguments {"pavo"};
+  arguments.insert(arguments.end(), c.arguments.begin(), c.arguments.end());
+  const TCommandLine command = InterpretCommandLine(arguments);
+  ASSERT_EQ(int(command.kind), int(c.kind));
+  if (c.kind == K::Help) {
+    EXPECT_EQ(command.helpPage, c.helpPage);
+  }
+  if (c.kind != K::Download) return;
+  EXPECT_EQ(command.settings.BaudRate, c.baud);
+  EXPECT_EQ(command.settings.PortName, c.port);
+  EXPECT_EQ(command.settings.DtrOption, c.dtr);
+  EXPECT_EQ(command.fileName, c.file);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Lines, CommandLineTable,
+    ::testing::Values(
+        LineCase {{}, K::WrongCount},
+        LineCase {{"a", "b", "c", "d", "e"}, K::WrongCount},
+        LineCase {{"-br9600", "-COM2", "-DTR0", "prog.hex", "extra"}, K::WrongCount},
+        LineCase {{"-br9600", "-COM2", "prog.hex", "extra"}, K::Download, 9600, "COM2", 1, "prog.hex"},
+        LineCase {{"help", "command"}, K::Help, 0, "", 0, "", 1},
+        LineCase {{"help", "baudrate"}, K::Help, 0, "", 0, "", 2},
+        LineCase {{"help", "comport"}, K::Help, 0, "", 0, "", 3},
+        LineCase {{"help", "dtr"}, K::Help, 0, "", 0, "", 4},
+        LineCase {{"help", "xyz"}, K::Help, 0, "", 0, "", 4},
+        LineCase {{"help", "DTR"}, K::Help, 0, "", 0, "", 4},
+        LineCase {{"help", "Command"}, K::Help, 0, "", 0, "", 4},
+        LineCase {{"help"}, K::Download, 4800, "COM1", 1, "help"},
+        LineCase {{"--help"}, K::Help, 0, "", 0, "", 1},
+        LineCase {{"-h", "-br9600", "p.hex"}, K::Help, 0, "", 0, "", 1},
+        LineCase {{"--version"}, K::Version},
+        LineCase {{"p.hex", "--help"}, K::Download, 4800, "COM1", 1, "p.hex"},
+        LineCase {{"-H"}, K::Download, 4800, "COM1", 1, "-H"},
+        LineCase {{"help", "command", "x"}, K::Download, 4800, "COM1", 1, "help"},
+        LineCase {{"prog.hex"}, K::Download, 4800, "COM1", 1, "prog.hex"},
+        LineCase {{"-br9600", "-COM2", "-DTR0", "prog.hex"}, K::Download, 9600, "COM2", 0, "prog.hex"},
+        // After the COM switch only a DTR switch counts: -br9600 is the file name.
+        LineCase {{"-COM2", "-br9600", "prog.hex"}, K::Download, 4800, "COM2", 1, "-br9600"},
+        LineCase {{"-BR19200", "p.hex"}, K::Download, 19200, "COM1", 1, "p.hex"},
+        LineCase {{"-Br19200", "p.hex"}, K::Download, 4800, "COM1", 1, "-Br19200"},
+        LineCase {{"-br9600xyz", "p.hex"}, K::Download, 9600, "COM1", 1, "p.hex"},
+        LineCase {{"-br256000", "p.hex"}, K::Download, 256000, "COM1", 1, "p.hex"},
+        LineCase {{"-br 14400", "p.hex"}, K::Download, 14400, "COM1", 1, "p.hex"},
+        LineCase {{"-br+110", "p.hex"}, K::Download, 110, "COM1", 1, "p.hex"},
+        LineCase {{"-br", "p.hex"}, K::InvalidBaudRate},
+        LineCase {{"-br96000", "p.hex"}, K::InvalidBaudRate},
+        LineCase {{"-br-9600", "p.hex"}, K::InvalidBaudRate},
+        LineCase {{"my-br.hex"}, K::InvalidBaudRate},
+        // Longer than the 15-character field, or beyond a 32-bit integer: no valid rate.
+        LineCase {{"-br0000000000009600", "p.hex"}, K::InvalidBaudRate},
+        LineCase {{"-br000000000009600", "p.hex"}, K::Download, 9600, "COM1", 1, "p.hex"},
+        LineCase {{"-br4294976896", "p.hex"}, K::InvalidBaudRate},
+        LineCase {{"-br99999999999999", "p.hex"}, K::InvalidBaudRate},
+        LineCase {{"-COM3", "p.hex"}, K::InvalidComPort},
+        LineCase {{"-com2", "p.hex"}, K::Download, 4800, "COM2", 1, "p.hex"},
+        LineCase {{"-COM12", "p.hex"}, K::Download, 4800, "COM1", 1, "p.hex"},
+        LineCase {{"-DTR2", "p.hex"}, K::InvalidDtrOption},
+        LineCase {{"-dtr0", "p.hex"}, K::Download, 4800, "COM1", 0, "p.hex"},
+        LineCase {{"-DTR10", "p.hex"}, K::Download, 4800, "COM1", 1, "p.hex"},
+        LineCase {{"-br9600", "-COM2"}, K::MissingFileName},
+        LineCase {{"-br9600"}, K::MissingFileName},
+        LineCase {{"-br9600", "-COM1", "-DTR1"}, K::MissingFileName}));
+
+TEST(BaudRateList, AcceptsExactlyTheFifteenRates) {
+  const std::vector<int64_t> accepted {110,   300,   600,   1200,  2400,   4800,   9600,  14400,
+                                       19200, 38400, 56000, 57600, 115200, 128000, 256000};
+  for (int64_t rate = -1; rate <= 300000; ++rate) {
+    bool expected = std::find(accepted.begin(), accepted.end(), rate) != accepted.end();
+    ASSERT_EQ(IsAcceptedBaudRate(rate), expected) << rate;
+  }
+}
+
+TEST(SwitchParsers, FailureLeavesTheSettingUnchanged) {
+  TPavoSettings settings;
+  settings.PortName = "COM2";
+  settings.DtrOption = 0;
+  EXPECT_FALSE(ParseComPort("-COM3", settings));
+  EXPECT_FALSE(ParseDtrOption("-DTR7", settings));
+  EXPECT_EQ(settings.PortName, "COM2");
+  EXPECT_EQ(settings.DtrOption, 0);
+}
+
+}  // namespace
+}  // namespace pavo

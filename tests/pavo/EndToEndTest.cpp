@@ -1,0 +1,417 @@
+// The real program against a simulated board on a pseudo-terminal: every byte pavo
+// sends is checked by the board model, and the screen and exit status are compared whole.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <fstream>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/ioctl.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include "PtyBoard.h"
+#include "RunProgram.h"
+#include "ScreenTexts.h"
+
+namespace pavo {
+namespace {
+
+using testing::BoardBehaviour;
+using testing::PtyBoard;
+using testing::RunProgram;
+
+using namespace testing;  // the screen texts and the simulated board
+const std::string kSynced = kBannerText + kEstablishedText + kConnectedText;
+const std::string kSuccess = kSynced + kMode0OkText + kMode2OkText + kClosingText;
+const std::string kLeftWaitingHint =
+    "pavo: a board still waiting from an earlier run that was stopped answers no sync byte: "
+    "reset it with BSL enabled and try again\n";
+
+const std::string kFile =
+    ":10000000000102030405060708090A0B0C0D0E0F78\r\n"
+    ":10001000101112131415161718191A1B1C1D1E1F68\r\n"
+    ":03002000AABBCCAC\r\n"
+    ":00000001FF\r\n";
+
+std::string HexLine(const std::string& body) {
+  unsigned sum = 0;
+  for (size_t i = 0; i < body.size(); i += 2) sum += unsigned(std::stoul(body.substr(i, 2), nullptr, 16));
+  char check[3];
+  std::snprintf(check, sizeof check, "%02X", (0x100 - (sum & 0xFF)) & 0xFF);
+  return ":" + body + check + "\r\n";
+}
+
+struct EndToEnd : ::testing::Test {
+  std::string WriteFile(const std::string& text) {
+    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+    std::string name = std::string(info->test_suite_name()) + "_" + info->name();
+    std::replace(name.begin(), name.end(), '/', '_');
+    std::string path = ::testing::TempDir() + "pavo_" + name + ".hex";
+    std::ofstream(path, std::ios::binary) << text;
+    return path;
+  }
+  // Runs pavo with the board on COM1 and stops the board afterwards.
+  testing::ProgramResult Run(PtyBoard& board, std::vector<std::string> arguments, bool addProgram = true) {
+    if (addProgram) arguments.insert(arguments.begin(), PAVO_PROGRAM);
+    auto result = RunProgram(arguments, {{"PAVO_COM1", board.device()}});
+    board.Stop();
+    return result;
+  }
+};
+
+TEST_F(EndToEnd, DownloadsAMultiRecordFile) {
+  PtyBoard board;
+  auto result = Run(board, {"-br256000", WriteFile(kFile)});
+  EXPECT_EQ(result.status, 0);
+  EXPECT_EQ(result.out, kSuccess);
+  EXPECT_EQ(result.err, "");
+  const auto& model = board.model();
+  EXPECT_TRUE(model.faults().empty()) << model.faults()[0];
+  EXPECT_EQ(model.syncBytes(), 1);
+  EXPECT_EQ(model.blocks(), 3 * 3 + 1);
+  EXPECT_EQ(model.bytesLoaded(), 35);
+  EXPECT_EQ(model.memory()[0x1F], 0x1F);
+  EXPECT_EQ(model.memory()[0x22], 0xCC);
+  EXPECT_TRUE(model.started());
+}
+
+TEST_F(EndToEnd, DefaultSettingsRunAt4800) {
+  PtyBoard board;
+  auto result = Run(board, {WriteFile(":0100000055AA\r\n")});
+  EXPECT_EQ(result.status, 0);
+  EXPECT_EQ(result.out, kSuccess);
+  EXPECT_TRUE(board.model().started());
+}
+
+TEST_F(EndToEnd, AnswerOnTheThirdTrial) {
+  PtyBoard board(BoardBehaviour {.answerOnTrial = 3});
+  auto result = Run(board, {"-br256000", WriteFile(kFile)});
+  EXPECT_EQ(result.status, 0);
+  EXPECT_EQ(result.out, "*Trying To Synchronize,Trial Number=1**Trying To Synchronize,Trial Number=2*" + kSuccess);
+  EXPECT_EQ(board.model().syncBytes(), 3);
+}
+
+TEST_F(EndToEnd, EchoedSyncByteIsNoAnswer) {
+  PtyBoard board(BoardBehaviour {.answerOnTrial = 2, .echoSyncByte = true});
+  auto result = Run(board, {"-br256000", WriteFile(kFile)});
+  EXPECT_EQ(result.status, 0);
+  EXPECT_EQ(result.out, "*Trying To Synchronize,Trial Number=1*" + kSuccess);
+}
+
+TEST_F(EndToEnd, BoardNeverAnswering) {
+  PtyBoard board(BoardBehaviour {.answerOnTrial = 0});
+  auto result = Run(board, {"-br256000", WriteFile(kFile)});
+  EXPECT_EQ(result.status, 1);
+  std::string trials;
+  for (int i = 1; i <= 49; ++i) trials += "*Trying To Synchronize,Trial Number=" + std::to_string(i) + "*";
+  const std::string notResponding =
+      "\n\nERROR:Board Is Not Responding.Please Check The Following Settings\n\n"
+      "1.Baudrate Not Matching The Board: Decrease The Baudrate Specified.\n"
+      "2.Improper DTR Signal To Communicate With Orlet: Enable The DTR Signal.\n"
+      "3.COM Port Specified Is Not Existing:Please Specify The Available COM Port.\n"
+      "4.Board Is Not Connected: Please Check The Communication Cables.\n"
+      "5.Board Is Unpowered: Please Check The Power Chords.\n"
+      "6.Boot Mode Is Not Enabled: Please Enable BSL And Press  Reset.\n\n\n"
+      "For More Info On Baudrate Switch Please Type \"Pavo help baudrate\" at Command Prompt.\n"
+      "For More Info On DTR Switch Please Type \"Pavo help dtr\" at Command Prompt.\n"
+      "For More Info On COM Port Switch Please Type \"Pavo help comport\" at Command Prompt.\n";
+  EXPECT_EQ(result.out, trials + notResponding);
+  EXPECT_EQ(result.err, kLeftWaitingHint);
+  EXPECT_EQ(board.model().syncBytes(), 49);
+}
+
+// A board whose loader still waits for a header from a run that was stopped takes the
+// sync bytes as headers and refuses every eighth; the hint names the reset first.
+TEST_F(EndToEnd, BoardLeftWaitingByAnEarlierRunIsNamedFirst) {
+  PtyBoard board(BoardBehaviour {.leftWaiting = true});
+  auto result = Run(board, {"-br256000", WriteFile(kFile)});
+  EXPECT_EQ(result.status, 1);
+  EXPECT_EQ(result.err, kLeftWaitingHint);
+  EXPECT_NE(result.out.find("Trial Number=49*\n\nERROR:Board Is Not Responding."), std::string::npos);
+  EXPECT_FALSE(board.model().started());
+}
+
+TEST_F(EndToEnd, PortThatCannotOpenIsNamed) {
+  auto result = RunProgram({PAVO_PROGRAM, "-COM2", WriteFile(kFile)}, {{"PAVO_COM2", "/nonexistent/ttyS1"}});
+  EXPECT_EQ(result.status, 1);
+  EXPECT_EQ(result.err, "pavo: cannot open COM2 (/nonexistent/ttyS1): No such file or directory\n" + kLeftWaitingHint);
+  EXPECT_NE(result.out.find("Trial Number=49*\n\nERROR:Board Is Not Responding."), std::string::npos);
+}
+
+TEST_F(EndToEnd, ClosedStandardOutputNeverBecomesThePort) {
+  PtyBoard board;
+  auto result = RunProgram({PAVO_PROGRAM, "-br256000", WriteFile(kFile)}, {{"PAVO_COM1", board.device()}}, 120,
+                           /*closeStdout=*/true);
+  board.Stop();
+  EXPECT_EQ(result.status, 0);
+  EXPECT_TRUE(board.model().faults().empty()) << board.model().faults()[0];
+  EXPECT_TRUE(board.model().started());
+}
+
+// Port settings another program left on the device, for checking that pavo puts them back.
+termios SetForeignSettings(int master) {
+  termios settings {};
+  tcgetattr(master, &settings);
+  settings.c_lflag |= ICANON | ECHO;
+  cfsetspeed(&settings, B2400);
+  tcsetattr(master, TCSANOW, &settings);
+  tcgetattr(master, &settings);
+  return settings;
+}
+
+void ExpectPortAsFound(const PtyBoard& board, const termios& before) {
+  termios after {};
+  ASSERT_EQ(tcgetattr(board.master(), &after), 0);
+  EXPECT_EQ(after.c_lflag, before.c_lflag);
+  EXPECT_EQ(after.c_iflag, before.c_iflag);
+  EXPECT_EQ(after.c_cflag, before.c_cflag);
+  EXPECT_EQ(cfgetospeed(&after), cfgetospeed(&before));
+  // The test keeps the device open, so an exclusive mode left set would lock every
+  // later user but root out of it.
+  int probe = open(board.device().c_str(), O_RDWR | O_NOCTTY | O_CLOEXEC);
+  ASSERT_GE(probe, 0);
+  int exclusive = -1;
+  EXPECT_EQ(ioctl(probe, TIOCGEXCL, &exclusive), 0);
+  EXPECT_EQ(exclusive, 0);
+  close(probe);
+}
+
+TEST_F(EndToEnd, TerminatedRunPutsThePortSettingsBack) {
+  PtyBoard board(BoardBehaviour {.answerOnTrial = 0});
+  const termios before = SetForeignSettings(board.master());
+  // SIGTERM reaches pavo in the middle of its synchronisation trials, which last about
+  // 7 s; 2 s leave a slow start on a busy machine time to open the port first.
+  auto result = Run(board, {"/usr/bin/timeout", "-s", "TERM", "2", PAVO_PROGRAM, "-br256000", WriteFile(kFile)}, false);
+  EXPECT_EQ(result.status, 124);
+  EXPECT_GT(board.model().syncBytes(), 0);
+  EXPECT_LT(board.model().syncBytes(), 49);
+  ExpectPortAsFound(board, before);
+}
+
+TEST_F(EndToEnd, PortSettingsAreBackAfterAFailedAndASuccessfulDownload) {
+  for (const BoardBehaviour& behaviour : {BoardBehaviour {.refuseBlock = 2}, BoardBehaviour {}}) {
+    PtyBoard board(behaviour);
+    const termios before = SetForeignSettings(board.master());
+    auto result = Run(board, {"-br256000", WriteFile(kFile)});
+    EXPECT_EQ(result.status, behaviour.refuseBlock != 0 ? 1 : 0);
+    ExpectPortAsFound(board, before);
+  }
+}
+
+// The acknowledge wait is 31 ms plus the answer byte's time on the wire: 32 ms at
+// 256000 baud, 122 ms at 110 baud. A board that answers after 60 ms is too late for the
+// first and in time for the second.
+TEST_F(EndToEnd, AcknowledgeWaitGrowsWithTheAnswerBytesWireTime) {
+  const BoardBehaviour late {.lateBlock = 2, .lateMs = 60};
+  {
+    PtyBoard board(late);
+    auto result = Run(board, {"-br256000", WriteFile(kFile)});
+    EXPECT_EQ(result.status, 1);
+    EXPECT_EQ(result.err, "pavo: line 1: the record of 16 bytes at 0000H: no answer to its data block within 32 ms\n");
+  }
+  {
+    PtyBoard board(late);
+    auto result = Run(board, {"-br110", WriteFile(kFile)});
+    EXPECT_EQ(result.status, 0) << result.err;
+    EXPECT_EQ(result.out, kSuccess);
+  }
+}
+
+struct FailureCase {
+  const char* name;
+  BoardBehaviour behaviour;
+  std::string text;        // the HEX file
+  std::string screenTail;  // what follows the connected text
+  int blocks;              // blocks the board received
+  bool synced = true;      // false: a file fault, shown before any byte is sent
+  std::string err = "";    // what standard error shows
+};
+
+std::ostream& operator<<(std::ostream& out, const FailureCase& c) { return out << c.name; }
+
+class Failures : public EndToEnd, public ::testing::WithParamInterface<FailureCase> {};
+
+TEST_P(Failures, EndWithTheirTextAndStatusOne) {
+  const FailureCase& c = GetParam();
+  PtyBoard board(c.behaviour);
+  auto result = Run(board, {"-br256000", WriteFile(c.text)});
+  EXPECT_EQ(result.status, 1);
+  EXPECT_EQ(result.out, (c.synced ? kSynced : "") + c.screenTail);
+  EXPECT_EQ(result.err, c.err);
+  EXPECT_EQ(board.model().syncBytes(), c.synced ? 1 : 0);
+  EXPECT_EQ(board.model().blocks(), c.blocks);
+  EXPECT_FALSE(board.model().started());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, Failures,
+    ::testing::Values(
+        FailureCase {"RefusedBlock", {.refuseBlock = 5}, kFile, kMode0ErrorText, 5, true,
+                     "pavo: line 2: the record of 16 bytes at 0010H: the board answered its data block "
+                     "with 0FFH\n"},
+        FailureCase {"SilentBlock", {.silentBlock = 4}, kFile, kMode0ErrorText, 4, true,
+                     "pavo: line 2: the record of 16 bytes at 0010H: no answer to its header within 32 ms\n"},
+        FailureCase {"RefusedEot", {.refuseBlock = 9, .refusal = 0x00}, kFile, kMode0ErrorText, 9, true,
+                     "pavo: line 3: the record of 3 bytes at 0020H: the board answered its EOT block with 00H\n"},
+        FailureCase {"RefusedStart", {.refuseStart = true}, kFile, kMode0OkText + kMode2ErrorText, 10},
+        FailureCase {"MalformedRecordLate", {}, kFile + kFile + ":0300300011223387\r\n" + kFile,
+                     kMode0ErrorText + "Line 9: the checksum is 87H, the record needs 67H\n", 0, false},
+        FailureCase {"NonZeroSegmentBase", {}, kFile + ":020000021000EC\r\n" + kFile,
+                     kMode0ErrorText + "Line 5: the record sets the base address 1000H, but the board's "
+                                   "addresses are 16-bit\n", 0, false},
+        FailureCase {"EmptyFile", {}, "", kMode0ErrorText + "The file is refused: the file holds no record\n", 0, false},
+        FailureCase {"SilentStart", {.silentBlock = 10}, kFile, kMode0OkText + kMode2ErrorText, 10}));
+
+TEST_F(EndToEnd, MissingFileIsNamedBeforeAnyByteIsSent) {
+  PtyBoard board;
+  auto result = Run(board, {"-br256000", "/nonexistent/prog.hex"});
+  EXPECT_EQ(result.status, 1);
+  EXPECT_EQ(result.out, kInvalidFileNameText);
+  EXPECT_EQ(result.err, "pavo: cannot open /nonexistent/prog.hex: No such file or directory\n");
+  EXPECT_EQ(board.model().syncBytes(), 0);
+}
+
+// A terminal, a FIFO or a directory named as the HEX file would be read forever, or
+// until someone typed an end of file, with the port held; each is refused at once.
+TEST_F(EndToEnd, OnlyARegularFileIsRead) {
+  testing::PtyPair terminal;
+  const std::string fifo = ::testing::TempDir() + "pavo_fifo_" + std::to_string(getpid());
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  for (const std::string& path : {terminal.slavePath(), fifo, ::testing::TempDir()}) {
+    PtyBoard board;
+    auto result = RunProgram({PAVO_PROGRAM, "-br256000", path}, {{"PAVO_COM1", board.device()}}, 20);
+    board.Stop();
+    EXPECT_EQ(result.status, 1) << path;
+    EXPECT_EQ(result.out, kInvalidFileNameText) << path;
+    EXPECT_EQ(result.err, "pavo: cannot open " + path + ": not a regular file\n");
+    EXPECT_EQ(board.model().syncBytes(), 0) << path;
+  }
+  unlink(fifo.c_str());
+}
+
+// A run that fails on its file leaves the board as it was, so the next run succeeds.
+TEST_F(EndToEnd, SecondRunAfterAFileFaultSucceeds) {
+  PtyBoard board;
+  const std::vector<std::pair<std::string, std::string>> port {{"PAVO_COM1", board.device()}};
+  for (const std::string& bad : {std::string("/nonexistent/prog.hex"), WriteFile("")}) {
+    auto failed = RunProgram({PAVO_PROGRAM, "-br256000", bad}, port);
+    EXPECT_EQ(failed.status, 1);
+  }
+  auto result = RunProgram({PAVO_PROGRAM, "-br256000", WriteFile(kFile)}, port);
+  board.Stop();
+  EXPECT_EQ(result.status, 0);
+  EXPECT_EQ(result.out, kSuccess);
+  EXPECT_EQ(board.model().syncBytes(), 1);
+  EXPECT_TRUE(board.model().started());
+}
+
+TEST_F(EndToEnd, LongRecordIsSplitInto64ByteBlocks) {
+  std::string body = "64100000";  // 100 bytes at 1000h
+  for (int i = 0; i < 100; ++i) {
+    char digits[3];
+    std::snprintf(digits, sizeof digits, "%02X", (i * 13 + 5) & 0xFF);
+    body += digits;
+  }
+  PtyBoard board;
+  auto result = Run(board, {"-br256000", WriteFile(HexLine(body) + ":00000001FF\r\n")});
+  EXPECT_EQ(result.status, 0);
+  EXPECT_EQ(result.out, kSuccess);
+  const auto& model = board.model();
+  EXPECT_TRUE(model.faults().empty()) << model.faults()[0];
+  ASSERT_EQ(model.blocks(), 4);  // header, one 64-byte data block, EOT with 36, Mode 2
+  EXPECT_EQ(model.blockLog()[0][4], 66);
+  EXPECT_EQ(model.blockLog()[2][0], 0x02);
+  EXPECT_EQ(model.blockLog()[2][1], 36);
+  for (int i = 0; i < 100; ++i) ASSERT_EQ(model.memory()[0x1000 + i], (i * 13 + 5) & 0xFF) << i;
+}
+
+TEST_F(EndToEnd, AppendedFileLoadsWhole) {
+  const std::string second = HexLine("0301000001020" "3") + ":00000001FF\r\n";
+  PtyBoard board;
+  auto result = Run(board, {"-br256000", WriteFile(kFile + second)});
+  EXPECT_EQ(result.status, 0);
+  EXPECT_EQ(result.out, kSuccess);
+  EXPECT_EQ(board.model().bytesLoaded(), 38);
+  EXPECT_EQ(board.model().memory()[0x0102], 0x03);
+}
+
+TEST_F(EndToEnd, LinuxStyleFileIsAccepted) {
+  PtyBoard board;
+  auto result = Run(board, {"-br256000", WriteFile("\n:0100000055AA  \n\n:00000001FF\n\x1A")});
+  EXPECT_EQ(result.status, 0);
+  EXPECT_EQ(result.out, kSuccess);
+  EXPECT_EQ(board.model().bytesLoaded(), 1);
+}
+
+struct ArgumentCase {
+  std::vector<std::string> arguments;
+  int status;
+  std::string out;
+};
+
+std::ostream& operator<<(std::ostream& out, const ArgumentCase& c) {
+  for (const auto& a : c.arguments) out << a << ' ';
+  return out;
+}
+
+class Arguments : public ::testing::TestWithParam<ArgumentCase> {};
+
+TEST_P(Arguments, PrintTheirTextAndEnd) {
+  std::vector<std::string> arguments {PAVO_PROGRAM};
+  arguments.insert(arguments.end(), GetParam().arguments.begin(), GetParam().arguments.end());
+  // A port that would show up in the output if any of these runs tried to open it.
+  auto result = RunProgram(arguments, {{"PAVO_COM1", "/nonexistent/ttyS0"}, {"PAVO_COM2", "/nonexistent/ttyS1"}});
+  EXPECT_EQ(result.status, GetParam().status);
+  EXPECT_EQ(result.out, GetParam().out);
+  EXPECT_EQ(result.err, "");
+}
+
+const std::string kWrongCount =
+    "\nCommand Typed Is Wrong\a\nThe Command Line SyntaxIs As Follows:\n"
+    "Pavo -brXXXX[optional] -COMX[optional] -DTRX[optional] Filename[compulsory]\n"
+    "For More Information On CommandLine Options Type \"Pavo help command\" At Command Prompt\n";
+
+const std::string kHelpCommandPage =
+    "Pavo CommandLine Options Help\n"
+    "Command Line Structure and Description Of Each Command LineArguements Is As Follows\n"
+    "Command Line Structure:\"Pavo -brXXXX[optional]-COMX[optional] -DTRX[optional] Filename\"\n"
+    "\"-brXXXX  Sets The Baudarate To XXXX As Specified ,Default Is4800,example -br9600 sets baudrate to 9600\"\n"
+    "\"-COMX  Opens The COM Port COMX As Specified ,Default Is COM1,example -COM2 Opens COM Port 2\"\n"
+    "\"-DTRX  Sets The DTR Option On/Off As Specified,Defalt isDTR1 means DTR On,example -DTR0 Makes DTR Off\"\n"
+    "\"-Filename  Specifies The File To Load in to SRAM,This isa COMPULSORY Command Line Arguement\"\n";
+
+INSTANTIATE_TEST_SUITE_P(
+    Texts, Arguments,
+    ::testing::Values(
+        ArgumentCase {{}, 2, kWrongCount},
+        ArgumentCase {{"a", "b", "c", "d", "e"}, 2, kWrongCount},
+        ArgumentCase {{"help", "command"}, 0, kHelpCommandPage},
+        ArgumentCase {{"--help"}, 0, kHelpCommandPage},
+        ArgumentCase {{"-h", "p.hex"}, 0, kHelpCommandPage},
+        ArgumentCase {{"--version"}, 0, "pavo 1.0\n"},
+        ArgumentCase {{"help", "baudrate"}, 0,
+                      "Valid Baudrates Are Listed Below:\n110 300 600 1200 2400 4800 9600 14400\n"
+                      "19200 38400 56000 57600115200 128000 256000\n"},
+        ArgumentCase {{"help", "comport"}, 0,
+                      "Valid COM Port  Options Are As Follows:\n -COM1 To Open COM Port 1\n -COM2 To Open COM Port 2\n"},
+        ArgumentCase {{"help", "dtr"}, 0,
+                      "Valid DTR Options Are As Follows:\n -DTR1 To Set The DTR Option ON\n -DTR0 To Set The DTR Option OFF\n"},
+        ArgumentCase {{"help", "Command"}, 0,
+                      "Valid DTR Options Are As Follows:\n -DTR1 To Set The DTR Option ON\n -DTR0 To Set The DTR Option OFF\n"},
+        ArgumentCase {{"-br96000", "p.hex"}, 2,
+                      "\n\nInvalid Baudrate,Please Enter A Valid Baudrate\n"
+                      "For More Help Type \"Pavo help baudrate\" at command prompt\n\n"},
+        ArgumentCase {{"-COM3", "p.hex"}, 2,
+                      "\nInvalid COM Port Name,Please Enter A Valid COMPort Name\n"
+                      "For More Help Type\"Pavo help comport\" at command prompt"},
+        ArgumentCase {{"-DTR2", "p.hex"}, 2,
+                      "\nInvalid DTR Option,Please Enter A Valid DTROption\n"
+                      "For More Help Type\"Pavo help dtr\" at command prompt\n"},
+        ArgumentCase {{"-br9600", "-COM2"}, 2,
+                      "\nPlease Enter The FileName\n"
+                      " For More Information On Command Structure Please Type\"Pavo help command\" At Command Prompt\n"}));
+
+}  // namespace
+}  // namespace pavo

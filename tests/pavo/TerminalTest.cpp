@@ -1,0 +1,136 @@
+// pavo on a real terminal (a tmux pane): the screen is cleared before the banner, the
+// progress line leaves no trace, and the program waits for a key before it ends.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <fstream>
+#include <sstream>
+#include <thread>
+
+#include "PtyBoard.h"
+#include "RunProgram.h"
+#include "tests/support/TmuxSession.h"
+
+namespace pavo {
+namespace {
+
+using testing::PtyBoard;
+using testing::RunProgram;
+
+std::string ExpandTabs(const std::string& line) {
+  std::string out;
+  for (char c : line) {
+    if (c == '\t') {
+      do out += ' ';
+      while (out.size() % 8 != 0);
+    } else if (c != '\a') {
+      out += c;
+    }
+  }
+  while (!out.empty() && out.back() == ' ') out.pop_back();
+  return out;
+}
+
+// A shell command in its own tmux server, 100 x 30.
+testsupport::TmuxSession ShellPane(const std::string& command) {
+  return testsupport::TmuxSession({.command = {"sh", "-c", command}, .columns = 100, .rows = 30});
+}
+
+// True once the program has put the terminal into its key-wait mode: a key typed before
+// that would still be read the line-editing way (and Ctrl-C would still be a signal).
+bool WaitsForAKey(testsupport::TmuxSession& tmux) {
+  const std::string tty = tmux.Format("#{pane_tty}");
+  for (int i = 0; i < 400; ++i) {
+    if (RunProgram({"stty", "-F", tty, "-a"}, {}, 20).out.find("-icanon") != std::string::npos) return true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
+  return false;
+}
+
+TEST(Terminal, ScreenEndsAsShownAndTheKeyEndsTheRun) {
+  std::string path = ::testing::TempDir() + "pavo_terminal.hex";
+  {
+    std::ofstream file(path, std::ios::binary);
+    char line[64];
+    for (unsigned address = 0; address < 0x2000; address += 16) {
+      unsigned sum = 16 + (address >> 8) + (address & 0xFF);
+      int at = std::snprintf(line, sizeof line, ":10%04X00", address);
+      for (int i = 0; i < 16; ++i) {
+        sum += 0xA5;
+        at += std::snprintf(line + at, sizeof line - size_t(at), "A5");
+      }
+      std::snprintf(line + at, sizeof line - size_t(at), "%02X\r\n", (0x100 - (sum & 0xFF)) & 0xFF);
+      file << line;
+    }
+    file << ":00000001FF\r\n";
+  }
+  PtyBoard board;
+  auto tmux = ShellPane("printf 'before\\n'; PAVO_COM1=" + board.device() + " " + PAVO_PROGRAM + " -br256000 " +
+                        path + "; echo EXIT=$?; sleep 60");
+  ASSERT_TRUE(tmux.Started()) << tmux.StartError();
+  ASSERT_TRUE(tmux.WaitForText("Mode 2 Executed")) << tmux.Capture();
+  ASSERT_TRUE(WaitsForAKey(tmux));
+  tmux.SendKeys({"x"});
+  ASSERT_TRUE(tmux.WaitForText("EXIT=0")) << tmux.Capture();
+  board.Stop();
+  EXPECT_EQ(board.model().bytesLoaded(), 0x2000);
+
+  std::vector<std::string> rows;
+  std::istringstream screen(tmux.Capture());
+  for (std::string row; std::getline(screen, row);) rows.push_back(ExpandTabs(row));
+  while (!rows.empty() && rows.back().empty()) rows.pop_back();
+  const std::vector<std::string> expected {
+      "", "", "", "",
+      "//" + std::string(70, '*') + "//",
+      ExpandTabs("*\tCommunication Established Successfully\t\t\t\t*"),
+      ExpandTabs("*\tPavo Is Connected To Host \t\t\t\t\t*"),
+      ExpandTabs("*\tMode 0 Executed Successfully: Hex File Is Loaded in To SRAM\t* "),
+      ExpandTabs("*\tMode 2 Executed Successfully: Program In SRAM is Executing\t*"),
+      "//" + std::string(70, '*') + "//",
+      "EXIT=0",
+  };
+  EXPECT_EQ(rows, expected);
+}
+
+TEST(Terminal, CtrlCEndsTheKeyWaitAndLeavesTheTerminalAsItWas) {
+  // The wrong-count text waits for a key; no port is needed for it.
+  auto tmux = ShellPane(std::string(PAVO_PROGRAM) + "; echo EXIT=$?; stty -a; sleep 60");
+  ASSERT_TRUE(tmux.Started()) << tmux.StartError();
+  ASSERT_TRUE(tmux.WaitForText("Command Typed Is Wrong")) << tmux.Capture();
+  ASSERT_TRUE(WaitsForAKey(tmux)) << "the program never waited for a key";
+  tmux.SendKeys({"C-c"});
+  ASSERT_TRUE(tmux.WaitForText("EXIT=")) << tmux.Capture();
+  ASSERT_TRUE(tmux.WaitForText("isig")) << tmux.Capture();
+  const std::string screen = tmux.Capture();
+  EXPECT_NE(screen.find("EXIT=2"), std::string::npos) << screen;
+  std::istringstream words(screen);
+  std::vector<std::string> modes;
+  for (std::string word; words >> word;) modes.push_back(word);
+  for (const char* mode : {"icanon", "echo", "isig"}) {
+    EXPECT_NE(std::find(modes.begin(), modes.end(), mode), modes.end()) << mode << "\n" << screen;
+  }
+}
+
+// An arrow or function key at the key wait is several bytes; all of them are the one key,
+// and none may be left for the shell that runs next.
+TEST(Terminal, AMultiByteKeyAtTheKeyWaitLeavesNothingBehind) {
+  for (const char* key : {"Up", "F5"}) {
+    // The wrong-count text waits for a key; no port is needed for it. What the program
+    // leaves unread, the shell reads afterwards, in hex.
+    auto tmux = ShellPane(std::string(PAVO_PROGRAM) +
+                          "; echo EXIT=$?; stty -icanon min 0 time 5;"
+                          " echo LEFT=[$(dd bs=64 count=1 2>/dev/null | od -An -tx1 | tr -d ' \\n')]; sleep 60");
+    ASSERT_TRUE(tmux.Started()) << tmux.StartError();
+    ASSERT_TRUE(tmux.WaitForText("Command Typed Is Wrong")) << tmux.Capture();
+    ASSERT_TRUE(WaitsForAKey(tmux)) << "the program never waited for a key";
+    tmux.SendKeys({key});
+    ASSERT_TRUE(tmux.WaitForText("LEFT=")) << tmux.Capture();
+    const std::string screen = tmux.Capture();
+    EXPECT_NE(screen.find("EXIT=2"), std::string::npos) << key << "\n" << screen;
+    EXPECT_NE(screen.find("LEFT=[]"), std::string::npos) << key << "\n" << screen;
+  }
+}
+
+}  // namespace
+}  // namespace pavo
