@@ -1,6 +1,7 @@
 // vortan: the 8051 disassembler and one-line assembler workbench.
 #include <unistd.h>
 
+#include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -28,6 +29,11 @@ constexpr const char* kUsage =
 
 int main(int argc, char** argv) {
   vortan::ReopenClosedStandardDescriptors();
+  // A write beyond the file size limit or into a pipe whose reader has gone would end the
+  // program in the middle of a save, with code memory lost and the terminal left raw. Ignored,
+  // such a write fails like one to a full disk, and the save reports it.
+  std::signal(SIGXFSZ, SIG_IGN);
+  std::signal(SIGPIPE, SIG_IGN);
   std::vector<std::string> arguments(argv + 1, argv + argc);
   for (const std::string& argument : arguments) {
     if (argument == "--help") {
