@@ -19,6 +19,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <deque>
+#include <optional>
+#include <string>
 #include <vector>
 
 #include "vortan/platform/Cp437.h"
@@ -73,6 +75,18 @@ void AppendCapability(const char* name, std::string& sequence) {
 
 void RestoreAtExit() {
   if (g_openConsole != nullptr) g_openConsole->Close();
+}
+
+// What the terminal's description lacks for a full screen, or nothing when it has it all.
+// Asked before newterm, which already switches the terminal's modes.
+std::optional<std::string> MissingFromTerminalType(const char* term, int fd) {
+  int status = 0;
+  if (setupterm(term, fd, &status) != OK) return "is not known";
+  const char* cursorAddress = tigetstr(const_cast<char*>("cup"));
+  const bool addressable = cursorAddress != nullptr && cursorAddress != reinterpret_cast<const char*>(-1);
+  del_curterm(cur_term);
+  if (!addressable) return "has no cursor addressing";
+  return std::nullopt;
 }
 
 int MsSince(Clock::time_point then) {
@@ -186,6 +200,10 @@ bool TerminalConsole::OpenOn(FILE* input, FILE* output, const char* termType, st
   const int fd = fileno(output);
   const bool haveModes = tcgetattr(fd, &g_savedModes) == 0;
 
+  if (const auto missing = MissingFromTerminalType(term, fd)) {
+    error = std::string("the terminal type '") + term + "' " + *missing;
+    return false;
+  }
   im.screen = newterm(term, output, input);
   if (im.screen == nullptr) {
     error = std::string("the terminal type '") + term + "' is not known";

@@ -307,6 +307,21 @@ TEST_F(Workbench, RefusesToStartWithoutATerminal) {
   EXPECT_EQ(tmux_->Format("#{alternate_on}"), "0");
 }
 
+// A terminal that cannot place the cursor could show nothing of the full screen.
+TEST_F(Workbench, RefusesATerminalWithoutCursorAddressing) {
+  TmuxOptions options = Options(UnderShell({VORTAN_PROGRAM}));
+  options.term = "dumb";
+  options.workingDirectory = directory_.string();
+  tmux_ = std::make_unique<TmuxSession>(std::move(options));
+  ASSERT_TRUE(tmux_->Started()) << tmux_->StartError();
+  ASSERT_TRUE(tmux_->WaitForText("<modes")) << tmux_->Capture();
+  const std::string screen = tmux_->Capture();
+  EXPECT_NE(screen.find("vortan: the terminal type 'dumb' has no cursor addressing"), std::string::npos) << screen;
+  EXPECT_NE(screen.find("exit=1"), std::string::npos) << screen;
+  EXPECT_NE(screen.find("icanon echo <modes"), std::string::npos) << screen;
+  EXPECT_EQ(tmux_->Format("#{alternate_on}"), "0");
+}
+
 TEST(WorkbenchCommandLine, HelpAndVersionNeedNoTerminal) {
   const auto version = RunCommand({VORTAN_PROGRAM, "--version"});
   EXPECT_EQ(version.exitCode, 0);
