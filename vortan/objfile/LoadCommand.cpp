@@ -106,7 +106,6 @@ void LoadCommand() {
   }
   uint32_t total = 0;
   if (addressOk) {
-    ClearCodeMemory();
     ClearMessageLine();
     PutText(3, messageRow, "File " + fileNameText + " is loaded");
     const LoadOutcome outcome = StoreRecords(objectReader, binStart);
