@@ -164,19 +164,29 @@ bool TerminalConsole::Open(std::string& error) {
   size_t slot = 0;
   for (int signal : kEndingSignals) sigaction(signal, nullptr, &impl_->previous[slot++]);
   for (int signal : kCrashSignals) sigaction(signal, nullptr, &impl_->previous[slot++]);
-  if (!OpenOn(stdin, stdout, nullptr, error)) return false;
+  sigset_t handled;
+  sigemptyset(&handled);
+  for (int signal : kEndingSignals) sigaddset(&handled, signal);
+  for (int signal : kCrashSignals) sigaddset(&handled, signal);
+  // From the moment the terminal's modes change until the handlers stand, an ending signal
+  // waits: with its default action it would leave the terminal raw.
+  sigset_t before;
+  sigprocmask(SIG_BLOCK, &handled, &before);
+  if (!OpenOn(stdin, stdout, nullptr, error)) {
+    sigprocmask(SIG_SETMASK, &before, nullptr);
+    return false;
+  }
 
   struct sigaction action = {};
   action.sa_handler = RestoreTerminalFromSignal;
   action.sa_flags = SA_RESETHAND;
   // A second signal waits until the first has given the terminal back: were it to run its
   // handler in the middle of the restore, it would end the program with the modes still raw.
-  sigemptyset(&action.sa_mask);
-  for (int signal : kEndingSignals) sigaddset(&action.sa_mask, signal);
-  for (int signal : kCrashSignals) sigaddset(&action.sa_mask, signal);
+  action.sa_mask = handled;
   for (int signal : kEndingSignals) sigaction(signal, &action, nullptr);
   for (int signal : kCrashSignals) sigaction(signal, &action, nullptr);
   impl_->ownsSignals = true;
+  sigprocmask(SIG_SETMASK, &before, nullptr);
   static bool atExitRegistered = false;
   if (!atExitRegistered) atExitRegistered = std::atexit(RestoreAtExit) == 0;
   return true;
