@@ -3,6 +3,7 @@
 JOBS ?= $(shell nproc)
 # End-to-end tests talk to real terminals and a simulated board with the real time-outs (31 ms
 # for an acknowledge); on a loaded machine a test that loses such a race gets one more run.
+# tools/run-ctest.sh names every test that needed it, so that its race can be found.
 CTEST_FLAGS ?= --output-on-failure -j $(JOBS) --timeout 300 --repeat until-pass:2
 
 .PHONY: all deps build build-asan run test test-plain test-asan bench install clean
@@ -24,11 +25,11 @@ run: build
 	./build/vortan
 
 test-plain: build
-	ctest --test-dir build $(CTEST_FLAGS)
+	./tools/run-ctest.sh --test-dir build $(CTEST_FLAGS)
 
 test-asan: build-asan
 	ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
-	  ctest --test-dir build-asan $(CTEST_FLAGS)
+	  ./tools/run-ctest.sh --test-dir build-asan $(CTEST_FLAGS)
 
 test: test-plain test-asan
 

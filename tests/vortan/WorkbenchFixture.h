@@ -3,7 +3,7 @@
 // and code memory, keys from a script, pauses on a virtual clock.
 #include <gtest/gtest.h>
 
-#include "vortan/platform/MemoryConsole.h"
+#include "tests/vortan/support/MemoryConsole.h"
 #include "vortan/ui/ConsoleServices.h"
 #include "vortan/ui/Screen.h"
 #include "vortan/ui/Workbench.h"

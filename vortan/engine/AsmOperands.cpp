@@ -17,8 +17,9 @@ int UpperHexValue(char ch) {
   return -1;
 }
 
-// The tests of the class lists; kTarget is a byte or a word read as a code address.
-enum class Test : uint8_t {
+// The classes an operand is matched against, as the lists below name them in their order;
+// kTarget is a byte or a word read as a code address.
+enum class Candidate : uint8_t {
   kA, kC, kAB, kDptr, kAtDptr, kAtADptr, kAtAPc, kRn, kAtRi, kSfrName, kSfbName,
   kByte, kWord, kImmByte, kImmWord, kNotByte, kNotSfbName, kTarget,
 };
@@ -57,40 +58,41 @@ std::optional<std::string_view> After(std::string_view text, char prefix) {
   return text.substr(1);
 }
 
-std::optional<ClassifiedOperand> Try(Test test, std::string_view text, uint16_t mcuMask) {
+// The operand as `candidate` classifies it, or nothing when it is no such operand.
+std::optional<ClassifiedOperand> MatchCandidate(Candidate candidate, std::string_view text, uint16_t mcuMask) {
   using enum OperandClass;
-  switch (test) {
-    case Test::kA: return Fixed(text, "A", kA);
-    case Test::kC: return Fixed(text, "C", kC);
-    case Test::kAB: return Fixed(text, "AB", kAB);
-    case Test::kDptr: return Fixed(text, "DPTR", kDptr);
-    case Test::kAtDptr: return Fixed(text, "@DPTR", kAtDptr);
-    case Test::kAtADptr: return Fixed(text, "@A+DPTR", kAtADptr);
-    case Test::kAtAPc: return Fixed(text, "@A+PC", kAtAPc);
-    case Test::kRn: return Register(text, "R", '7', kRn);
-    case Test::kAtRi: return Register(text, "@R", '1', kAtRi);
-    case Test::kSfrName: return Name(text, SfrTable, mcuMask, kSfrName);
-    case Test::kSfbName: return Name(text, SfbTable, mcuMask, kSfbName);
-    case Test::kByte: return Number(text, 0, 0xFF, kByte);
-    case Test::kWord: return Number(text, 0x100, 0xFFFF, kWord);
-    case Test::kTarget: {
+  switch (candidate) {
+    case Candidate::kA: return Fixed(text, "A", kA);
+    case Candidate::kC: return Fixed(text, "C", kC);
+    case Candidate::kAB: return Fixed(text, "AB", kAB);
+    case Candidate::kDptr: return Fixed(text, "DPTR", kDptr);
+    case Candidate::kAtDptr: return Fixed(text, "@DPTR", kAtDptr);
+    case Candidate::kAtADptr: return Fixed(text, "@A+DPTR", kAtADptr);
+    case Candidate::kAtAPc: return Fixed(text, "@A+PC", kAtAPc);
+    case Candidate::kRn: return Register(text, "R", '7', kRn);
+    case Candidate::kAtRi: return Register(text, "@R", '1', kAtRi);
+    case Candidate::kSfrName: return Name(text, SfrTable, mcuMask, kSfrName);
+    case Candidate::kSfbName: return Name(text, SfbTable, mcuMask, kSfbName);
+    case Candidate::kByte: return Number(text, 0, 0xFF, kByte);
+    case Candidate::kWord: return Number(text, 0x100, 0xFFFF, kWord);
+    case Candidate::kTarget: {
       auto target = Number(text, 0, 0xFFFF, kByte);
       if (target && target->value > 0xFF) target->operandClass = kWord;
       return target;
     }
-    case Test::kImmByte: {
+    case Candidate::kImmByte: {
       const auto rest = After(text, '#');
       return rest ? Number(*rest, 0, 0xFF, kImmByte) : std::nullopt;
     }
-    case Test::kImmWord: {
+    case Candidate::kImmWord: {
       const auto rest = After(text, '#');
       return rest ? Number(*rest, 0, 0xFFFF, kImmWord) : std::nullopt;
     }
-    case Test::kNotByte: {
+    case Candidate::kNotByte: {
       const auto rest = After(text, '/');
       return rest ? Number(*rest, 0, 0xFF, kNotBit) : std::nullopt;
     }
-    case Test::kNotSfbName: {
+    case Candidate::kNotSfbName: {
       const auto rest = After(text, '/');
       return rest ? Name(*rest, SfbTable, mcuMask, kNotBit) : std::nullopt;
     }
@@ -98,15 +100,16 @@ std::optional<ClassifiedOperand> Try(Test test, std::string_view text, uint16_t 
   return std::nullopt;
 }
 
-// The first class of `tests`, in order, that `text` belongs to.
-std::optional<ClassifiedOperand> FirstFit(std::string_view text, uint16_t mcuMask, std::initializer_list<Test> tests) {
-  for (Test test : tests) {
-    if (auto fit = Try(test, text, mcuMask)) return fit;
+// The first of `candidates`, in order, that `text` belongs to.
+std::optional<ClassifiedOperand> FirstFit(std::string_view text, uint16_t mcuMask,
+                                          std::initializer_list<Candidate> candidates) {
+  for (Candidate candidate : candidates) {
+    if (auto fit = MatchCandidate(candidate, text, mcuMask)) return fit;
   }
   return std::nullopt;
 }
 
-using enum Test;
+using enum Candidate;
 
 std::optional<ClassifiedOperand> SecondOfTwo(OperandClass first, std::string_view text, uint16_t mcuMask) {
   switch (first) {

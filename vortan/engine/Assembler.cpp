@@ -10,8 +10,6 @@ namespace vortan {
 
 namespace {
 
-constexpr uint16_t kPageMask = 0xF800;  // AJMP and ACALL reach within one 2 KB page
-
 // The operand text with every blank removed, cut at its commas. False for more than three.
 bool SplitOperands(std::string_view rest, std::string& compact,
                    std::array<std::string_view, kMaxOperands + 1>& operands, int& count) {
@@ -83,8 +81,7 @@ bool Encode(const OperandField& field, uint16_t value, uint16_t address, Assembl
       return true;
     }
     case OperandElement::kAddr11:
-      // The page is that of the address after the instruction, as the 8051 computes it.
-      if ((value & kPageMask) != (static_cast<uint16_t>(address + 2) & kPageMask)) return false;
+      if ((value & kPageMask) != Addr11Page(address)) return false;
       out.bytes[1] = static_cast<uint8_t>(value);
       return true;
     default:

@@ -10,8 +10,6 @@ namespace vortan {
 
 namespace {
 
-constexpr uint16_t kPageMask = 0xF800;  // AJMP and ACALL reach within one 2 KB page
-
 struct InstructionBytes {
   uint16_t address;
   int length;
@@ -39,10 +37,8 @@ uint16_t RelativeTarget(const InstructionBytes& ins, uint8_t displacement) {
   return static_cast<uint16_t>(ins.address + ins.length + static_cast<int8_t>(displacement));
 }
 
-// The 8051 takes the page from the address after the instruction.
 uint16_t PageTarget(const InstructionBytes& ins) {
-  const uint16_t page = static_cast<uint16_t>(ins.address + 2) & kPageMask;
-  return static_cast<uint16_t>(page | ((ins.b[0] & 0xE0) << 3) | ins.b[1]);
+  return static_cast<uint16_t>(Addr11Page(ins.address) | ((ins.b[0] & 0xE0) << 3) | ins.b[1]);
 }
 
 void AppendOperand(std::string& line, const OperandField& field, const InstructionBytes& ins, uint16_t mcuMask) {

@@ -6,58 +6,60 @@ namespace {
 
 using enum OperandElement;
 
-constexpr OperandLayout L() { return {true, 0, {}}; }
-constexpr OperandLayout L(OperandField a) { return {true, 1, {a}}; }
-constexpr OperandLayout L(OperandField a, OperandField b) { return {true, 2, {a, b}}; }
-constexpr OperandLayout L(OperandField a, OperandField b, OperandField c) { return {true, 3, {a, b, c}}; }
-constexpr OperandField F(OperandElement element, uint8_t byteIndex = 0) { return {element, byteIndex}; }
+// A defined layout of none to three operand fields; a field names its element and, for the
+// one-byte elements, the instruction byte that holds the value.
+constexpr OperandLayout Layout() { return {true, 0, {}}; }
+constexpr OperandLayout Layout(OperandField a) { return {true, 1, {a}}; }
+constexpr OperandLayout Layout(OperandField a, OperandField b) { return {true, 2, {a, b}}; }
+constexpr OperandLayout Layout(OperandField a, OperandField b, OperandField c) { return {true, 3, {a, b, c}}; }
+constexpr OperandField Field(OperandElement element, uint8_t byteIndex = 0) { return {element, byteIndex}; }
 
 // Row n is operand kind n.
 constexpr std::array<OperandLayout, kOperandKindCount> kLayouts = {
-    /*  0 */ L(),
-    /*  1 */ L(F(kAB)),
-    /*  2 */ L(F(kA)),
-    /*  3 */ L(F(kAtRi)),
-    /*  4 */ L(F(kRn)),
-    /*  5 */ L(F(kA), F(kAtRi)),
-    /*  6 */ L(F(kAtRi), F(kA)),
-    /*  7 */ L(F(kA), F(kRn)),
-    /*  8 */ L(F(kRn), F(kA)),
-    /*  9 */ L(F(kAtADptr)),
-    /* 10 */ L(F(kA), F(kAtAPc)),
-    /* 11 */ L(F(kA), F(kAtADptr)),
-    /* 12 */ L(F(kDptr)),
-    /* 13 */ L(F(kA), F(kAtDptr)),
-    /* 14 */ L(F(kAtDptr), F(kA)),
-    /* 15 */ L(F(kC)),
-    /* 16 */ L(F(kDirect, 1)),
-    /* 17 */ L(F(kAddr11, 1)),
-    /* 18 */ L(F(kA), F(kImmediate, 1)),
-    /* 19 */ L(F(kA), F(kDirect, 1)),
-    /* 20 */ L(F(kRel, 1)),
-    /* 21 */ L(F(kDirect, 1), F(kA)),
-    /* 22 */ L(F(kC), F(kBit, 1)),
-    /* 23 */ L(F(kAtRi), F(kImmediate, 1)),
-    /* 24 */ L(F(kRn), F(kImmediate, 1)),
-    /* 25 */ L(F(kDirect, 1), F(kAtRi)),
-    /* 26 */ L(F(kDirect, 1), F(kRn)),
-    /* 27 */ L(F(kBit, 1), F(kC)),
-    /* 28 */ L(F(kAtRi), F(kDirect, 1)),
-    /* 29 */ L(F(kRn), F(kDirect, 1)),
-    /* 30 */ L(F(kC), F(kNotBit, 1)),
-    /* 31 */ L(F(kBit, 1)),
-    /* 32 */ L(F(kRn), F(kRel, 1)),
-    /* 33 */ L(F(kAddr16, 1)),
-    /* 34 */ L(F(kBit, 1), F(kRel, 2)),
-    /* 35 */ L(F(kDirect, 1), F(kImmediate, 2)),
+    /*  0 */ Layout(),
+    /*  1 */ Layout(Field(kAB)),
+    /*  2 */ Layout(Field(kA)),
+    /*  3 */ Layout(Field(kAtRi)),
+    /*  4 */ Layout(Field(kRn)),
+    /*  5 */ Layout(Field(kA), Field(kAtRi)),
+    /*  6 */ Layout(Field(kAtRi), Field(kA)),
+    /*  7 */ Layout(Field(kA), Field(kRn)),
+    /*  8 */ Layout(Field(kRn), Field(kA)),
+    /*  9 */ Layout(Field(kAtADptr)),
+    /* 10 */ Layout(Field(kA), Field(kAtAPc)),
+    /* 11 */ Layout(Field(kA), Field(kAtADptr)),
+    /* 12 */ Layout(Field(kDptr)),
+    /* 13 */ Layout(Field(kA), Field(kAtDptr)),
+    /* 14 */ Layout(Field(kAtDptr), Field(kA)),
+    /* 15 */ Layout(Field(kC)),
+    /* 16 */ Layout(Field(kDirect, 1)),
+    /* 17 */ Layout(Field(kAddr11, 1)),
+    /* 18 */ Layout(Field(kA), Field(kImmediate, 1)),
+    /* 19 */ Layout(Field(kA), Field(kDirect, 1)),
+    /* 20 */ Layout(Field(kRel, 1)),
+    /* 21 */ Layout(Field(kDirect, 1), Field(kA)),
+    /* 22 */ Layout(Field(kC), Field(kBit, 1)),
+    /* 23 */ Layout(Field(kAtRi), Field(kImmediate, 1)),
+    /* 24 */ Layout(Field(kRn), Field(kImmediate, 1)),
+    /* 25 */ Layout(Field(kDirect, 1), Field(kAtRi)),
+    /* 26 */ Layout(Field(kDirect, 1), Field(kRn)),
+    /* 27 */ Layout(Field(kBit, 1), Field(kC)),
+    /* 28 */ Layout(Field(kAtRi), Field(kDirect, 1)),
+    /* 29 */ Layout(Field(kRn), Field(kDirect, 1)),
+    /* 30 */ Layout(Field(kC), Field(kNotBit, 1)),
+    /* 31 */ Layout(Field(kBit, 1)),
+    /* 32 */ Layout(Field(kRn), Field(kRel, 1)),
+    /* 33 */ Layout(Field(kAddr16, 1)),
+    /* 34 */ Layout(Field(kBit, 1), Field(kRel, 2)),
+    /* 35 */ Layout(Field(kDirect, 1), Field(kImmediate, 2)),
     /* 36 */ OperandLayout{false, 0, {}},
-    /* 37 */ L(F(kDirect, 2), F(kDirect, 1)),  // destination first, from the third byte
-    /* 38 */ L(F(kDptr), F(kImmediate16, 1)),
-    /* 39 */ L(F(kA), F(kImmediate, 1), F(kRel, 2)),
-    /* 40 */ L(F(kA), F(kDirect, 1), F(kRel, 2)),
-    /* 41 */ L(F(kAtRi), F(kImmediate, 1), F(kRel, 2)),
-    /* 42 */ L(F(kRn), F(kImmediate, 1), F(kRel, 2)),
-    /* 43 */ L(F(kDirect, 1), F(kRel, 2)),
+    /* 37 */ Layout(Field(kDirect, 2), Field(kDirect, 1)),  // destination first, from the third byte
+    /* 38 */ Layout(Field(kDptr), Field(kImmediate16, 1)),
+    /* 39 */ Layout(Field(kA), Field(kImmediate, 1), Field(kRel, 2)),
+    /* 40 */ Layout(Field(kA), Field(kDirect, 1), Field(kRel, 2)),
+    /* 41 */ Layout(Field(kAtRi), Field(kImmediate, 1), Field(kRel, 2)),
+    /* 42 */ Layout(Field(kRn), Field(kImmediate, 1), Field(kRel, 2)),
+    /* 43 */ Layout(Field(kDirect, 1), Field(kRel, 2)),
 };
 
 constexpr OperandLayout kUndefinedLayout{false, 0, {}};

@@ -34,6 +34,13 @@ struct OperandLayout {
 
 const OperandLayout& LayoutOfKind(OperandKind kind);
 
+// An addr11 operand (AJMP, ACALL) reaches only within one 2 KB page: the page of the
+// address after the two-byte instruction, as the 8051 computes it.
+constexpr uint16_t kPageMask = 0xF800;
+constexpr uint16_t Addr11Page(uint16_t instructionAddress) {
+  return static_cast<uint16_t>(instructionAddress + 2) & kPageMask;
+}
+
 // The text of a fixed word ("A", "@A+DPTR", ...); empty for the other elements.
 std::string_view FixedOperandText(OperandElement element);
 

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "vortan/objfile/LoadCommand.h"
 #include "vortan/ui/HexText.h"
 #include "vortan/ui/Workbench.h"
 
@@ -18,13 +17,14 @@ void ClearCodeMemory() {
 LoadOutcome StoreRecords(ObjectRecordReader& reader, uint32_t binStartAddress) {
   uint32_t running = binStartAddress;
   LoadOutcome outcome{StatusEnd, 0};
-  for (;;) {
+  for (bool first = true;; first = false) {
     reader.ReadNextRecord();
     const ReadRecord& record = reader.record;
     if (record.status != StatusData && record.status != StatusEnd) {
       outcome.status = record.status;
       return outcome;
     }
+    if (first) ClearCodeMemory();
     if (record.byteCount > 0 && reader.fileFormat != 'B') running = record.loadAddress;
     for (int i = 0; i < record.byteCount; ++i) {
       // Addresses from 10000h on fold back onto code memory.

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "vortan/objfile/CodeMemoryLoad.h"
+#include "vortan/objfile/FileNamePrompt.h"
 #include "vortan/objfile/FormatSelection.h"
 #include "vortan/objfile/ObjectFileStore.h"
 #include "vortan/objfile/ObjectRecordReader.h"
@@ -26,23 +27,11 @@ constexpr std::array<FileFormatChoice, 3> kLoadFormats{{
     {'B', "BIN-File Format"},
 }};
 
-constexpr int kNameColumn = 18, kNameWidth = 39;
+constexpr int kAddressColumn = 18;
 constexpr int kTotalHoldMs = 1200;
-constexpr uint8_t kBlack = 0, kBlue = 1;
 
 // The reader lives for the whole run; each load starts it afresh.
 ObjectRecordReader objectReader;
-
-std::string FilePrompt(char format) {
-  switch (format) {
-    case 'O':
-      return "OBJ-File";
-    case 'B':
-      return "BIN-File";
-    default:
-      return "HEX-File";
-  }
-}
 
 // The message for a load that stopped early; none when it reached the end.
 std::optional<Message> StopMessage(uint8_t status) {
@@ -76,15 +65,8 @@ void LoadCommand() {
   HideCursor();
   RestoreWindow();
 
-  const int promptRow = ScreenLayout.promptRow, messageRow = ScreenLayout.messageRow;
-  PutText(3, promptRow, FilePrompt(format) + "name : ");
-  ShowCursor();
-  fileNameText = " ";  // the previous name is not offered
-  bool changed = false;
-  SetTextBackground(kBlack);
-  EditLine(kNameColumn, promptRow, kNameWidth, fileNameText, changed, true, editExitKey, editExitScan);
-  SetTextBackground(kBlue);
-  HideCursor();
+  const int messageRow = ScreenLayout.messageRow;
+  AskFileName(format, " ");  // the previous name is not offered
 
   // An empty name is refused as such: every text, "," included, can name a file here.
   std::unique_ptr<InputFile> file = fileNameText.empty() ? nullptr : InputFile::Open(fileNameText);
@@ -101,12 +83,11 @@ void LoadCommand() {
   bool addressOk = true;
   if (format == 'B') {
     PutText(3, messageRow, "Start Address: ");
-    binStart = ReadHexWord(kNameColumn, messageRow, addressOk);
+    binStart = ReadHexWord(kAddressColumn, messageRow, addressOk);
     if (!addressOk) ShowError(Message::InvalidAddress);
   }
   uint32_t total = 0;
   if (addressOk) {
-    ClearCodeMemory();
     ClearMessageLine();
     PutText(3, messageRow, "File " + fileNameText + " is loaded");
     const LoadOutcome outcome = StoreRecords(objectReader, binStart);

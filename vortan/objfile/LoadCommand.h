@@ -3,8 +3,5 @@
 namespace vortan {
 
 void LoadCommand();
-// When the option "Clear code memory before data load" is on: all code memory to 00h and
-// every block flag off. Otherwise nothing.
-void ClearCodeMemory();
 
 }  // namespace vortan

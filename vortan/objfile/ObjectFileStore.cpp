@@ -96,22 +96,44 @@ bool SaveToDevice(const std::string& name, std::string_view bytes, bool append) 
   return WriteAll(file.fd, bytes) && file.Close();
 }
 
+// How a save through a temporary file beside the target ended.
+enum class Replacement {
+  kReplaced,     // the target holds the new contents
+  kFailed,       // the new contents could not be written; the target is as it was
+  kNotPossible,  // the target cannot be replaced as it is (no temporary file can be made
+                 // beside it, its owner cannot be kept, or the rename is refused): nothing
+                 // was changed, and it is to be written in place
+};
+
 // The whole new contents into a fresh file beside the target, which then takes the
-// target's place in one step. Returns 0 on success, 1 on failure, -1 when no temporary
-// file could be made at all.
-int ReplaceThroughTemporary(const std::string& target, const struct stat& old,
-                            std::string_view head, std::string_view tail) {
+// target's place in one step, with the target's permissions and owner.
+Replacement ReplaceThroughTemporary(const std::string& target, const struct stat& old, std::string_view head,
+                                    std::string_view tail) {
   std::string temporary = DirectoryOf(target) + "/.vortan-save-XXXXXX";
   int fd = ::mkostemp(temporary.data(), O_CLOEXEC);
-  if (fd < 0) return -1;
+  if (fd < 0) return Replacement::kNotPossible;
   FileDescriptor file(fd);
-  bool ok = WriteAll(fd, head) && WriteAll(fd, tail) && ::fchmod(fd, old.st_mode & 07777) == 0;
-  // Only root can give a file to another owner. Where the file system refuses, the new
-  // contents matter more than the owner.
-  if (ok && ::geteuid() == 0 && ::fchown(fd, old.st_uid, old.st_gid) != 0) ok = true;
-  ok = ok && ::fsync(fd) == 0 && file.Close() && ::rename(temporary.c_str(), target.c_str()) == 0;
-  if (!ok) ::unlink(temporary.c_str());
-  return ok ? 0 : 1;
+  // A file of another owner or group keeps them only where this process may give them
+  // away (root may, a member of the group may give the group); else the replacement would
+  // take the file from its owner.
+  struct stat made {};
+  const bool ownerKept = ::fstat(fd, &made) == 0 &&
+                         ((made.st_uid == old.st_uid && made.st_gid == old.st_gid) ||
+                          ::fchown(fd, old.st_uid, old.st_gid) == 0);
+  Replacement result = Replacement::kNotPossible;
+  if (ownerKept) {
+    const bool written = WriteAll(fd, head) && WriteAll(fd, tail) && ::fchmod(fd, old.st_mode & 07777) == 0 &&
+                         ::fsync(fd) == 0 && file.Close();
+    // A refused rename (a sticky directory, a file mounted over the name) leaves the
+    // target as it was.
+    if (!written) {
+      result = Replacement::kFailed;
+    } else if (::rename(temporary.c_str(), target.c_str()) == 0) {
+      return Replacement::kReplaced;
+    }
+  }
+  ::unlink(temporary.c_str());
+  return result;
 }
 
 bool SaveToRegularFile(const std::string& name, std::string_view bytes, SaveMode mode) {
@@ -132,8 +154,12 @@ bool SaveToRegularFile(const std::string& name, std::string_view bytes, SaveMode
   std::string tail = std::string(join.separator).append(bytes);
   std::string_view head = std::string_view(oldContents).substr(0, join.keep);
 
-  int replaced = ReplaceThroughTemporary(target, old, head, tail);
-  if (replaced >= 0) return replaced == 0;
+  // A file with other names (hard links) is written in place, so that every name sees
+  // the new contents.
+  if (old.st_nlink <= 1) {
+    const Replacement replacement = ReplaceThroughTemporary(target, old, head, tail);
+    if (replacement != Replacement::kNotPossible) return replacement == Replacement::kReplaced;
+  }
   // Written in place: the old contents are kept in memory to be put back on failure.
   if (!append) {
     FileDescriptor reader(::open(target.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY));

@@ -42,9 +42,10 @@ enum class SaveMode {
 // Writes `bytes` to the named file. Returns false when the file cannot be opened or created
 // or a write fails; the old contents are then as they were. An existing regular file is
 // replaced through a temporary file in its directory (a symbolic link's target is replaced,
-// permissions and, for root, the owner are kept); where no temporary file can be made it
-// is written in place, and an append that fails is undone. Devices and FIFOs are written
-// directly.
+// permissions and owner are kept). A file that cannot be replaced that way (no temporary
+// file can be made, its owner cannot be kept, the rename is refused) or that has other hard
+// links is written in place, and a write there that fails is undone. Devices and FIFOs are
+// written directly.
 bool SaveToFile(const std::string& name, std::string_view bytes, SaveMode mode);
 
 // Writes the file in place: the new contents differ from `oldContents` from offset `keep`

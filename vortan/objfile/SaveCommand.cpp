@@ -4,6 +4,7 @@
 #include <string>
 
 #include "vortan/objfile/ConfirmFileWrite.h"
+#include "vortan/objfile/FileNamePrompt.h"
 #include "vortan/objfile/FormatSelection.h"
 #include "vortan/objfile/ObjectFileStore.h"
 #include "vortan/objfile/ObjectFileWriters.h"
@@ -21,9 +22,6 @@ constexpr std::array<FileFormatChoice, 2> kSaveFormats{{
     {'H', "HEX-File Format"},
     {'B', "BIN-File Format"},
 }};
-
-constexpr int kNameColumn = 18, kNameWidth = 39;
-constexpr uint8_t kBlack = 0, kBlue = 1;
 
 // Asks for the start and end address; false (after the message) when the range is unusable.
 bool AskRange(uint16_t& start, uint16_t& end) {
@@ -55,14 +53,7 @@ void SaveCommand() {
   RestoreWindow();
 
   const bool hex = format == 'H';
-  PutText(3, ScreenLayout.promptRow, hex ? "HEX-Filename : " : "BIN-Filename : ");
-  fileNameText = hex ? "VORTAN.HEX" : "VORTAN.BIN";
-  bool changed = false;
-  SetTextBackground(kBlack);
-  EditLine(kNameColumn, ScreenLayout.promptRow, kNameWidth, fileNameText, changed, true, editExitKey,
-           editExitScan);
-  SetTextBackground(kBlue);
-  HideCursor();
+  AskFileName(format, hex ? "VORTAN.HEX" : "VORTAN.BIN");
   // An empty name is refused as such: every text, "," included, can name a file here.
   if (fileNameText.empty()) {
     ClearMessageLine();

@@ -19,6 +19,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <deque>
+#include <optional>
+#include <string>
 #include <vector>
 
 #include "vortan/platform/Cp437.h"
@@ -73,6 +75,18 @@ void AppendCapability(const char* name, std::string& sequence) {
 
 void RestoreAtExit() {
   if (g_openConsole != nullptr) g_openConsole->Close();
+}
+
+// What the terminal's description lacks for a full screen, or nothing when it has it all.
+// Asked before newterm, which already switches the terminal's modes.
+std::optional<std::string> MissingFromTerminalType(const char* term, int fd) {
+  int status = 0;
+  if (setupterm(term, fd, &status) != OK) return "is not known";
+  const char* cursorAddress = tigetstr(const_cast<char*>("cup"));
+  const bool addressable = cursorAddress != nullptr && cursorAddress != reinterpret_cast<const char*>(-1);
+  del_curterm(cur_term);
+  if (!addressable) return "has no cursor addressing";
+  return std::nullopt;
 }
 
 int MsSince(Clock::time_point then) {
@@ -150,19 +164,29 @@ bool TerminalConsole::Open(std::string& error) {
   size_t slot = 0;
   for (int signal : kEndingSignals) sigaction(signal, nullptr, &impl_->previous[slot++]);
   for (int signal : kCrashSignals) sigaction(signal, nullptr, &impl_->previous[slot++]);
-  if (!OpenOn(stdin, stdout, nullptr, error)) return false;
+  sigset_t handled;
+  sigemptyset(&handled);
+  for (int signal : kEndingSignals) sigaddset(&handled, signal);
+  for (int signal : kCrashSignals) sigaddset(&handled, signal);
+  // From the moment the terminal's modes change until the handlers stand, an ending signal
+  // waits: with its default action it would leave the terminal raw.
+  sigset_t before;
+  sigprocmask(SIG_BLOCK, &handled, &before);
+  if (!OpenOn(stdin, stdout, nullptr, error)) {
+    sigprocmask(SIG_SETMASK, &before, nullptr);
+    return false;
+  }
 
   struct sigaction action = {};
   action.sa_handler = RestoreTerminalFromSignal;
   action.sa_flags = SA_RESETHAND;
   // A second signal waits until the first has given the terminal back: were it to run its
   // handler in the middle of the restore, it would end the program with the modes still raw.
-  sigemptyset(&action.sa_mask);
-  for (int signal : kEndingSignals) sigaddset(&action.sa_mask, signal);
-  for (int signal : kCrashSignals) sigaddset(&action.sa_mask, signal);
+  action.sa_mask = handled;
   for (int signal : kEndingSignals) sigaction(signal, &action, nullptr);
   for (int signal : kCrashSignals) sigaction(signal, &action, nullptr);
   impl_->ownsSignals = true;
+  sigprocmask(SIG_SETMASK, &before, nullptr);
   static bool atExitRegistered = false;
   if (!atExitRegistered) atExitRegistered = std::atexit(RestoreAtExit) == 0;
   return true;
@@ -186,6 +210,10 @@ bool TerminalConsole::OpenOn(FILE* input, FILE* output, const char* termType, st
   const int fd = fileno(output);
   const bool haveModes = tcgetattr(fd, &g_savedModes) == 0;
 
+  if (const auto missing = MissingFromTerminalType(term, fd)) {
+    error = std::string("the terminal type '") + term + "' " + *missing;
+    return false;
+  }
   im.screen = newterm(term, output, input);
   if (im.screen == nullptr) {
     error = std::string("the terminal type '") + term + "' is not known";

@@ -24,10 +24,11 @@ class TerminalConsole : public Console {
   TerminalConsole& operator=(const TerminalConsole&) = delete;
 
   // Takes over the terminal on stdin/stdout. Fails with a message, touching nothing, when
-  // stdin or stdout is not a terminal or the terminal type is unknown. Installs handlers
-  // so that SIGINT, SIGTERM, SIGHUP and SIGQUIT restore the terminal and end the program,
-  // and the crash signals (SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT) restore it and are
-  // raised again. A normal exit() also restores it.
+  // stdin or stdout is not a terminal or the terminal type is unknown or has no cursor
+  // addressing (such as "dumb"). Installs handlers so that SIGINT, SIGTERM, SIGHUP and
+  // SIGQUIT restore the terminal and end the program, and the crash signals (SIGSEGV,
+  // SIGBUS, SIGFPE, SIGILL, SIGABRT) restore it and are raised again. A normal exit()
+  // also restores it.
   bool Open(std::string& error);
   // Takes over a terminal on other streams (benchmarks and tests drive a pseudo-terminal
   // this way); `termType` may be null for $TERM. No signal handlers are installed.

@@ -146,6 +146,37 @@ TEST_F(LoadCommandTest, ClearBeforeLoadOption) {
   }
 }
 
+// A file that is not of the chosen format at all costs nothing: memory is cleared only once
+// the first record has been read.
+TEST_F(LoadCommandTest, FirstRecordThatFailsLeavesMemoryAlone) {
+  const struct {
+    const char* name;
+    std::string keys;
+    Bytes file;
+    std::vector<std::string> expected;
+  } cases[] = {
+      {"C source as HEX", "H", TextBytes("#include <reg51.h>\r\nvoid main(void) {}\r\n"),
+       {"Invalid File Format", "No absolute code/data has been loaded !"}},
+      {"empty HEX", "H", {}, {"Invalid File Format", "No absolute code/data has been loaded !"}},
+      {"bad checksum in the first record", "H", TextBytes(HexLine(0, 0, {1}, 1) + HexLine(1, 0, {})),
+       {"Checksum error", "No absolute code/data has been loaded !"}},
+      {"HEX as OMF-51", "O", ReadFixture("blink.hex"), {"Invalid File Format", "No absolute code/data has been loaded !"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_TRUE(optionClearBeforeLoad);
+    PutCodeByte(0x1234, 0x99);
+    blockFilled.fill(false);
+    blockFilled[4] = true;
+    messages.clear();
+    Load(c.keys, PutFile("input", c.file));
+    EXPECT_EQ(messages, c.expected);
+    EXPECT_EQ(GetCodeByte(0x1234), 0x99);
+    EXPECT_EQ(FilledBlockCount(), 1);
+    EXPECT_TRUE(blockFilled[4]);
+  }
+}
+
 TEST_F(LoadCommandTest, InvalidBinAddressLeavesMemoryAlone) {
   PutCodeByte(0x1234, 0x99);
   blockFilled[4] = true;

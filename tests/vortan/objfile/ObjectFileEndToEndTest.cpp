@@ -1,12 +1,17 @@
 // The real workbench in tmux: F1 loads, F2 saves, and the failures that must not cost a
 // file or the program. Files live in a directory of the test's own, the program's
 // working directory.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/ioctl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <thread>
 
 #include "ObjectFileTestData.h"
 #include "TempDirectory.h"
@@ -24,12 +29,12 @@ const std::string kOldFile = ":0100000001FE\r\n:00000001FF\r\n";
 class ObjectFileEndToEnd : public ::testing::Test {
  protected:
   // `fileBlocks` > 0 starts the program with a file size limit of that many 512-byte
-  // blocks and SIGXFSZ ignored, so that a write beyond it fails as on a full disk.
+  // blocks, SIGXFSZ at its default action, as a user's shell with `ulimit -f` leaves it.
   void StartAtMainMenu(int fileBlocks = 0) {
     TmuxOptions options;
     if (fileBlocks > 0) {
-      options.command = {"/bin/sh", "-c",
-                         "ulimit -f " + std::to_string(fileBlocks) + "; trap '' XFSZ; exec \"$0\"", VORTAN_PROGRAM};
+      options.command = {"/bin/sh", "-c", "ulimit -f " + std::to_string(fileBlocks) + "; exec \"$0\"",
+                         VORTAN_PROGRAM};
     } else {
       options.command = {VORTAN_PROGRAM};
     }
@@ -172,6 +177,32 @@ TEST_F(ObjectFileEndToEnd, FailedSavesKeepTheOldFileAndTheProgram) {
   EXPECT_TRUE(SaveOverExisting("B", "/dev/full", "O", "0000", "00FF", "File access error"));
   ExpectMainMenuAndExit();
   EXPECT_EQ(dir.EntryCount(), 1u);
+}
+
+// A save into a FIFO whose reader goes away in the middle: the rest of the write fails, and
+// the program reports it instead of ending.
+TEST_F(ObjectFileEndToEnd, SaveIntoAPipeWhoseReaderGoesAway) {
+  StartAtMainMenu();
+  const std::string fifo = dir.File("pipe");
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  const int reader = ::open(fifo.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  ASSERT_GE(reader, 0);
+  // A small pipe: the whole range as HEX can never fit into it.
+  ASSERT_GE(::fcntl(reader, F_SETPIPE_SZ, 4096), 0);
+  const size_t from = tmux->OutputSize();
+  Command("F2", "H", "HEX-Filename", "pipe");
+  AnswerQuestion("O");
+  Range("0000", "FFFF");
+  int waiting = 0;
+  for (auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+       waiting == 0 && std::chrono::steady_clock::now() < deadline;) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    ASSERT_EQ(::ioctl(reader, FIONREAD, &waiting), 0);
+  }
+  ::close(reader);
+  ASSERT_GT(waiting, 0) << "the save never started writing";
+  EXPECT_TRUE(tmux->WaitForOutput("File access error", from));
+  ExpectMainMenuAndExit();
 }
 
 }  // namespace

@@ -3,10 +3,16 @@
 #include "vortan/objfile/ObjectFileStore.h"
 
 #include <fcntl.h>
+#include <grp.h>
 #include <gtest/gtest.h>
+#include <sched.h>
+#include <sys/mount.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <array>
+#include <functional>
 #include <string>
 
 #include "TempDirectory.h"
@@ -83,6 +89,61 @@ TEST(SaveToFile, ReplacesLinkTargetKeepingPermissionsAndOwner) {
   EXPECT_EQ(targetInfo.st_uid, 4321u);
   EXPECT_EQ(targetInfo.st_gid, 4321u);
   EXPECT_EQ(ReadText(target), kNewRecord);
+}
+
+// Every name of a file with more than one link sees the new contents.
+TEST(SaveToFile, HardLinkedFileKeepsItsLinks) {
+  TempDirectory dir;
+  const std::string name = dir.File("code.hex"), other = dir.File("other.hex");
+  for (SaveMode mode : {SaveMode::kOverwrite, SaveMode::kAppendHex}) {
+    SCOPED_TRACE(static_cast<int>(mode));
+    ::unlink(other.c_str());
+    WriteText(name, kOldHex);
+    ASSERT_EQ(::link(name.c_str(), other.c_str()), 0);
+    ASSERT_TRUE(SaveToFile(name, kNewRecord, mode));
+    EXPECT_EQ(ReadText(other), ReadText(name));
+    EXPECT_EQ(ReadText(name), mode == SaveMode::kOverwrite ? kNewRecord : ":0100000001FE\r\n" + kNewRecord);
+    EXPECT_EQ(dir.EntryCount(), 2u);
+  }
+}
+
+// Runs `save` in a child process after `setUp` there: "saved", "save failed" or "set-up failed".
+std::string InChildProcess(const std::function<bool()>& setUp, const std::function<bool()>& save) {
+  const pid_t child = ::fork();
+  if (child == 0) ::_exit(!setUp() ? 2 : save() ? 0 : 1);
+  int status = 0;
+  if (child < 0 || ::waitpid(child, &status, 0) != child || !WIFEXITED(status)) return "child lost";
+  return std::array{"saved", "save failed", "set-up failed"}.at(WEXITSTATUS(status));
+}
+
+// Files that can be written but not replaced: the save writes them in place.
+TEST(SaveToFile, FileThatCannotBeReplacedIsWrittenInPlace) {
+  if (::geteuid() != 0) GTEST_SKIP() << "needs root to act as another user and to mount";
+  TempDirectory dir;
+  const std::string name = dir.File("shared.hex");
+  // Another user's file, writable by all, in a directory where everyone may create files
+  // but only a file's owner may remove or replace it.
+  WriteText(name, kOldHex);
+  ASSERT_EQ(::chown(name.c_str(), 4321, 4321), 0);
+  ASSERT_EQ(::chmod(name.c_str(), 0666), 0);
+  ASSERT_EQ(::chmod(dir.Path().c_str(), 01777), 0);
+  const auto asNobody = [] { return ::setgroups(0, nullptr) == 0 && ::setgid(65534) == 0 && ::setuid(65534) == 0; };
+  EXPECT_EQ(InChildProcess(asNobody, [&] { return SaveToFile(name, kNewRecord, SaveMode::kOverwrite); }), "saved");
+  EXPECT_EQ(ReadText(name), kNewRecord);
+  EXPECT_EQ(dir.EntryCount(), 1u);
+
+  // A file bind-mounted over another name: that name cannot be renamed over.
+  const std::string mounted = dir.File("mounted.hex"), source = dir.File("source.hex");
+  WriteText(mounted, "");
+  WriteText(source, kOldHex);
+  const auto bindMount = [&] {
+    return ::unshare(CLONE_NEWNS) == 0 && ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0 &&
+           ::mount(source.c_str(), mounted.c_str(), nullptr, MS_BIND, nullptr) == 0;
+  };
+  EXPECT_EQ(InChildProcess(bindMount, [&] { return SaveToFile(mounted, kNewRecord, SaveMode::kAppendHex); }),
+            "saved");
+  EXPECT_EQ(ReadText(source), ":0100000001FE\r\n" + kNewRecord);
+  EXPECT_EQ(dir.EntryCount(), 3u);
 }
 
 // A write that fails (here: beyond the file size limit) leaves the old file byte for byte,

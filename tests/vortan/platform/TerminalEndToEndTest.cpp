@@ -1,9 +1,19 @@
 // The key layer and the terminal handling end to end: the real programs in a real terminal
 // (tmux). The echo program shows every key byte the console delivers; the workbench itself
 // shows that the keys act and that the terminal is given back on every way out.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <poll.h>
+#include <sys/ioctl.h>
+#include <sys/wait.h>
+#include <termios.h>
+#include <unistd.h>
 
+#include <array>
+#include <chrono>
 #include <csignal>
+#include <cstdlib>
+#include <optional>
 #include <filesystem>
 #include <string>
 #include <thread>
@@ -305,6 +315,115 @@ TEST_F(Workbench, RefusesToStartWithoutATerminal) {
   EXPECT_NE(screen.find("must be a terminal"), std::string::npos) << screen;
   EXPECT_EQ(screen.find("exit=0"), std::string::npos) << screen;
   EXPECT_EQ(tmux_->Format("#{alternate_on}"), "0");
+}
+
+// A terminal that cannot place the cursor could show nothing of the full screen.
+TEST_F(Workbench, RefusesATerminalWithoutCursorAddressing) {
+  TmuxOptions options = Options(UnderShell({VORTAN_PROGRAM}));
+  options.term = "dumb";
+  options.workingDirectory = directory_.string();
+  tmux_ = std::make_unique<TmuxSession>(std::move(options));
+  ASSERT_TRUE(tmux_->Started()) << tmux_->StartError();
+  ASSERT_TRUE(tmux_->WaitForText("<modes")) << tmux_->Capture();
+  const std::string screen = tmux_->Capture();
+  EXPECT_NE(screen.find("vortan: the terminal type 'dumb' has no cursor addressing"), std::string::npos) << screen;
+  EXPECT_NE(screen.find("exit=1"), std::string::npos) << screen;
+  EXPECT_NE(screen.find("icanon echo <modes"), std::string::npos) << screen;
+  EXPECT_EQ(tmux_->Format("#{alternate_on}"), "0");
+}
+
+// ---------------------------------------------------------------- a hang-up during the start
+
+using Clock = std::chrono::steady_clock;
+using Microseconds = std::chrono::microseconds;
+
+struct HangUpRun {
+  std::string end = "no terminal";  // "restored", "modes left raw" or "not ended by the signal"
+  Microseconds titleShown{-1};      // when the title screen had reached the terminal (before the signal)
+};
+
+// The workbench on a pseudo-terminal of its own, hung up `delay` after its start (without a
+// delay: as soon as its title screen has reached the terminal). As under a shell, the
+// terminal's session leader is another process, which looks at the modes once the program
+// has ended (the end of the session would reset them).
+HangUpRun StartAndHangUp(std::optional<Microseconds> delay) {
+  HangUpRun run;
+  const int master = posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
+  int pidPipe[2];
+  if (master < 0 || grantpt(master) != 0 || unlockpt(master) != 0 || pipe2(pidPipe, O_CLOEXEC) != 0) return run;
+  const std::string slaveName = ptsname(master);
+  const winsize size = {25, 80, 0, 0};
+  ioctl(master, TIOCSWINSZ, &size);
+  const pid_t leader = fork();
+  if (leader == 0) {
+    setsid();
+    const int terminal = open(slaveName.c_str(), O_RDWR);  // the controlling terminal
+    const pid_t program = fork();
+    if (program == 0) {
+      for (int fd = 0; fd <= 2; ++fd) dup2(terminal, fd);
+      setenv("TERM", "xterm-256color", 1);
+      setenv("LANG", "C.UTF-8", 1);
+      execl(VORTAN_PROGRAM, VORTAN_PROGRAM, static_cast<char*>(nullptr));
+      _exit(127);
+    }
+    if (write(pidPipe[1], &program, sizeof program) != sizeof program) _exit(3);
+    int status = 0;
+    waitpid(program, &status, 0);
+    termios modes{};
+    if (tcgetattr(terminal, &modes) != 0) _exit(3);
+    if (!WIFSIGNALED(status) || WTERMSIG(status) != SIGHUP) _exit(2);
+    _exit((modes.c_lflag & (ICANON | ECHO)) == (ICANON | ECHO) ? 0 : 1);
+  }
+  close(pidPipe[1]);
+  pid_t program = -1;
+  const bool known = read(pidPipe[0], &program, sizeof program) == sizeof program;
+  close(pidPipe[0]);
+  // The program's output is read all the time, so that it never waits for the terminal.
+  std::string output;
+  const auto drain = [&](Microseconds wait) {
+    pollfd watch = {master, POLLIN, 0};
+    timespec timeout = {static_cast<time_t>(wait.count() / 1000000), static_cast<long>(wait.count() % 1000000) * 1000};
+    char buffer[4096];
+    while (ppoll(&watch, 1, &timeout, nullptr) > 0 && (watch.revents & POLLIN) != 0) {
+      const ssize_t got = read(master, buffer, sizeof buffer);
+      if (got <= 0) break;
+      output.append(buffer, static_cast<size_t>(got));
+      timeout = {0, 0};
+    }
+  };
+  const Clock::time_point start = Clock::now();
+  const Clock::time_point signalAt = start + delay.value_or(20s);
+  for (auto now = start; known && now < signalAt; now = Clock::now()) {
+    drain(std::chrono::duration_cast<Microseconds>(signalAt - now) + 1us);
+    if (run.titleShown < 0us && output.find("Press Key") != std::string::npos) {
+      run.titleShown = std::chrono::duration_cast<Microseconds>(Clock::now() - start);
+      if (!delay) break;
+    }
+  }
+  if (known) kill(program, SIGHUP);
+  int status = 0;
+  for (auto until = Clock::now() + 20s; Clock::now() < until;) {
+    if (waitpid(leader, &status, WNOHANG) == leader) break;
+    drain(10ms);
+  }
+  close(master);
+  if (WIFEXITED(status) && WEXITSTATUS(status) <= 2) {
+    run.end = std::array{"restored", "modes left raw", "not ended by the signal"}[WEXITSTATUS(status)];
+  }
+  return run;
+}
+
+// A hang-up at any moment of the start, from the first instant to beyond the title screen
+// in 120 steps: each time the program ends, and the terminal is as it was before.
+TEST(WorkbenchStart, GivesTheTerminalBackWhenHungUpAtAnyMomentOfItsStart) {
+  const HangUpRun title = StartAndHangUp(std::nullopt);
+  ASSERT_EQ(title.end, "restored");
+  ASSERT_GT(title.titleShown, 0us) << "the title screen never came";
+  const Microseconds step = title.titleShown / 100;
+  for (int i = 0; i < 120; ++i) {
+    SCOPED_TRACE(std::to_string((step * i).count()) + " us");
+    ASSERT_EQ(StartAndHangUp(step * i).end, "restored");
+  }
 }
 
 TEST(WorkbenchCommandLine, HelpAndVersionNeedNoTerminal) {

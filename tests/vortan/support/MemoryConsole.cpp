@@ -1,4 +1,4 @@
-#include "vortan/platform/MemoryConsole.h"
+#include "tests/vortan/support/MemoryConsole.h"
 
 #include <algorithm>
 

@@ -1,0 +1,42 @@
+#include "vortan/objfile/FileNamePrompt.h"
+
+#include <string>
+
+#include "vortan/ui/ConsoleServices.h"
+#include "vortan/ui/LineInput.h"
+#include "vortan/ui/Screen.h"
+#include "vortan/ui/Workbench.h"
+
+namespace vortan {
+
+namespace {
+
+constexpr int kLabelColumn = 3, kNameColumn = 18, kNameWidth = 39;
+constexpr int kBlack = 0, kBlue = 1;
+
+std::string_view FormatName(char format) {
+  switch (format) {
+    case 'O':
+      return "OBJ";
+    case 'B':
+      return "BIN";
+    default:
+      return "HEX";
+  }
+}
+
+}  // namespace
+
+void AskFileName(char format, std::string_view offered) {
+  const int row = ScreenLayout.promptRow;
+  PutText(kLabelColumn, row, std::string(FormatName(format)) + "-Filename : ");
+  ShowCursor();
+  fileNameText = offered;
+  bool changed = false;
+  SetTextBackground(kBlack);
+  EditLine(kNameColumn, row, kNameWidth, fileNameText, changed, true, editExitKey, editExitScan);
+  SetTextBackground(kBlue);
+  HideCursor();
+}
+
+}  // namespace vortan
