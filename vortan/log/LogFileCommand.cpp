@@ -5,7 +5,7 @@
 #include "vortan/log/LogFile.h"
 #include "vortan/objfile/ConfirmFileWrite.h"
 #include "vortan/ui/ConsoleServices.h"
-#include "vortan/ui/LineInput.h"
+#include "vortan/ui/FileNameInput.h"
 #include "vortan/ui/Messages.h"
 #include "vortan/ui/Screen.h"
 #include "vortan/ui/Workbench.h"
@@ -43,7 +43,7 @@ void OpenDialog() {
   bool changed = false;
   ShowCursor();
   SetTextColors(kWhite, kBlack);
-  EditLine(kNameColumn, ScreenLayout.promptRow, kNameWidth, name, changed, true, editExitKey, editExitScan);
+  EditFileName(kNameColumn, ScreenLayout.promptRow, kNameWidth, name, changed, editExitKey, editExitScan);
   SetTextColors(kWhite, kBlue);
   HideCursor();
 

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "vortan/ui/ConsoleServices.h"
-#include "vortan/ui/LineInput.h"
+#include "vortan/ui/FileNameInput.h"
 #include "vortan/ui/Screen.h"
 #include "vortan/ui/Workbench.h"
 
@@ -34,7 +34,7 @@ void AskFileName(char format, std::string_view offered) {
   fileNameText = offered;
   bool changed = false;
   SetTextBackground(kBlack);
-  EditLine(kNameColumn, row, kNameWidth, fileNameText, changed, true, editExitKey, editExitScan);
+  EditFileName(kNameColumn, row, kNameWidth, fileNameText, changed, editExitKey, editExitScan);
   SetTextBackground(kBlue);
   HideCursor();
 }
