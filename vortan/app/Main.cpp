@@ -3,6 +3,7 @@
 
 #include <csignal>
 #include <cstdio>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -57,7 +58,12 @@ int main(int argc, char** argv) {
     return 1;
   }
   vortan::AttachConsole(&terminal);
-  const int exitCode = vortan::RunWorkbench(arguments);
+  std::optional<vortan::StartFile> startFile;
+  if (line.file) {
+    startFile = vortan::StartFile{*line.file, line.format != 0 ? line.format : vortan::FormatFromFileName(*line.file),
+                                  line.binStart.value_or(0)};
+  }
+  const int exitCode = vortan::RunWorkbench(arguments, startFile);
   terminal.Close();
   return exitCode;
 }

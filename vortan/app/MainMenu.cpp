@@ -52,13 +52,17 @@ bool DispatchMainMenuKey(uint8_t key) {
   return true;
 }
 
+void ShowMainMenuPrompt() {
+  ClearMessageLine();
+  PutText(3, ScreenLayout.promptRow, "Select Base Function ");
+}
+
 void MainMenuLoop() {
   for (;;) {
     uint8_t key = ReadKeyByte();
     if (key == 0) key = ReadKeyByte();
     if (!DispatchMainMenuKey(key)) return;
-    ClearMessageLine();
-    PutText(3, ScreenLayout.promptRow, "Select Base Function ");
+    ShowMainMenuPrompt();
   }
 }
 

@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "vortan/log/LogFile.h"
+#include "vortan/objfile/LoadCommand.h"
 #include "vortan/ui/ConsoleServices.h"
 #include "vortan/app/MainMenu.h"
 #include "vortan/ui/MainScreen.h"
@@ -74,7 +75,7 @@ void ShowTitleScreen() {
   DrawMainMenu();
 }
 
-int RunWorkbench(const std::vector<std::string>& arguments) {
+int RunWorkbench(const std::vector<std::string>& arguments, const std::optional<StartFile>& file) {
   const int startTextMode = GetTextMode();
   ResetWorkbenchState();
   currentMcu = 0;
@@ -96,6 +97,10 @@ int RunWorkbench(const std::vector<std::string>& arguments) {
   }
   ShowMcuStatus();
   ShowLogStatus();
+  if (file) {
+    LoadNamedFile(file->name, file->format, file->binStart);
+    ShowMainMenuPrompt();
+  }
 
   MainMenuLoop();
 

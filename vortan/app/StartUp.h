@@ -1,5 +1,7 @@
 #pragma once
 // The workbench from its first screen to Esc.
+#include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -10,7 +12,13 @@ namespace vortan {
 int PrepareWorkbench();
 // Start-up on the attached console (options, "/43" arguments, layout, title screen, MCU
 // type, status fields), the main menu loop, and the exit. Returns the exit code.
-int RunWorkbench(const std::vector<std::string>& arguments);
+// A file named on the command line, loaded once the main screen is up.
+struct StartFile {
+  std::string name;
+  char format = 'B';  // 'H', 'O' or 'B'
+  uint16_t binStart = 0;
+};
+int RunWorkbench(const std::vector<std::string>& arguments, const std::optional<StartFile>& file = std::nullopt);
 
 // Draws the whole main screen with the title window, waits for a key, then draws the main
 // screen (DrawMainMenu, vortan/ui/MainScreen.h).

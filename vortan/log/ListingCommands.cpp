@@ -7,6 +7,7 @@
 #include "vortan/log/LogFileCommand.h"
 #include "vortan/log/SymbolLists.h"
 #include "vortan/ui/ConsoleServices.h"
+#include "vortan/ui/FileNameInput.h"
 #include "vortan/ui/LineInput.h"
 #include "vortan/ui/Messages.h"
 #include "vortan/ui/Screen.h"
@@ -18,7 +19,7 @@ namespace {
 
 void BlankMessageRow() { PutTextAttr(2, ScreenLayout.messageRow, std::string(56, ' '), kAttrPanel); }
 
-void ShowWritingTo() { PutText(3, ScreenLayout.promptRow, "Writing to File " + logFileName); }
+void ShowWritingTo() { PutText(3, ScreenLayout.promptRow, "Writing to File " + ShortenedFileName(logFileName, kMessageAreaWidth - 16)); }
 
 // True for S (symbol lists), false for D (code listing); any other key is asked again.
 bool AskSymbolsOrData() {

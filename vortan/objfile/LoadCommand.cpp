@@ -12,6 +12,7 @@
 #include "vortan/objfile/ObjectFileStore.h"
 #include "vortan/objfile/ObjectRecordReader.h"
 #include "vortan/ui/ConsoleServices.h"
+#include "vortan/ui/FileNameInput.h"
 #include "vortan/ui/LineInput.h"
 #include "vortan/ui/Messages.h"
 #include "vortan/ui/Screen.h"
@@ -59,6 +60,35 @@ void ShowByteTotal(uint32_t total) {
 
 }  // namespace
 
+namespace {
+
+// Reads the open file into code memory from the message row's "is loaded" on, and shows the
+// total or what stopped it. A binary file is placed from `binStart` on.
+void StoreFileShowingTotal(InputFile& file, char format, uint32_t binStart) {
+  objectReader.fileFormat = format;
+  objectReader.fileSize = static_cast<uint32_t>(std::min<uint64_t>(file.Size(), 0xFFFFFFFF));
+  objectReader.ResetReader(file);
+  ClearMessageLine();
+  PutText(3, ScreenLayout.messageRow,
+          "File " + ShortenedFileName(fileNameText, kMessageAreaWidth - 15) + " is loaded");
+  const LoadOutcome outcome = StoreRecords(objectReader, binStart);
+  if (const auto message = StopMessage(outcome.status)) ShowError(*message);
+  ShowByteTotal(outcome.byteTotal);
+  ClearMessageLine();
+}
+
+// An empty name is refused as such: every text, "," included, can name a file here.
+std::unique_ptr<InputFile> OpenNamedFile() {
+  std::unique_ptr<InputFile> file = fileNameText.empty() ? nullptr : InputFile::Open(fileNameText);
+  if (file == nullptr) {
+    ShowError(Message::FileAccessError);
+    ClearMessageLine();
+  }
+  return file;
+}
+
+}  // namespace
+
 void LoadCommand() {
   const char format = SelectFileFormat(kLoadFormats);
   if (format == 0) return;
@@ -67,36 +97,27 @@ void LoadCommand() {
 
   const int messageRow = ScreenLayout.messageRow;
   AskFileName(format, " ");  // the previous name is not offered
-
-  // An empty name is refused as such: every text, "," included, can name a file here.
-  std::unique_ptr<InputFile> file = fileNameText.empty() ? nullptr : InputFile::Open(fileNameText);
-  if (file == nullptr) {
-    ShowError(Message::FileAccessError);
-    ClearMessageLine();
-    return;
-  }
-  objectReader.fileFormat = format;
-  objectReader.fileSize = static_cast<uint32_t>(std::min<uint64_t>(file->Size(), 0xFFFFFFFF));
-  objectReader.ResetReader(*file);
+  std::unique_ptr<InputFile> file = OpenNamedFile();
+  if (file == nullptr) return;
 
   uint32_t binStart = 0;
-  bool addressOk = true;
   if (format == 'B') {
+    bool addressOk = true;
     PutText(3, messageRow, "Start Address: ");
     binStart = ReadHexWord(kAddressColumn, messageRow, addressOk);
-    if (!addressOk) ShowError(Message::InvalidAddress);
+    if (!addressOk) {
+      ShowError(Message::InvalidAddress);
+      ShowByteTotal(0);
+      ClearMessageLine();
+      return;
+    }
   }
-  uint32_t total = 0;
-  if (addressOk) {
-    ClearMessageLine();
-    PutText(3, messageRow, "File " + fileNameText + " is loaded");
-    const LoadOutcome outcome = StoreRecords(objectReader, binStart);
-    total = outcome.byteTotal;
-    if (const auto message = StopMessage(outcome.status)) ShowError(*message);
-  }
-  file.reset();
-  ShowByteTotal(total);
-  ClearMessageLine();
+  StoreFileShowingTotal(*file, format, binStart);
+}
+
+void LoadNamedFile(const std::string& name, char format, uint16_t binStart) {
+  fileNameText = name;
+  if (std::unique_ptr<InputFile> file = OpenNamedFile()) StoreFileShowingTotal(*file, format, binStart);
 }
 
 }  // namespace vortan

@@ -9,6 +9,7 @@
 #include "vortan/objfile/ObjectFileStore.h"
 #include "vortan/objfile/ObjectFileWriters.h"
 #include "vortan/ui/ConsoleServices.h"
+#include "vortan/ui/FileNameInput.h"
 #include "vortan/ui/LineInput.h"
 #include "vortan/ui/Messages.h"
 #include "vortan/ui/Screen.h"
@@ -68,7 +69,7 @@ void SaveCommand() {
   if (!AskRange(start, end)) return;
 
   ClearMessageLine();
-  PutText(3, ScreenLayout.promptRow, "File " + fileNameText + " is created");
+  PutText(3, ScreenLayout.promptRow, "File " + ShortenedFileName(fileNameText, kMessageAreaWidth - 16) + " is created");
   std::string contents;
   if (hex) {
     WriteHexFile(contents, start, end);

@@ -11,7 +11,7 @@ namespace vortan {
 namespace {
 
 constexpr int kMessageColumn = 3;
-constexpr size_t kMessageWidth = 55;
+constexpr size_t kMessageWidth = kMessageAreaWidth;
 // The cursor stands at most on the last place of a full name, as in a full field.
 constexpr size_t kLastCursor = kMaxFileNameLength - 1;
 
@@ -106,6 +106,12 @@ void ClearCandidates() {
 }
 
 }  // namespace
+
+std::string ShortenedFileName(const std::string& name, size_t room) {
+  if (name.size() <= room) return name;
+  if (room <= 3) return name.substr(name.size() - room);
+  return "..." + name.substr(name.size() - (room - 3));
+}
 
 void EditFileName(int x, int y, int width, std::string& text, bool& changed, uint8_t& exitKey,
                   uint8_t& exitScan, const DirectoryLister& list) {

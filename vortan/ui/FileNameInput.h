@@ -18,4 +18,11 @@ constexpr size_t kMaxFileNameLength = 255;
 void EditFileName(int x, int y, int width, std::string& text, bool& changed, uint8_t& exitKey,
                   uint8_t& exitScan, const DirectoryLister& list = ListDirectory);
 
+// A name as a message shows it in `room` columns: whole when it fits, else "..." and its end,
+// so that a long path never runs into the status fields beside the message area.
+std::string ShortenedFileName(const std::string& name, size_t room);
+
+// The room a message about a file leaves for the name: the message area is 55 columns.
+constexpr size_t kMessageAreaWidth = 55;
+
 }  // namespace vortan

@@ -126,4 +126,36 @@ TEST_F(StartUpEndToEnd, WithoutSymbolFileErrorFourteenAndNoType) {
   EXPECT_EQ(tmux.WaitForExit(), 0);
 }
 
+TEST_F(StartUpEndToEnd, FileNamedOnTheCommandLineIsLoadedAfterTheTitle) {
+  WriteSymbols();
+  // LJMP 0030H at 0000h, MOV SP,#60H at 0030h.
+  std::ofstream(directory / "prog.hex") << ":03000000020030CB\r\n:0300300075816077\r\n:00000001FF\r\n";
+  auto tmux = Start({"prog.hex", "/43"}, 50);
+  ASSERT_TRUE(tmux->WaitForText("Press Key"));
+  EXPECT_EQ(tmux->Capture().find("is loaded"), std::string::npos);  // not before the title key
+  tmux->SendKeys({"Space"});
+  EXPECT_TRUE(tmux->WaitForText("Total bytes loaded : 0006H"));
+  EXPECT_TRUE(tmux->WaitForText("Select Base Function"));
+  tmux->SendKeys({"F4"});
+  ASSERT_TRUE(tmux->WaitForText("Start Address"));
+  tmux->SendText("0");
+  tmux->SendKeys({"Enter"});
+  EXPECT_TRUE(tmux->WaitForText("0000 : 02 00 30    LJMP     0030H"));
+  tmux->SendKeys({"Escape"});
+  ASSERT_TRUE(tmux->WaitForText("Select Base Function"));
+  tmux->SendKeys({"Escape"});
+  EXPECT_EQ(tmux->WaitForExit(), 0);
+}
+
+TEST_F(StartUpEndToEnd, FileThatCannotBeReadIsReportedAndTheWorkbenchRuns) {
+  WriteSymbols();
+  auto tmux = Start({"missing.hex"});
+  ASSERT_TRUE(tmux->WaitForText("Press Key"));
+  tmux->SendKeys({"Space"});
+  EXPECT_TRUE(tmux->WaitForText("File access error"));
+  EXPECT_TRUE(tmux->WaitForText("Select Base Function"));
+  tmux->SendKeys({"Escape"});
+  EXPECT_EQ(tmux->WaitForExit(), 0);
+}
+
 }  // namespace
