@@ -12,6 +12,8 @@
 #include <fstream>
 #include <sstream>
 
+#include "tests/vortan/support/As31RoundTrip.h"
+
 extern char** environ;
 
 namespace {
@@ -33,23 +35,22 @@ struct RunResult {
   std::string out, err;
 };
 
-// Runs vortan with `arguments` in `directory`, standard input from `input` (or /dev/null).
-RunResult RunVortan(const std::vector<std::string>& arguments, const fs::path& directory, const fs::path& input = "/dev/null") {
+// Runs `words` (a program found on PATH and its arguments) in `directory`, standard input
+// from `input` (or /dev/null).
+RunResult RunProgram(std::vector<std::string> words, const fs::path& directory, const fs::path& input = "/dev/null") {
   const fs::path out = directory / "stdout.txt", err = directory / "stderr.txt";
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_addopen(&actions, 0, input.c_str(), O_RDONLY, 0);
   posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
   posix_spawn_file_actions_addopen(&actions, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-  std::vector<std::string> words{VORTAN_PROGRAM};
-  words.insert(words.end(), arguments.begin(), arguments.end());
   std::vector<char*> argv;
   for (std::string& word : words) argv.push_back(word.data());
   argv.push_back(nullptr);
   const fs::path before = fs::current_path();
   fs::current_path(directory);
   pid_t pid = -1;
-  const int spawned = posix_spawn(&pid, VORTAN_PROGRAM, &actions, nullptr, argv.data(), environ);
+  const int spawned = posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ);
   fs::current_path(before);
   posix_spawn_file_actions_destroy(&actions);
   RunResult run;
@@ -60,6 +61,13 @@ RunResult RunVortan(const std::vector<std::string>& arguments, const fs::path& d
   run.out = ReadAll(out);
   run.err = ReadAll(err);
   return run;
+}
+
+RunResult RunVortan(const std::vector<std::string>& arguments, const fs::path& directory,
+                    const fs::path& input = "/dev/null") {
+  std::vector<std::string> words{VORTAN_PROGRAM};
+  words.insert(words.end(), arguments.begin(), arguments.end());
+  return RunProgram(words, directory, input);
 }
 
 class BatchListingEndToEnd : public ::testing::Test {
@@ -141,6 +149,31 @@ TEST_F(BatchListingEndToEnd, HelpAndVersionGoToStandardOutput) {
   EXPECT_NE(help.out.find("--no-symbols"), std::string::npos);
   const RunResult version = RunVortan({"--version"}, dir);
   EXPECT_EQ(version.out, "vortan V3.0\n");
+}
+
+// The Assembler form on standard output is a source text: assembled again by as31, a real
+// compiled program (with its tables between the code) gives back its bytes.
+TEST_F(BatchListingEndToEnd, AssemblerFormAssemblesBackToTheImage) {
+  fs::copy_file(fs::path(LOG_FIXTURE_DIR) / "serial-echo.hex", dir / "serial-echo.hex");
+  const testsupport::ByteMap image = testsupport::HexBytes(ReadAll(dir / "serial-echo.hex"));
+  for (const char* symbols : {"--mcu=8051", "--no-symbols"}) {
+    SCOPED_TRACE(symbols);
+    const RunResult listing = RunVortan({"--list", "serial-echo.hex", "--asm", symbols}, dir);
+    ASSERT_EQ(listing.status, 0) << listing.err;
+    std::ofstream(dir / "echo.asm") << testsupport::As31Spelling(listing.out);
+    const RunResult as31 = RunProgram({"as31", "-Fhex", "-Oecho.hex", "echo.asm"}, dir);
+    ASSERT_EQ(as31.status, 0) << as31.out << as31.err;
+    // Every byte of the file comes back; the gaps between its records were listed as the
+    // 00h they hold in code memory.
+    const testsupport::ByteMap assembled = testsupport::HexBytes(ReadAll(dir / "echo.hex"));
+    EXPECT_EQ(assembled.begin()->first, image.begin()->first);
+    EXPECT_EQ(assembled.rbegin()->first, image.rbegin()->first);
+    for (const auto& [address, byte] : assembled) {
+      const auto found = image.find(address);
+      EXPECT_EQ(byte, found == image.end() ? 0 : found->second) << std::hex << address;
+    }
+    for (const auto& [address, byte] : image) EXPECT_TRUE(assembled.contains(address)) << std::hex << address;
+  }
 }
 
 }  // namespace
