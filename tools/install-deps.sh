@@ -2,7 +2,7 @@
 # Installs the Debian packages the build and the tests need, when any is missing (as31, an
 # 8051 assembler, assembles the LOG file's assembler listings again in the tests).
 set -e
-packages="cmake make g++ pkg-config libgtest-dev libgmock-dev libbenchmark-dev libncurses-dev tmux as31"
+packages="cmake make g++ pkg-config libgtest-dev libgmock-dev libbenchmark-dev libncurses-dev tmux as31 man-db"
 missing=""
 for p in $packages; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing="$missing $p"
