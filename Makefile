@@ -5,7 +5,12 @@ JOBS ?= $(shell nproc)
 # for an acknowledge); on a loaded machine a test that loses such a race gets one more run.
 CTEST_FLAGS ?= --output-on-failure -j $(JOBS) --timeout 300 --repeat until-pass:2
 
-.PHONY: all deps build build-asan run test test-plain test-asan bench clean
+# `make fuzz` builds the libFuzzer programs with clang in build-fuzz and runs each for
+# FUZZ_SECONDS, then the key-storm through the workbench with VORTAN_STORM_KEYS keys.
+FUZZ_SECONDS ?= 60
+VORTAN_STORM_KEYS ?= 1000000
+
+.PHONY: all deps build build-asan run test test-plain test-asan bench fuzz clean
 
 all: build
 
@@ -35,5 +40,12 @@ test: test-plain test-asan
 bench: build
 	@for b in build/benchmarks/bench_*; do [ -x "$$b" ] && echo "== $$b" && "$$b"; done
 
+fuzz: deps
+	@./tools/install-fuzz-deps.sh
+	cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ \
+	  -DTOOLS_FUZZ=ON -DTOOLS_BENCHMARKS=OFF
+	cmake --build build-fuzz -j $(JOBS) --target fuzz_all test_vortan_key_storm
+	FUZZ_SECONDS=$(FUZZ_SECONDS) VORTAN_STORM_KEYS=$(VORTAN_STORM_KEYS) ./tools/run-fuzz.sh build-fuzz
+
 clean:
-	rm -rf build build-asan
+	rm -rf build build-asan build-fuzz
