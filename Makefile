@@ -10,7 +10,7 @@ CTEST_FLAGS ?= --output-on-failure -j $(JOBS) --timeout 300 --repeat until-pass:
 FUZZ_SECONDS ?= 60
 VORTAN_STORM_KEYS ?= 1000000
 
-.PHONY: all deps build build-asan run test test-plain test-asan bench fuzz clean
+.PHONY: all deps build build-asan run test test-plain test-asan bench fuzz install clean
 
 all: build
 
@@ -46,6 +46,11 @@ fuzz: deps
 	  -DTOOLS_FUZZ=ON -DTOOLS_BENCHMARKS=OFF
 	cmake --build build-fuzz -j $(JOBS) --target fuzz_all test_vortan_key_storm
 	FUZZ_SECONDS=$(FUZZ_SECONDS) VORTAN_STORM_KEYS=$(VORTAN_STORM_KEYS) ./tools/run-fuzz.sh build-fuzz
+
+# Installs vortan, pavo, VORTAN.SYM and the man pages under PREFIX.
+PREFIX ?= /usr/local
+install: build
+	cmake --install build --prefix $(PREFIX)
 
 clean:
 	rm -rf build build-asan build-fuzz

@@ -36,7 +36,11 @@ std::string ProgramDirectory() {
 
 std::optional<std::string> FindSymbolFile() {
   std::vector<std::string> directories{"."};
-  if (std::string own = ProgramDirectory(); !own.empty()) directories.push_back(own);
+  if (std::string own = ProgramDirectory(); !own.empty()) {
+    directories.push_back(own);
+    // An installed program finds its data beside bin/, wherever the tree was installed to.
+    directories.push_back(own + "/../share/vortan");
+  }
   directories.push_back(VORTAN_DATA_DIR);
   for (const std::string& directory : directories) {
     for (const char* name : {"VORTAN.SYM", "vortan.sym"}) {

@@ -1,0 +1,87 @@
+#include "vortan/app/CommandLine.h"
+
+#include <gtest/gtest.h>
+
+namespace vortan {
+namespace {
+
+std::vector<std::string> Words(std::initializer_list<const char*> words) { return {words.begin(), words.end()}; }
+
+TEST(CommandLineTest, WorkbenchWithAFileInAnyOrder) {
+  for (const auto& words : {Words({"/43", "prog.hex"}), Words({"prog.hex", "/43"})}) {
+    const CommandLineParse parse = ParseCommandLine(words);
+    ASSERT_EQ(parse.error, "");
+    EXPECT_EQ(parse.line.mode, RunMode::Workbench);
+    EXPECT_TRUE(parse.line.tallScreen);
+    EXPECT_EQ(parse.line.file, "prog.hex");
+  }
+  const CommandLineParse bin = ParseCommandLine(Words({"rom.img", "--format", "BIN", "--at=8000"}));
+  ASSERT_EQ(bin.error, "");
+  EXPECT_EQ(bin.line.format, 'B');
+  EXPECT_EQ(bin.line.binStart, 0x8000);
+}
+
+TEST(CommandLineTest, ListingsTakeTheirSwitches) {
+  const CommandLineParse list =
+      ParseCommandLine(Words({"--list", "prog.hex", "--from", "100", "--to=1FF", "--mcu", "8052", "--asm"}));
+  ASSERT_EQ(list.error, "");
+  EXPECT_EQ(list.line.mode, RunMode::CodeListing);
+  EXPECT_EQ(list.line.from, 0x100);
+  EXPECT_EQ(list.line.to, 0x1FF);
+  EXPECT_EQ(list.line.mcu, "8052");
+  EXPECT_TRUE(list.line.assemblerFormat);
+  EXPECT_TRUE(list.line.symbols);
+
+  const CommandLineParse dump = ParseCommandLine(Words({"-", "--dump", "--format", "hex"}));
+  ASSERT_EQ(dump.error, "");
+  EXPECT_EQ(dump.line.mode, RunMode::DataListing);
+  EXPECT_EQ(dump.line.file, "-");
+  EXPECT_FALSE(dump.line.from.has_value());
+
+  EXPECT_FALSE(ParseCommandLine(Words({"--list", "a.hex", "--no-symbols"})).line.symbols);
+  EXPECT_EQ(ParseCommandLine(Words({"--list", "--", "-odd.hex"})).line.file, "-odd.hex");
+}
+
+TEST(CommandLineTest, HelpAndVersionWinOverTheRest) {
+  EXPECT_EQ(ParseCommandLine(Words({"--list", "x.hex", "--help"})).line.mode, RunMode::Help);
+  EXPECT_EQ(ParseCommandLine(Words({"-h"})).line.mode, RunMode::Help);
+  EXPECT_EQ(ParseCommandLine(Words({"--version", "--help"})).line.mode, RunMode::Help);
+  EXPECT_EQ(ParseCommandLine(Words({"--version"})).line.mode, RunMode::Version);
+}
+
+TEST(CommandLineTest, UsageErrorsNameTheFault) {
+  const struct {
+    std::vector<std::string> words;
+    const char* error;
+  } cases[] = {
+      {Words({"--hlep"}), "unknown option '--hlep'"},
+      {Words({"-x"}), "unknown option '-x'"},
+      {Words({"a.hex", "b.hex"}), "more than one file: 'a.hex' and 'b.hex'"},
+      {Words({"--list"}), "--list needs a file"},
+      {Words({"--list", "a.hex", "--dump"}), "--list and --dump exclude each other"},
+      {Words({"--list", "a.hex", "--from"}), "option '--from' needs a value"},
+      {Words({"--list", "a.hex", "--from", "10000"}), "invalid address '10000' for --from"},
+      {Words({"--list", "a.hex", "--to", "12G"}), "invalid address '12G' for --to"},
+      {Words({"--list", "a.hex", "--from", "200", "--to", "100"}), "--from is greater than --to"},
+      {Words({"--dump", "a.hex", "--mcu", "8052"}), "--mcu and --no-symbols apply to --list only"},
+      {Words({"a.hex", "--asm"}), "--from, --to, --mcu, --no-symbols and --asm need --list or --dump"},
+      {Words({"-"}), "standard input can be read by --list and --dump only"},
+      {Words({"--format", "srec", "a"}), "unknown format 'srec' (hex, omf or bin)"},
+      {Words({"--at", "0"}), "--format and --at need a file"},
+      {Words({"--asm=1", "--list", "a"}), "option '--asm' takes no value"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(ParseCommandLine(c.words).error, c.error) << c.words[0];
+  }
+}
+
+TEST(CommandLineTest, FormatFollowsTheExtension) {
+  const std::pair<const char*, char> cases[] = {
+      {"prog.hex", 'H'}, {"PROG.HEX", 'H'}, {"a.ihx", 'H'}, {"m.omf", 'O'}, {"m.OBJ", 'O'},
+      {"m.abs", 'O'},    {"rom.bin", 'B'},  {"rom", 'B'},   {"dir.hex/rom", 'B'}, {".hex", 'H'},
+  };
+  for (const auto& [name, format] : cases) EXPECT_EQ(FormatFromFileName(name), format) << name;
+}
+
+}  // namespace
+}  // namespace vortan

@@ -1,0 +1,38 @@
+#pragma once
+// What the words after "vortan" ask for: the workbench (maybe with a file loaded at start),
+// a listing written to standard output for a script, help or the version.
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace vortan {
+
+enum class RunMode { Workbench, CodeListing, DataListing, Help, Version };
+
+struct CommandLine {
+  RunMode mode = RunMode::Workbench;
+  bool tallScreen = false;            // "/43"
+  std::optional<std::string> file;    // "-" is standard input (listings only)
+  char format = 0;                    // 'H', 'O', 'B'; 0 = from the file name's extension
+  std::optional<uint16_t> binStart;   // --at: where a binary file is placed (default 0000h)
+  std::optional<uint16_t> from, to;   // --from / --to of a listing
+  std::optional<std::string> mcu;     // --mcu NAME
+  bool symbols = true;                // --no-symbols turns them off
+  bool assemblerFormat = false;       // --asm
+};
+
+struct CommandLineParse {
+  CommandLine line;
+  std::string error;  // empty when the words make sense
+};
+
+CommandLineParse ParseCommandLine(const std::vector<std::string>& arguments);
+
+// The load format a file name suggests: .hex and .ihx are HEX, .omf, .obj and .abs are
+// OMF-51 (either case), anything else is binary.
+char FormatFromFileName(const std::string& name);
+
+extern const char* const kCommandLineUsage;
+
+}  // namespace vortan

@@ -1,0 +1,165 @@
+#include "vortan/ui/FileNameInput.h"
+
+#include <algorithm>
+
+#include "vortan/ui/ConsoleServices.h"
+#include "vortan/ui/Screen.h"
+#include "vortan/ui/Workbench.h"
+
+namespace vortan {
+
+namespace {
+
+constexpr int kMessageColumn = 3;
+constexpr size_t kMessageWidth = 55;
+// The cursor stands at most on the last place of a full name, as in a full field.
+constexpr size_t kLastCursor = kMaxFileNameLength - 1;
+
+class ScrollingField {
+ public:
+  ScrollingField(int x, int y, int width, std::string text) : x_(x), y_(y), width_(static_cast<size_t>(width)) {
+    buf_ = std::move(text);
+    if (buf_.size() > kMaxFileNameLength) buf_.resize(kMaxFileNameLength);
+  }
+
+  void Type(char ch) {
+    if (cursor_ == 0) {
+      buf_.assign(1, ch);  // typing at the start replaces the whole name
+    } else {
+      PadTo(cursor_);
+      buf_.insert(cursor_, 1, ch);
+      if (buf_.size() > kMaxFileNameLength) buf_.resize(kMaxFileNameLength);
+    }
+    cursor_ = std::min(cursor_ + 1, kLastCursor);
+  }
+  void Backspace() {
+    if (cursor_ == 0) return;
+    --cursor_;
+    if (cursor_ < buf_.size()) buf_.erase(cursor_, 1);
+  }
+  void Delete() {
+    if (cursor_ < buf_.size()) buf_.erase(cursor_, 1);
+  }
+  void Home() { cursor_ = 0; }
+  void End() { cursor_ = std::min(Trimmed().size(), kLastCursor); }
+  void Left() {
+    if (cursor_ > 0) --cursor_;
+  }
+  // Right runs over the blanks after the name up to the field's last cell, as in any field.
+  void Right() {
+    if (cursor_ < std::max(buf_.size(), width_ - 1) && cursor_ < kLastCursor) ++cursor_;
+  }
+  void Replace(const std::string& text) {
+    buf_ = text.substr(0, kMaxFileNameLength);
+    End();
+  }
+
+  std::string Trimmed() const {
+    const size_t end = buf_.find_last_not_of(' ');
+    return end == std::string::npos ? std::string() : buf_.substr(0, end + 1);
+  }
+
+  // Shows the part of the name around the cursor and puts the cursor on its cell. Before the
+  // first key a default name longer than the field is shown whole, as in every field; the
+  // cells it covered beyond the field are wiped by the next show.
+  void Show() {
+    if (cursor_ < offset_) offset_ = cursor_;
+    if (cursor_ >= offset_ + width_) offset_ = cursor_ - width_ + 1;
+    std::string shown = shownOnce_ ? (offset_ < buf_.size() ? buf_.substr(offset_, width_) : std::string()) : buf_;
+    shown.resize(std::max(shown.size(), width_), ' ');
+    const size_t covered = shown.size();
+    if (shown.size() < lastCovered_) shown.resize(lastCovered_, ' ');
+    lastCovered_ = covered;
+    shownOnce_ = true;
+    MoveCursor(x_, y_);
+    WriteAtCursor(shown);
+    MoveCursor(x_ + static_cast<int>(cursor_ - offset_), y_);
+  }
+
+ private:
+  void PadTo(size_t length) {
+    if (buf_.size() < length) buf_.resize(length, ' ');
+  }
+
+  int x_, y_;
+  size_t width_;
+  std::string buf_;
+  size_t cursor_ = 0;
+  size_t offset_ = 0;
+  bool shownOnce_ = false;
+  size_t lastCovered_ = 0;
+};
+
+void ShowCandidates(const std::vector<std::string>& names) {
+  std::string line;
+  for (const std::string& name : names) {
+    if (!line.empty()) line += "  ";
+    line += name;
+  }
+  if (line.size() > kMessageWidth) line = line.substr(0, kMessageWidth - 3) + "...";
+  line.resize(kMessageWidth, ' ');
+  PutTextAttr(kMessageColumn, ScreenLayout.messageRow, line, kAttrKey);
+}
+
+void ClearCandidates() {
+  PutText(kMessageColumn, ScreenLayout.messageRow, std::string(kMessageWidth, ' '));
+}
+
+}  // namespace
+
+void EditFileName(int x, int y, int width, std::string& text, bool& changed, uint8_t& exitKey,
+                  uint8_t& exitScan, const DirectoryLister& list) {
+  ScrollingField field(x, y, width, text);
+  field.Show();
+  changed = false;
+  bool lastWasTab = false, candidatesShown = false;
+
+  for (;;) {
+    const uint8_t key = ReadKeyByte();
+    if (candidatesShown && key != kKeyTab) {
+      ClearCandidates();
+      candidatesShown = false;
+    }
+    const bool tab = key == kKeyTab;
+    if (key == kKeyEnter) {
+      exitKey = kKeyEnter;
+      exitScan = 0;
+      break;
+    }
+    if (tab) {
+      const Completion completion = CompleteFileName(field.Trimmed(), list);
+      if (completion.text != field.Trimmed()) {
+        field.Replace(completion.text);
+        changed = true;
+      } else if (completion.candidates.empty()) {
+        TheConsole().Bell();  // nothing fits
+      } else if (lastWasTab) {
+        ShowCandidates(completion.candidates);
+        candidatesShown = true;
+      }
+    } else if (key == kKeyBackspace) {
+      field.Backspace();
+      changed = true;
+    } else if (key >= 0x20 && key <= 0x7F) {
+      field.Type(static_cast<char>(key));
+      changed = true;
+    } else if (key == 0) {
+      const uint8_t scan = ReadKeyByte();
+      if (scan == kScanHome) field.Home();
+      if (scan == kScanEnd) field.End();
+      if (scan == kScanLeft) field.Left();
+      if (scan == kScanRight) field.Right();
+      if (scan == kScanDel) {
+        field.Delete();
+        changed = true;
+      }
+      // Other extended keys do not end a file-name input.
+    }
+    // Every other byte (control characters, 80h-FFh) is ignored.
+    lastWasTab = tab;
+    field.Show();
+  }
+  text = field.Trimmed();
+}
+
+}  // namespace vortan
