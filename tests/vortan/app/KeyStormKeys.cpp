@@ -97,6 +97,12 @@ uint16_t KeyChooser::Address() {
 }
 
 std::string KeyChooser::NameToType() {
+  const std::vector<std::string>& names = StormFileNames();
+  if (Chance(10)) {
+    // The start of a name and Tab, which completes it (into the subdirectory, too).
+    const std::string& name = names[Below(names.size())];
+    return name.substr(0, 1 + Below(3)) + (Chance(30) ? "\t\t" : "\t") + (Chance(30) ? names[Below(names.size())] : "");
+  }
   if (Chance(8)) {
     // Any characters but the slash, so that no name leaves the directory.
     std::string name;
@@ -107,7 +113,6 @@ std::string KeyChooser::NameToType() {
     }
     return name;
   }
-  const std::vector<std::string>& names = StormFileNames();
   return names[Below(names.size())];
 }
 

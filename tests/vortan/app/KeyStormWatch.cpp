@@ -206,8 +206,8 @@ bool FileWatch::IsLogFile(const std::string& name) const { return logNames_.coun
 
 void FileWatch::Snapshot() {
   files_.clear();
-  for (const fs::directory_entry& entry : fs::directory_iterator(directory_)) {
-    const std::string name = entry.path().filename().string();
+  for (const fs::directory_entry& entry : fs::recursive_directory_iterator(directory_)) {
+    const std::string name = entry.path().lexically_relative(directory_).string();
     struct stat info{};
     if (::lstat(entry.path().c_str(), &info) != 0 || !S_ISREG(info.st_mode)) continue;
     files_[name] = {static_cast<uintmax_t>(info.st_size), info.st_mtim, info.st_ino,
@@ -223,8 +223,9 @@ uintmax_t FileWatch::TotalSize() const {
 
 std::optional<std::string> FileWatch::Check(const Image& memory, long& saves, bool thorough) {
   std::set<std::string> seen;
-  for (const fs::directory_entry& entry : fs::directory_iterator(directory_)) {
-    const std::string name = entry.path().filename().string();
+  // Names typed with Tab completion may lead into the subdirectory.
+  for (const fs::directory_entry& entry : fs::recursive_directory_iterator(directory_)) {
+    const std::string name = entry.path().lexically_relative(directory_).string();
     struct stat info{};
     if (::lstat(entry.path().c_str(), &info) != 0) continue;
     if (!S_ISREG(info.st_mode)) {
