@@ -44,7 +44,7 @@ fuzz: deps
 	@./tools/install-fuzz-deps.sh
 	cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ \
 	  -DTOOLS_FUZZ=ON -DTOOLS_BENCHMARKS=OFF
-	cmake --build build-fuzz -j $(JOBS) --target fuzz_all test_vortan_key_storm
+	cmake --build build-fuzz -j $(JOBS) --target fuzz_all
 	FUZZ_SECONDS=$(FUZZ_SECONDS) VORTAN_STORM_KEYS=$(VORTAN_STORM_KEYS) ./tools/run-fuzz.sh build-fuzz
 
 # Installs vortan, pavo, VORTAN.SYM and the man pages under PREFIX.

@@ -1,10 +1,11 @@
 #!/bin/sh
 # Runs each fuzz target of a fuzz build (make fuzz) for FUZZ_SECONDS seconds, one after the
-# other, over its committed corpus and regression inputs, then the key-storm through the
-# workbench with VORTAN_STORM_KEYS keys. New inputs go to <build>/fuzz/work/<target>, found
+# other, over its committed corpus and regression inputs, then the long runs (the key-storm
+# through the workbench with VORTAN_STORM_KEYS keys, and whatever else a folder registered
+# with tools_add_fuzz_long_run). New inputs go to <build>/fuzz/work/<target>, found
 # faults to <build>/fuzz/artifacts; the committed corpus is only read. Ends with a table of
 # executions, executions per second and edges covered, and a non-zero status when a target
-# found a fault or the storm failed.
+# found a fault or a long run failed.
 build=${1:-build-fuzz}
 seconds=${FUZZ_SECONDS:-60}
 storm_keys=${VORTAN_STORM_KEYS:-1000000}
@@ -40,10 +41,24 @@ while read -r name corpus regressions; do
 "
 done <"$list"
 
-storm="$build/tests/test_vortan_key_storm"
-if [ -x "$storm" ]; then
-  echo "== key-storm: $storm_keys keys"
-  VORTAN_STORM_KEYS=$storm_keys "$storm" || failed="$failed key-storm"
+# The long runs: programs that make test runs in short (the key-storm, ...).
+export VORTAN_STORM_KEYS="$storm_keys"
+if [ -f "$build/fuzz/long-runs.txt" ]; then
+  while read -r name command; do
+    [ -n "$name" ] || continue
+    echo "== $name"
+    start=$(date +%s)
+    # shellcheck disable=SC2086
+    if $command </dev/null >"$build/fuzz/$name.log" 2>&1; then
+      line=$(printf '%-28s passed in %s s' "$name" "$(($(date +%s) - start))")
+    else
+      line=$(printf '%-28s FAILED (see %s)' "$name" "$build/fuzz/$name.log")
+      failed="$failed $name"
+    fi
+    echo "$line"
+    summary="$summary$line
+"
+  done <"$build/fuzz/long-runs.txt"
 fi
 
 echo

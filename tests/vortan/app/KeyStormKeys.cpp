@@ -158,8 +158,11 @@ std::string KeyChooser::Choose(Place place, int mcuTypes) {
     case Place::kFileExists:
     case Place::kLogCloseOrAdd:
     case Place::kLogSymbolsOrData: {
-      const char* answers = place == Place::kFileExists ? "OOOOAAACCo" : place == Place::kLogCloseOrAdd ? "CCCAAAca" : "SSSDDDsd";
-      return Chance(88) ? Byte(static_cast<uint8_t>(answers[Below(static_cast<uint32_t>(std::string(answers).size()))])) : AnyKey();
+      // The answers, the likelier ones more often.
+      const std::string answers = place == Place::kFileExists      ? "OOOOAAACCo"
+                                  : place == Place::kLogCloseOrAdd ? "CCCAAAca"
+                                                                   : "SSSDDDsd";
+      return Chance(88) ? Byte(static_cast<uint8_t>(answers[Below(static_cast<uint32_t>(answers.size()))])) : AnyKey();
     }
     case Place::kSaveStart:
     case Place::kLogRangeStart: {
