@@ -57,6 +57,16 @@ void FillDirectory(const fs::path& directory) {
   fs::create_directory(directory / "SUB");
 }
 
+// A symbol definition file as a user may have edited it: more MCU types than one key can
+// choose, names of the full 8 characters and longer, symbols of every width, a name with a dot.
+std::string EditedSymbolFile() {
+  std::string text = "; edited by hand\r\n[MCU]\r\n";
+  for (int i = 0; i < 20; ++i) text += "TYPE" + std::to_string(1000 + i) + "XYZ " + HexWord(static_cast<uint16_t>(1u << (i % 16))) + "\r\n";
+  text += "[SFR]\r\n80 PORTZERO FFFF\r\nE0 ACC FFFF\r\nF0 B 0001\r\n81 SP 0\r\n30 LOWNAME FFFF\r\n";
+  text += "[SFB]\r\nE7 ACC.7 FFFF\r\n99 TRANSMIT FFFF\r\n80 P0.0 0002\r\n[OTHER]\r\nignored\r\n";
+  return text;
+}
+
 class Storm {
  public:
   Storm(uint32_t seed, long keys, fs::path directory)
@@ -84,6 +94,17 @@ class Storm {
   // One run of the program: start-up (the symbol definition file of the directory, fresh
   // code memory) to Esc, or until the keys are used up.
   void StartAndRun() {
+    // Between runs the user may edit or remove the symbol definition file; mostly it is the
+    // bundled one, and sometimes what the saves of the last run made of it.
+    const uint32_t symbols = keys_.Below(10);
+    if (symbols < 6) {
+      CopyFile(fs::path(VORTAN_SOURCE_DIR) / "data" / "VORTAN.SYM", directory_ / "VORTAN.SYM");
+    } else if (symbols < 8) {
+      std::ofstream(directory_ / "VORTAN.SYM", std::ios::binary) << EditedSymbolFile();
+    } else if (symbols < 9) {
+      fs::remove(directory_ / "VORTAN.SYM");
+    }
+    files_.Snapshot();
     TheScreen() = ScreenBuffer{};
     if (PrepareWorkbench() != 0) throw StormFailure("the workbench did not start");
     memory_.Reset();
