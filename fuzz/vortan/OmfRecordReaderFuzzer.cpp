@@ -84,11 +84,6 @@ class OmfModel {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   using namespace vortan::fuzz;
   const std::span<const uint8_t> file(data, size);
-  const std::vector<Delivered> read = ReadWholeFile('O', file);
-  const std::vector<Delivered> expected = OmfModel(file).Results();
-  FUZZ_CHECK(read.size() == expected.size(), "the reader and the model see a different number of records");
-  for (size_t i = 0; i < read.size(); ++i) {
-    FUZZ_CHECK(read[i] == expected[i], "a record differs from the model's in status, address or bytes");
-  }
+  CompareWithModel(ReadWholeFile('O', file), OmfModel(file).Results());
   return 0;
 }
