@@ -1,7 +1,5 @@
 #include "tests/vortan/app/KeyStorm.h"
 
-#include <unistd.h>
-
 #include <deque>
 #include <fstream>
 #include <memory>
@@ -31,8 +29,8 @@ struct StormFailure : std::runtime_error {
 
 // Files beyond this total are thrown away at the next main menu and the directory filled anew.
 constexpr uintmax_t kDirectoryLimit = 4 * 1024 * 1024;
-// Between quiet places memory and files are compared every so many keys; every file is read
-// every kThoroughEvery keys, whatever its status says.
+// After keys that store nothing, memory and files are compared every so many keys; every file
+// is read every kThoroughEvery keys, whatever its status says.
 constexpr long kQuietEvery = 8;
 constexpr long kThoroughEvery = 500;
 // Pauses without a key read: the workbench runs in circles.
@@ -75,18 +73,12 @@ class Storm {
   StormResult Run() {
     FillDirectory(directory_);
     files_.Snapshot();
-    console_.onKeyRead = [this] { BeforeKeyRead(); };
-    console_.onPause = [this](int) {
-      if (++pausesWithoutKey_ > kPausesWithoutKey) throw StormFailure("the workbench pauses on and on without reading a key");
-    };
-    AttachConsole(&console_);
     try {
       while (result_.keys < budget_) StartAndRun();
       Check(true, true);
     } catch (const StormFailure& failure) {
       result_.failure = Report(failure.what());
     }
-    AttachConsole(nullptr);
     return result_;
   }
 
@@ -112,18 +104,30 @@ class Storm {
     ++result_.runs;
     // Now and then the tall screen.
     const std::vector<std::string> arguments = keys_.Chance(25) ? std::vector<std::string>{"/43"} : std::vector<std::string>{};
+    // A console of its own for each run, with room for 50 rows.
+    MemoryConsole console(50);
+    console.onKeyRead = [this] { BeforeKeyRead(); };
+    console.onPause = [this](int) {
+      if (++pausesWithoutKey_ > kPausesWithoutKey) throw StormFailure("the workbench pauses on and on without reading a key");
+    };
+    console_ = &console;
+    AttachConsole(&console);
     try {
       RunWorkbench(arguments);
     } catch (const KeyScriptExhausted&) {
-      return;  // the last key was typed
+      // the last key was typed
+    } catch (...) {
+      AttachConsole(nullptr);
+      throw;
     }
+    AttachConsole(nullptr);
   }
 
   // Called before the workbench reads each key byte: checks what the last key did, then
   // types the next one.
   void BeforeKeyRead() {
     pausesWithoutKey_ = 0;
-    if (console_.KeysLeft() > 0) return;  // the scan code of an extended key follows
+    if (console_->KeysLeft() > 0) return;  // the scan code of an extended key follows
     const ScreenBuffer& screen = TheScreen();
     const Place place = FindPlace(screen, lastFormatSelection_);
     if (place == Place::kLoadFormat || place == Place::kSaveFormat) lastFormatSelection_ = place;
@@ -150,7 +154,7 @@ class Storm {
     if (recent_.size() > 24) recent_.pop_front();
     ++result_.keysAt[place];
     ++result_.keys;
-    console_.TypeText(key);
+    console_->TypeText(key);
   }
 
   // Keys after which the workbench may store a byte or write a file: Enter on a load or at
@@ -207,7 +211,7 @@ class Storm {
   long budget_;
   KeyChooser keys_;
   fs::path directory_;
-  MemoryConsole console_{50};
+  MemoryConsole* console_ = nullptr;  // the console of the run
   MemoryWatch memory_;
   FileWatch files_;
   KeyStep last_;
