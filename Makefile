@@ -6,7 +6,12 @@ JOBS ?= $(shell nproc)
 # tools/run-ctest.sh names every test that needed it, so that its race can be found.
 CTEST_FLAGS ?= --output-on-failure -j $(JOBS) --timeout 300 --repeat until-pass:2
 
-.PHONY: all deps build build-asan run test test-plain test-asan bench install clean
+# `make fuzz` builds the libFuzzer programs with clang in build-fuzz and runs each for
+# FUZZ_SECONDS, then the key-storm through the workbench with VORTAN_STORM_KEYS keys.
+FUZZ_SECONDS ?= 60
+VORTAN_STORM_KEYS ?= 1000000
+
+.PHONY: all deps build build-asan run test test-plain test-asan bench fuzz install clean
 
 all: build
 
@@ -36,10 +41,17 @@ test: test-plain test-asan
 bench: build
 	@for b in build/benchmarks/bench_*; do [ -x "$$b" ] && echo "== $$b" && "$$b"; done
 
+fuzz: deps
+	@./tools/install-fuzz-deps.sh
+	cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ \
+	  -DTOOLS_FUZZ=ON -DTOOLS_BENCHMARKS=OFF
+	cmake --build build-fuzz -j $(JOBS) --target fuzz_all
+	FUZZ_SECONDS=$(FUZZ_SECONDS) VORTAN_STORM_KEYS=$(VORTAN_STORM_KEYS) ./tools/run-fuzz.sh build-fuzz
+
 # Installs vortan, pavo, VORTAN.SYM and the man pages under PREFIX.
 PREFIX ?= /usr/local
 install: build
 	cmake --install build --prefix $(PREFIX)
 
 clean:
-	rm -rf build build-asan
+	rm -rf build build-asan build-fuzz

@@ -27,10 +27,16 @@ struct ScreenBuffer {
 
   bool CursorVisible() const { return (cursorFirstLine & 0x20) == 0; }
   int CellCount() const { return kScreenColumns * rows; }
+  // Writes aimed outside the screen so far; none should ever be.
+  long outsideWrites = 0;
+
   // The cell with linear index `index` ((row-1)*80 + column-1), or nullptr when it lies
-  // outside the screen: such writes are dropped instead of touching memory that is not ours.
+  // outside the screen: such writes are dropped instead of touching memory that is not ours,
+  // and counted so that a test can tell that none happened.
   ScreenCell* CellAt(long index) {
-    return index >= 0 && index < CellCount() ? &cells[static_cast<size_t>(index)] : nullptr;
+    if (index >= 0 && index < CellCount()) return &cells[static_cast<size_t>(index)];
+    ++outsideWrites;
+    return nullptr;
   }
   const ScreenCell* CellAt(long index) const {
     return index >= 0 && index < CellCount() ? &cells[static_cast<size_t>(index)] : nullptr;

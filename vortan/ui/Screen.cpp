@@ -1,5 +1,7 @@
 #include "vortan/ui/Screen.h"
 
+#include <utility>
+
 #include "vortan/ui/Workbench.h"
 
 namespace vortan {
@@ -69,7 +71,7 @@ void SaveRect(int x, int y, int width, int height, std::vector<ScreenCell>& buff
   buffer.reserve(static_cast<size_t>(width) * static_cast<size_t>(height));
   for (int row = 0; row < height; ++row) {
     for (int column = 0; column < width; ++column) {
-      const ScreenCell* cell = screenBuffer.CellAt(CellIndex(x + column, y + row));
+      const ScreenCell* cell = std::as_const(screenBuffer).CellAt(CellIndex(x + column, y + row));
       buffer.push_back(cell ? *cell : ScreenCell{});
     }
   }
@@ -84,7 +86,7 @@ void RestoreRect(int x, int y, int width, int height, const std::vector<ScreenCe
 }
 
 ScreenCell GetCell(int x, int y) {
-  const ScreenCell* cell = screenBuffer.CellAt(CellIndex(x, y));
+  const ScreenCell* cell = std::as_const(screenBuffer).CellAt(CellIndex(x, y));
   return cell ? *cell : ScreenCell{};
 }
 

@@ -1,0 +1,78 @@
+#pragma once
+// What the storm checks after every key: code memory against a shadow copy, and the files
+// of its directory against what saves may have written.
+#include <sys/types.h>
+
+#include <array>
+#include <cstdint>
+#include <filesystem>
+#include <map>
+#include <optional>
+#include <set>
+#include <string>
+
+#include "tests/vortan/app/KeyStormPlaces.h"
+#include "vortan/platform/ScreenBuffer.h"
+
+namespace vortan::storm {
+
+using Image = std::array<uint8_t, 0x10000>;
+
+// What stood on the screen when a key was read, and the key.
+struct KeyStep {
+  bool valid = false;
+  Place place = Place::kUnknown;
+  std::string key;
+  ScreenBuffer screen;
+};
+
+// Code memory changes only through a load, the assembler or a typed byte. The shadow copy
+// follows those three; any other difference is a fault.
+class MemoryWatch {
+ public:
+  // Code memory was allocated afresh: all 00h.
+  void Reset() { shadow_.fill(0); }
+  // Compares code memory with the shadow after `step`; returns what is wrong, if anything.
+  // `loads`, `edits` count the changes the step explained.
+  std::optional<std::string> Check(const KeyStep& step, long& loads, long& edits);
+  const Image& Shadow() const { return shadow_; }
+
+ private:
+  // The image that `step` may have produced from the shadow, when its key can change memory.
+  std::optional<Image> Expected(const KeyStep& step, bool& isLoad) const;
+  Image LoadedImage(char format, uint32_t binStart, bool startValid) const;
+
+  Image shadow_{};
+  Image current_{};
+};
+
+// Every file of the directory is unchanged or the complete result of a save (a LOG file may
+// also grow). The files are compared by their status and their contents read when it
+// changed; a thorough check reads every file.
+class FileWatch {
+ public:
+  explicit FileWatch(std::filesystem::path directory) : directory_(std::move(directory)) {}
+  void Snapshot();
+  std::optional<std::string> Check(const Image& memory, long& saves, bool thorough = false);
+  uintmax_t TotalSize() const;
+  // The name of the LOG file while it is open: it may grow between two checks.
+  void NoteLogFile(const std::string& name);
+
+ private:
+  struct Entry {
+    uintmax_t size = 0;
+    timespec modified{};
+    ino_t inode = 0;
+    std::string contents;
+  };
+  bool IsLogFile(const std::string& name) const;
+
+  std::filesystem::path directory_;
+  std::map<std::string, Entry> files_;
+  std::set<std::string> logNames_;  // upper case
+};
+
+// The contents of a file written by a save of `memory`: overwritten or appended, HEX or BIN.
+bool IsSaveResult(const std::string& before, const std::string& after, const Image& memory);
+
+}  // namespace vortan::storm
