@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "benchmarks/vortan/CodeMemoryFill.h"
+#include "benchmarks/vortan/WorkbenchSetup.h"
 #include "vortan/engine/Assembler.h"
 #include "vortan/engine/Disassembler.h"
 #include "vortan/ui/HexText.h"
@@ -36,9 +36,7 @@ void PrepareWorkbench() {
   static bool prepared = false;
   if (prepared) return;
   prepared = true;
-  bench::FillCodeMemoryWithNoise();
-  vortan::InstallSymbolTables(vortan::ParseSymbolText(SymbolFileText()));
-  vortan::optionSymbols = true;
+  bench::FillCodeMemoryWithNoiseAndSymbols(SymbolFileText());
   vortan::currentMcuMask = kSelectedMask;
 }
 

@@ -8,7 +8,7 @@
 #include <string>
 #include <utility>
 
-#include "benchmarks/vortan/CodeMemoryFill.h"
+#include "benchmarks/vortan/WorkbenchSetup.h"
 #include "vortan/log/Listings.h"
 #include "vortan/log/LogFile.h"
 #include "vortan/symbols/SymbolTables.h"
@@ -46,11 +46,9 @@ void PrepareWorkbench() {
   static bool prepared = false;
   if (prepared) return;
   prepared = true;
-  bench::FillCodeMemoryWithNoise();
-  vortan::InstallSymbolTables(vortan::ParseSymbolText(SymbolFileText()));
+  bench::FillCodeMemoryWithNoiseAndSymbols(SymbolFileText());
   vortan::currentMcu = 1;
   vortan::currentMcuMask = 1;
-  vortan::optionSymbols = true;
   vortan::logFileOpen = vortan::OpenLogFile("/dev/null", false);
 }
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "benchmarks/vortan/CodeMemoryFill.h"
+#include "benchmarks/vortan/WorkbenchSetup.h"
 #include "vortan/objfile/CodeMemoryLoad.h"
 #include "vortan/objfile/ObjectFileWriters.h"
 #include "vortan/objfile/ObjectRecordReader.h"

@@ -17,7 +17,7 @@
 #include <string>
 #include <thread>
 
-#include "benchmarks/vortan/CodeMemoryFill.h"
+#include "benchmarks/vortan/WorkbenchSetup.h"
 #include "vortan/platform/TerminalConsole.h"
 #include "vortan/ui/ConsoleServices.h"
 #include "vortan/ui/Messages.h"

@@ -3,7 +3,7 @@
 // 41 work rows. Code memory holds a mix of 1-, 2- and 3-byte instructions.
 #include <benchmark/benchmark.h>
 
-#include "benchmarks/vortan/CodeMemoryFill.h"
+#include "benchmarks/vortan/WorkbenchSetup.h"
 #include "vortan/ui/Screen.h"
 #include "vortan/ui/Workbench.h"
 #include "vortan/views/DisassemblyView.h"

@@ -1,7 +1,9 @@
 #pragma once
-// Code memory contents for the benchmarks that read it.
+// Code memory and symbols for the benchmarks that drive the workbench's code.
 #include <cstdint>
+#include <string_view>
 
+#include "vortan/symbols/SymbolTables.h"
 #include "vortan/ui/Workbench.h"
 
 namespace bench {
@@ -22,6 +24,14 @@ inline void FillCodeMemoryWithSteps(uint32_t step, uint32_t offset) {
   for (uint32_t address = 0; address < 0x10000; ++address) {
     vortan::PutCodeByte(static_cast<uint16_t>(address), static_cast<uint8_t>(address * step + offset));
   }
+}
+
+// Pseudo-random code with the symbols of `symbolFileText` installed and symbols on, as the
+// disassembler reads them.
+inline void FillCodeMemoryWithNoiseAndSymbols(std::string_view symbolFileText) {
+  FillCodeMemoryWithNoise();
+  vortan::InstallSymbolTables(vortan::ParseSymbolText(symbolFileText));
+  vortan::optionSymbols = true;
 }
 
 }  // namespace bench
