@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "benchmarks/vortan/WorkbenchSetup.h"
 #include "vortan/engine/Assembler.h"
 #include "vortan/engine/Disassembler.h"
 #include "vortan/ui/HexText.h"
@@ -31,19 +32,11 @@ std::string SymbolFileText() {
   return text;
 }
 
-// Code memory filled with pseudo-random bytes: every opcode and operand value occurs.
 void PrepareWorkbench() {
   static bool prepared = false;
   if (prepared) return;
   prepared = true;
-  vortan::AllocateCodeMemory();
-  uint32_t seed = 12345;
-  for (uint32_t address = 0; address < 0x10000; ++address) {
-    seed = seed * 1103515245u + 12345u;
-    vortan::PutCodeByte(static_cast<uint16_t>(address), static_cast<uint8_t>(seed >> 16));
-  }
-  vortan::InstallSymbolTables(vortan::ParseSymbolText(SymbolFileText()));
-  vortan::optionSymbols = true;
+  bench::FillCodeMemoryWithNoiseAndSymbols(SymbolFileText());
   vortan::currentMcuMask = kSelectedMask;
 }
 

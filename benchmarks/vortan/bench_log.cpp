@@ -8,6 +8,7 @@
 #include <string>
 #include <utility>
 
+#include "benchmarks/vortan/WorkbenchSetup.h"
 #include "vortan/log/Listings.h"
 #include "vortan/log/LogFile.h"
 #include "vortan/symbols/SymbolTables.h"
@@ -45,17 +46,9 @@ void PrepareWorkbench() {
   static bool prepared = false;
   if (prepared) return;
   prepared = true;
-  vortan::AllocateCodeMemory();
-  // Pseudo-random bytes: every opcode and operand value occurs.
-  uint32_t seed = 12345;
-  for (uint32_t address = 0; address < 0x10000; ++address) {
-    seed = seed * 1103515245u + 12345u;
-    vortan::PutCodeByte(static_cast<uint16_t>(address), static_cast<uint8_t>(seed >> 16));
-  }
-  vortan::InstallSymbolTables(vortan::ParseSymbolText(SymbolFileText()));
+  bench::FillCodeMemoryWithNoiseAndSymbols(SymbolFileText());
   vortan::currentMcu = 1;
   vortan::currentMcuMask = 1;
-  vortan::optionSymbols = true;
   vortan::logFileOpen = vortan::OpenLogFile("/dev/null", false);
 }
 

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "benchmarks/vortan/WorkbenchSetup.h"
 #include "vortan/objfile/CodeMemoryLoad.h"
 #include "vortan/objfile/ObjectFileWriters.h"
 #include "vortan/objfile/ObjectRecordReader.h"
@@ -13,13 +14,8 @@
 
 namespace {
 
-void FillCodeMemory() {
-  vortan::AllocateCodeMemory();
-  for (uint32_t a = 0; a <= 0xFFFF; ++a) vortan::PutCodeByte(static_cast<uint16_t>(a), static_cast<uint8_t>(a * 13 + 7));
-}
-
 void BM_LoadHex64K(benchmark::State& state) {
-  FillCodeMemory();
+  bench::FillCodeMemoryWithSteps(13, 7);
   std::string text;
   vortan::WriteHexFile(text, 0x0000, 0xFFFF);
   std::vector<uint8_t> bytes(text.begin(), text.end());
@@ -38,7 +34,7 @@ void BM_LoadHex64K(benchmark::State& state) {
 BENCHMARK(BM_LoadHex64K)->Unit(benchmark::kMillisecond);
 
 void BM_SaveHex64K(benchmark::State& state) {
-  FillCodeMemory();
+  bench::FillCodeMemoryWithSteps(13, 7);
   for (auto _ : state) {
     std::string text;
     vortan::WriteHexFile(text, 0x0000, 0xFFFF);

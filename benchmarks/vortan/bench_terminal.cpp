@@ -17,6 +17,7 @@
 #include <string>
 #include <thread>
 
+#include "benchmarks/vortan/WorkbenchSetup.h"
 #include "vortan/platform/TerminalConsole.h"
 #include "vortan/ui/ConsoleServices.h"
 #include "vortan/ui/Messages.h"
@@ -84,21 +85,13 @@ class CountingTerminal {
   std::thread reader_;
 };
 
-struct Figures {
-  long title = 0;
-  long toMainScreen = 0;
-  long mainScreenFromNothing = 0;
-  long message = 0;
-};
-
-Figures Measure() {
+// The workbench on a terminal console over `terminal`, in a UTF-8 locale at 80 x 25, with
+// fresh state and the cursor hidden, as the program starts.
+void OpenWorkbenchOn(CountingTerminal& terminal, vortan::TerminalConsole& console) {
   setenv("LANG", "C.UTF-8", 1);
   unsetenv("LC_ALL");
   unsetenv("LINES");
   unsetenv("COLUMNS");
-  Figures figures;
-  CountingTerminal terminal;
-  vortan::TerminalConsole console;
   std::string error;
   if (!console.OpenOn(terminal.Input(), terminal.Output(), "xterm-256color", error)) {
     throw std::runtime_error(error);
@@ -108,6 +101,20 @@ Figures Measure() {
   vortan::TheScreen().rows = 25;
   vortan::ComputeScreenLayout(vortan::kScreenColumns, 25);
   vortan::HideCursor();
+}
+
+struct Figures {
+  long title = 0;
+  long toMainScreen = 0;
+  long mainScreenFromNothing = 0;
+  long message = 0;
+};
+
+Figures Measure() {
+  Figures figures;
+  CountingTerminal terminal;
+  vortan::TerminalConsole console;
+  OpenWorkbenchOn(terminal, console);
   const long opening = terminal.SettledBytes();
 
   terminal.Type("\r");  // the key that ends the title screen
@@ -126,6 +133,7 @@ Figures Measure() {
   // The same main screen on a console that starts from a blank terminal.
   const long closed = terminal.SettledBytes();
   vortan::TerminalConsole fresh;
+  std::string error;
   fresh.OpenOn(terminal.Input(), terminal.Output(), "xterm-256color", error);
   const long reopened = terminal.SettledBytes();
   fresh.Present(vortan::TheScreen());
@@ -170,22 +178,11 @@ void MoveToLastRow(CountingTerminal& terminal) {
 }
 
 ViewFigures MeasureViews() {
-  setenv("LANG", "C.UTF-8", 1);
-  unsetenv("LC_ALL");
   ViewFigures figures;
   CountingTerminal terminal;
   vortan::TerminalConsole console;
-  std::string error;
-  if (!console.OpenOn(terminal.Input(), terminal.Output(), "xterm-256color", error)) {
-    throw std::runtime_error(error);
-  }
-  vortan::AttachConsole(&console);
-  vortan::ResetWorkbenchState();
-  vortan::AllocateCodeMemory();
-  for (uint32_t a = 0; a < 0x10000; ++a) vortan::PutCodeByte(static_cast<uint16_t>(a), static_cast<uint8_t>(a * 37 + 11));
-  vortan::TheScreen().rows = 25;
-  vortan::ComputeScreenLayout(vortan::kScreenColumns, 25);
-  vortan::HideCursor();
+  OpenWorkbenchOn(terminal, console);
+  bench::FillCodeMemoryWithSteps(37, 11);
   terminal.Type("\r");
   vortan::ShowTitleScreen();
 

@@ -3,6 +3,7 @@
 // 41 work rows. Code memory holds a mix of 1-, 2- and 3-byte instructions.
 #include <benchmark/benchmark.h>
 
+#include "benchmarks/vortan/WorkbenchSetup.h"
 #include "vortan/ui/Screen.h"
 #include "vortan/ui/Workbench.h"
 #include "vortan/views/DisassemblyView.h"
@@ -11,9 +12,8 @@
 namespace {
 
 void PrepareWorkbench(int rows) {
-  vortan::AllocateCodeMemory();
   vortan::ResetWorkbenchState();
-  for (uint32_t a = 0; a < 0x10000; ++a) vortan::PutCodeByte(static_cast<uint16_t>(a), static_cast<uint8_t>(a * 37 + 11));
+  bench::FillCodeMemoryWithSteps(37, 11);
   vortan::TheScreen().rows = rows;
   vortan::ComputeScreenLayout(vortan::kScreenColumns, rows);
 }

@@ -1,53 +1,30 @@
 // The real workbench in a real terminal: title screen, main screen, a message, the MCU
 // dialog and the exit, at 25 and at 50 rows.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
-#include <fstream>
 
-#include "tests/support/TmuxSession.h"
+#include "tests/vortan/support/WorkbenchSession.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-using testsupport::TmuxOptions;
-using testsupport::TmuxSession;
+using vortan::testing::WorkbenchSession;
+using vortan::testing::WriteText;
 
-class StartUpEndToEnd : public ::testing::Test {
+// Each test runs in an empty directory of its own: without a VORTAN.SYM there the program
+// would find the bundled one next to itself, which the test that wants none avoids by
+// running a copy.
+class StartUpEndToEnd : public WorkbenchSession {
  protected:
-  void SetUp() override {
-    directory = fs::temp_directory_path() /
-                ("vortan-e2e-" + std::to_string(getpid()) + "-" +
-                 ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(directory);
-    fs::create_directories(directory);
-  }
-  void TearDown() override { fs::remove_all(directory); }
-
   void WriteSymbols() {
-    std::ofstream(directory / "VORTAN.SYM") << "[MCU]\r\nALPHA 1\r\nBETA 2\r\nGAMMA 4\r\n"
-                                               "[SFR]\r\n80 P0 7\r\n";
+    WriteText(dir.File("VORTAN.SYM"), "[MCU]\r\nALPHA 1\r\nBETA 2\r\nGAMMA 4\r\n[SFR]\r\n80 P0 7\r\n");
   }
-  std::unique_ptr<TmuxSession> Start(std::vector<std::string> arguments = {}, int rows = 25) {
-    TmuxOptions options;
-    options.command = {VORTAN_PROGRAM};
-    options.command.insert(options.command.end(), arguments.begin(), arguments.end());
-    options.rows = rows;
-    // An empty directory of its own: without a VORTAN.SYM here the program would find the
-    // bundled one next to itself, which the tests that want none avoid by naming a copy.
-    options.workingDirectory = directory.string();
-    auto session = std::make_unique<TmuxSession>(options);
-    EXPECT_TRUE(session->Started()) << session->StartError();
-    return session;
-  }
-
-  fs::path directory;
 };
 
 TEST_F(StartUpEndToEnd, TitleThenMainScreenAt25Rows) {
   WriteSymbols();
-  auto tmux = Start();
+  Start();
   ASSERT_TRUE(tmux->WaitForText("D I S A S S E M B L E R"));
   EXPECT_NE(tmux->CaptureLine(19).find(" Press Key "), std::string::npos);
   tmux->SendKeys({"Space"});
@@ -66,7 +43,7 @@ TEST_F(StartUpEndToEnd, TitleThenMainScreenAt25Rows) {
 
 TEST_F(StartUpEndToEnd, TallScreenWith43SwitchOn50Rows) {
   WriteSymbols();
-  auto tmux = Start({"/43"}, 50);
+  Start({.arguments = {"/43"}, .rows = 50});
   // Title window rows 20-33: its first text on row 22.
   ASSERT_TRUE(tmux->WaitForText("D I S A S S E M B L E R"));
   EXPECT_NE(tmux->CaptureLine(21).find("D I S A S S E M B L E R"), std::string::npos);
@@ -80,7 +57,7 @@ TEST_F(StartUpEndToEnd, TallScreenWith43SwitchOn50Rows) {
 
 TEST_F(StartUpEndToEnd, InvalidKeyShowsAMessageThatIsErased) {
   WriteSymbols();
-  auto tmux = Start();
+  Start();
   ASSERT_TRUE(tmux->WaitForText("Press Key"));
   tmux->SendKeys({"Space"});
   ASSERT_TRUE(tmux->WaitForText("Main-Menu"));
@@ -95,7 +72,7 @@ TEST_F(StartUpEndToEnd, InvalidKeyShowsAMessageThatIsErased) {
 
 TEST_F(StartUpEndToEnd, F3SelectsAnotherMcuType) {
   WriteSymbols();
-  auto tmux = Start();
+  Start();
   ASSERT_TRUE(tmux->WaitForText("Press Key"));
   tmux->SendKeys({"Space"});
   ASSERT_TRUE(tmux->WaitForText("MCU-Type : ALPHA"));
@@ -111,26 +88,22 @@ TEST_F(StartUpEndToEnd, F3SelectsAnotherMcuType) {
 
 TEST_F(StartUpEndToEnd, WithoutSymbolFileErrorFourteenAndNoType) {
   // A copy of the program in the empty directory finds no symbol file anywhere.
-  fs::copy_file(VORTAN_PROGRAM, directory / "vortan");
-  TmuxOptions options;
-  options.command = {(directory / "vortan").string()};
-  options.workingDirectory = directory.string();
-  TmuxSession tmux(options);
-  ASSERT_TRUE(tmux.Started()) << tmux.StartError();
-  ASSERT_TRUE(tmux.WaitForText("Press Key"));
-  tmux.SendKeys({"Space"});
-  EXPECT_TRUE(tmux.WaitForText("Symbol definition file: not available or invalid format"));
-  EXPECT_TRUE(tmux.WaitForText("MCU-Type : -------"));
-  EXPECT_TRUE(tmux.WaitForTextGone("Symbol definition file"));
-  tmux.SendKeys({"Escape"});
-  EXPECT_EQ(tmux.WaitForExit(), 0);
+  fs::copy_file(VORTAN_PROGRAM, dir.File("vortan"));
+  Start({.program = dir.File("vortan")});
+  ASSERT_TRUE(tmux->WaitForText("Press Key"));
+  tmux->SendKeys({"Space"});
+  EXPECT_TRUE(tmux->WaitForText("Symbol definition file: not available or invalid format"));
+  EXPECT_TRUE(tmux->WaitForText("MCU-Type : -------"));
+  EXPECT_TRUE(tmux->WaitForTextGone("Symbol definition file"));
+  tmux->SendKeys({"Escape"});
+  EXPECT_EQ(tmux->WaitForExit(), 0);
 }
 
 TEST_F(StartUpEndToEnd, FileNamedOnTheCommandLineIsLoadedAfterTheTitle) {
   WriteSymbols();
   // LJMP 0030H at 0000h, MOV SP,#60H at 0030h.
-  std::ofstream(directory / "prog.hex") << ":03000000020030CB\r\n:0300300075816077\r\n:00000001FF\r\n";
-  auto tmux = Start({"prog.hex", "/43"}, 50);
+  WriteText(dir.File("prog.hex"), ":03000000020030CB\r\n:0300300075816077\r\n:00000001FF\r\n");
+  Start({.arguments = {"prog.hex", "/43"}, .rows = 50});
   ASSERT_TRUE(tmux->WaitForText("Press Key"));
   EXPECT_EQ(tmux->Capture().find("is loaded"), std::string::npos);  // not before the title key
   tmux->SendKeys({"Space"});
@@ -149,7 +122,7 @@ TEST_F(StartUpEndToEnd, FileNamedOnTheCommandLineIsLoadedAfterTheTitle) {
 
 TEST_F(StartUpEndToEnd, FileThatCannotBeReadIsReportedAndTheWorkbenchRuns) {
   WriteSymbols();
-  auto tmux = Start({"missing.hex"});
+  Start({.arguments = {"missing.hex"}});
   ASSERT_TRUE(tmux->WaitForText("Press Key"));
   tmux->SendKeys({"Space"});
   EXPECT_TRUE(tmux->WaitForText("File access error"));

@@ -3,19 +3,15 @@
 // size limit. They need F4 and F5 to open the views; until then they are disabled.
 #include <gtest/gtest.h>
 
-#include <memory>
 #include <string>
 
-#include "tests/support/TmuxSession.h"
 #include "tests/vortan/objfile/ObjectFileTestData.h"
-#include "tests/vortan/objfile/TempDirectory.h"
+#include "tests/vortan/support/WorkbenchSession.h"
 
 namespace vortan {
 namespace {
 
 using namespace vortan::testing;
-using testsupport::TmuxOptions;
-using testsupport::TmuxSession;
 
 constexpr char kSymbols[] = "[MCU]\r\nALPHA 1\r\n[SFR]\r\nE0 ACC 1\r\n[SFB]\r\nE7 ACC.7 1\r\n";
 
@@ -24,36 +20,15 @@ std::string Header() {
   return rule + ";" + std::string(27, ' ') + "VORTAN V3.0 - LOG-File\r\n" + rule + ";\r\n";
 }
 
-class LogEndToEnd : public ::testing::Test {
+class LogEndToEnd : public WorkbenchSession {
  protected:
-  // `fileBlocks` > 0 starts the program with a file size limit of that many 512-byte
-  // blocks and SIGXFSZ ignored, so that a write beyond it fails as on a full disk.
-  void StartAtMainMenu(int fileBlocks = 0) {
+  // 02 12 34 (LJMP 1234H) at 0000h loaded; `fileBlocks` > 0 starts the program under a file
+  // size limit, so that a write beyond it fails as on a full disk.
+  void StartWithCode(int fileBlocks = 0) {
     WriteText(dir.File("VORTAN.SYM"), kSymbols);
-    // 02 12 34 (LJMP 1234H) at 0000h.
     WriteText(dir.File("code.hex"), HexLine(0, 0, {0x02, 0x12, 0x34}) + HexLine(1, 0, {}));
-    TmuxOptions options;
-    if (fileBlocks > 0) {
-      options.command = {"/bin/sh", "-c",
-                         "ulimit -f " + std::to_string(fileBlocks) + "; trap '' XFSZ; exec \"$0\"", VORTAN_PROGRAM};
-    } else {
-      options.command = {VORTAN_PROGRAM};
-    }
-    options.workingDirectory = dir.Path();
-    tmux = std::make_unique<TmuxSession>(options);
-    ASSERT_TRUE(tmux->Started()) << tmux->StartError();
-    ASSERT_TRUE(tmux->WaitForText("Press Key"));
-    tmux->SendKeys({"Space"});
-    ASSERT_TRUE(tmux->WaitForText("Select Base Function"));
-    const size_t from = tmux->OutputSize();
-    tmux->SendKeys({"F1"});
-    ASSERT_TRUE(tmux->WaitForText("Select Type"));
-    tmux->SendText("H");
-    ASSERT_TRUE(tmux->WaitForOutput("HEX-Filename", from));
-    tmux->SendText("code.hex");
-    tmux->SendKeys({"Enter"});
-    ASSERT_TRUE(tmux->WaitForOutput("Total bytes loaded : 0003H", from));
-    ASSERT_TRUE(tmux->WaitForText("Select Base Function"));
+    ASSERT_NO_FATAL_FAILURE(StartAtMainMenu({.fileBlocks = fileBlocks}));
+    LoadHexFile("code.hex", "0003H");
   }
   // F4 or F5 and the view's start address.
   void OpenView(const std::string& key, const std::string& prompt) {
@@ -95,13 +70,10 @@ class LogEndToEnd : public ::testing::Test {
     tmux->SendKeys({"Escape"});
     EXPECT_EQ(tmux->WaitForExit(), 0);
   }
-
-  TempDirectory dir;
-  std::unique_ptr<TmuxSession> tmux;
 };
 
 TEST_F(LogEndToEnd, ListingsAndSymbolListsFromBothViews) {
-  StartAtMainMenu();
+  StartWithCode();
   OpenView("F4", "Scroll, select function or edit instruction");
   OpenLog("listing.log");
   ASSERT_TRUE(tmux->WaitForText("Writing to File listing.log"));
@@ -131,7 +103,7 @@ TEST_F(LogEndToEnd, ListingsAndSymbolListsFromBothViews) {
 }
 
 TEST_F(LogEndToEnd, AssemblerFormWithTheOriginLine) {
-  StartAtMainMenu();
+  StartWithCode();
   tmux->SendKeys({"F7"});
   ASSERT_TRUE(tmux->WaitForText("Selection of different Options"));
   tmux->SendText("3");
@@ -148,7 +120,7 @@ TEST_F(LogEndToEnd, AssemblerFormWithTheOriginLine) {
 // A write beyond the file size limit costs the LOG file, not the program: code memory is
 // still there to be saved.
 TEST_F(LogEndToEnd, FailedLogWriteKeepsTheProgram) {
-  StartAtMainMenu(2);
+  StartWithCode(2);
   OpenView("F4", "Scroll, select function or edit instruction");
   OpenLog("big.log");
   const size_t from = tmux->OutputSize();

@@ -2,49 +2,27 @@
 // register maps, each leaving the main screen as it found it.
 #include <gtest/gtest.h>
 
-#include <memory>
 #include <string>
 
-#include "tests/support/TmuxSession.h"
 #include "tests/vortan/objfile/ObjectFileTestData.h"
-#include "tests/vortan/objfile/TempDirectory.h"
+#include "tests/vortan/support/WorkbenchSession.h"
 
 namespace vortan {
 namespace {
 
 using namespace vortan::testing;
-using testsupport::TmuxOptions;
-using testsupport::TmuxSession;
 
 constexpr char kSymbols[] =
     "[MCU]\r\nALPHA 1\r\nBETA 2\r\n"
     "[SFR]\r\n80 P0 3\r\nE0 ACC 1\r\nE0 A_BETA 2\r\n"
     "[SFB]\r\nE7 ACC.7 3\r\n";
 
-class MapsEndToEnd : public ::testing::Test {
+class MapsEndToEnd : public WorkbenchSession {
  protected:
-  void StartAtMainMenu() {
+  void StartWithSymbols() {
     WriteText(dir.File("VORTAN.SYM"), kSymbols);
-    TmuxOptions options;
-    options.command = {VORTAN_PROGRAM};
-    options.workingDirectory = dir.Path();
-    tmux = std::make_unique<TmuxSession>(options);
-    ASSERT_TRUE(tmux->Started()) << tmux->StartError();
-    ASSERT_TRUE(tmux->WaitForText("Press Key"));
-    tmux->SendKeys({"Space"});
-    ASSERT_TRUE(tmux->WaitForText("Select Base Function"));
+    StartAtMainMenu();
     mainScreen = tmux->Capture();
-  }
-  void Load(const std::string& name) {
-    const size_t from = tmux->OutputSize();
-    tmux->SendKeys({"F1"});
-    ASSERT_TRUE(tmux->WaitForText("Select Type"));
-    tmux->SendText("H");
-    ASSERT_TRUE(tmux->WaitForOutput("HEX-Filename", from));
-    tmux->SendText(name);
-    tmux->SendKeys({"Enter"});
-    ASSERT_TRUE(tmux->WaitForOutput("Total bytes loaded : 0100H", from));
-    ASSERT_TRUE(tmux->WaitForText("Select Base Function"));
   }
   // A key closes the pop-up and the main screen stands as before.
   void CloseAndExpectMainScreen(const std::string& key, const std::string& gone) {
@@ -57,8 +35,6 @@ class MapsEndToEnd : public ::testing::Test {
     EXPECT_EQ(tmux->WaitForExit(), 0);
   }
 
-  TempDirectory dir;
-  std::unique_ptr<TmuxSession> tmux;
   std::string mainScreen;
 };
 
@@ -67,14 +43,14 @@ TEST_F(MapsEndToEnd, CodeRamMapAfterTwoLoadsWithoutClearing) {
   std::string high;
   for (int line = 0; line < 16; ++line) high += HexLine(0, static_cast<uint16_t>(0x8000 + 16 * line), Ramp(16));
   WriteText(dir.File("high.hex"), high + HexLine(1, 0, {}));
-  StartAtMainMenu();
+  StartWithSymbols();
   tmux->SendKeys({"F7"});
   ASSERT_TRUE(tmux->WaitForText("Clear code memory before data load         :  enabled"));
   tmux->SendText("2");
   ASSERT_TRUE(tmux->WaitForText("Clear code memory before data load         :  disabled"));
   CloseAndExpectMainScreen("Escape", "Selection of different Options");
-  Load("low.hex");
-  Load("high.hex");
+  LoadHexFile("low.hex", "0100H");
+  LoadHexFile("high.hex", "0100H");
 
   tmux->SendKeys({"F6"});
   ASSERT_TRUE(tmux->WaitForText("Press key"));
@@ -91,7 +67,7 @@ TEST_F(MapsEndToEnd, CodeRamMapAfterTwoLoadsWithoutClearing) {
 }
 
 TEST_F(MapsEndToEnd, OptionsToggleOnTheScreen) {
-  StartAtMainMenu();
+  StartWithSymbols();
   tmux->SendText("A");  // "A" is F7's byte
   ASSERT_TRUE(tmux->WaitForText("Selection of different Options"));
   EXPECT_NE(tmux->Capture().find("Disassembler output with Symbols (SFR/SFB) :  enabled"), std::string::npos);
@@ -106,7 +82,7 @@ TEST_F(MapsEndToEnd, OptionsToggleOnTheScreen) {
 }
 
 TEST_F(MapsEndToEnd, RegisterMapsOfTheSelectedType) {
-  StartAtMainMenu();
+  StartWithSymbols();
   tmux->SendKeys({"IC"});  // Ins
   ASSERT_TRUE(tmux->WaitForText("E0ACC...."));
   EXPECT_EQ(tmux->CaptureLine(5),

@@ -9,42 +9,21 @@
 
 #include <chrono>
 #include <filesystem>
-#include <memory>
 #include <string>
 #include <thread>
 
 #include "ObjectFileTestData.h"
-#include "TempDirectory.h"
-#include "tests/support/TmuxSession.h"
+#include "tests/vortan/support/WorkbenchSession.h"
 
 namespace vortan {
 namespace {
 
 using namespace vortan::testing;
-using testsupport::TmuxOptions;
-using testsupport::TmuxSession;
 
 const std::string kOldFile = ":0100000001FE\r\n:00000001FF\r\n";
 
-class ObjectFileEndToEnd : public ::testing::Test {
+class ObjectFileEndToEnd : public WorkbenchSession {
  protected:
-  // `fileBlocks` > 0 starts the program with a file size limit of that many 512-byte
-  // blocks, SIGXFSZ at its default action, as a user's shell with `ulimit -f` leaves it.
-  void StartAtMainMenu(int fileBlocks = 0) {
-    TmuxOptions options;
-    if (fileBlocks > 0) {
-      options.command = {"/bin/sh", "-c", "ulimit -f " + std::to_string(fileBlocks) + "; exec \"$0\"",
-                         VORTAN_PROGRAM};
-    } else {
-      options.command = {VORTAN_PROGRAM};
-    }
-    options.workingDirectory = dir.Path();
-    tmux = std::make_unique<TmuxSession>(options);
-    ASSERT_TRUE(tmux->Started()) << tmux->StartError();
-    ASSERT_TRUE(tmux->WaitForText("Press Key"));
-    tmux->SendKeys({"Space"});
-    ASSERT_TRUE(tmux->WaitForText("Select Base Function"));
-  }
   // F1 or F2, the format key and the file name at its prompt.
   void Command(const std::string& functionKey, const std::string& format, const std::string& prompt,
                const std::string& name) {
@@ -87,14 +66,8 @@ class ObjectFileEndToEnd : public ::testing::Test {
   }
   void LoadPattern() {
     WriteText(dir.File("ramp.hex"), ReadText(FixturePath("ramp256-crlf.hex")));
-    const size_t from = tmux->OutputSize();
-    Command("F1", "H", "HEX-Filename", "ramp.hex");
-    ASSERT_TRUE(tmux->WaitForOutput("Total bytes loaded : 0100H", from));
-    ASSERT_TRUE(tmux->WaitForText("Select Base Function"));
+    LoadHexFile("ramp.hex", "0100H");
   }
-
-  TempDirectory dir;
-  std::unique_ptr<TmuxSession> tmux;
 };
 
 TEST_F(ObjectFileEndToEnd, LoadHexShowsTheTotal) {
@@ -166,7 +139,7 @@ TEST_F(ObjectFileEndToEnd, CancelAndReversedRangeLeaveTheFile) {
 // A failed write (beyond the file size limit, as on a full disk) keeps the old file and the
 // program; so does a device that is full.
 TEST_F(ObjectFileEndToEnd, FailedSavesKeepTheOldFileAndTheProgram) {
-  StartAtMainMenu(4);
+  StartAtMainMenu({.fileBlocks = 4});
   WriteText(dir.File("old.hex"), kOldFile);
   for (const char* answer : {"O", "A"}) {
     SCOPED_TRACE(answer);

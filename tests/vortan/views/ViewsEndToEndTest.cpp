@@ -3,42 +3,25 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <memory>
 #include <string>
+#include <thread>
 
-#include "tests/support/TmuxSession.h"
-#include "tests/vortan/objfile/TempDirectory.h"
+#include "tests/vortan/support/WorkbenchSession.h"
 
 namespace vortan {
 namespace {
 
-using testsupport::TmuxOptions;
-using testsupport::TmuxSession;
 using vortan::testing::ReadText;
-using vortan::testing::TempDirectory;
+using vortan::testing::WorkbenchSession;
 
 constexpr int kFirstWorkLine = 5;  // 0-based pane line of the first work row
 
-class ViewsEndToEnd : public ::testing::Test {
+class ViewsEndToEnd : public WorkbenchSession {
  protected:
   void SetUp() override {
     std::filesystem::copy_file(std::string(VIEWS_FIXTURE_DIR) + "/blink.hex", dir.File("blink.hex"));
-    TmuxOptions options;
-    options.command = {VORTAN_PROGRAM};
-    options.workingDirectory = dir.Path();
-    tmux = std::make_unique<TmuxSession>(options);
-    ASSERT_TRUE(tmux->Started()) << tmux->StartError();
-    ASSERT_TRUE(tmux->WaitForText("Press Key"));
-    tmux->SendKeys({"Space"});
-    ASSERT_TRUE(tmux->WaitForText("Select Base Function"));
-    tmux->SendKeys({"F1"});
-    ASSERT_TRUE(tmux->WaitForText("Select Type"));
-    tmux->SendText("H");
-    ASSERT_TRUE(tmux->WaitForText("HEX-Filename"));
-    tmux->SendText("blink.hex");
-    tmux->SendKeys({"Enter"});
-    ASSERT_TRUE(tmux->WaitForText("Total bytes loaded : 000EH"));
-    ASSERT_TRUE(tmux->WaitForText("Select Base Function"));
+    ASSERT_NO_FATAL_FAILURE(StartAtMainMenu());
+    LoadHexFile("blink.hex", "000EH");
   }
 
   // Opens a view with F4 or F5 at `address`.
@@ -61,9 +44,6 @@ class ViewsEndToEnd : public ::testing::Test {
     ADD_FAILURE() << "row " << line << " shows '" << tmux->CaptureLine(kFirstWorkLine + line) << "', not '" << text << "'";
     return false;
   }
-
-  TempDirectory dir;
-  std::unique_ptr<TmuxSession> tmux;
 };
 
 TEST_F(ViewsEndToEnd, DisassembleScrollAndAssemble) {

@@ -1,0 +1,37 @@
+#pragma once
+// Code memory and symbols for the benchmarks that drive the workbench's code.
+#include <cstdint>
+#include <string_view>
+
+#include "vortan/symbols/SymbolTables.h"
+#include "vortan/ui/Workbench.h"
+
+namespace bench {
+
+// Pseudo-random bytes: every opcode and operand value occurs.
+inline void FillCodeMemoryWithNoise() {
+  vortan::AllocateCodeMemory();
+  uint32_t seed = 12345;
+  for (uint32_t address = 0; address < 0x10000; ++address) {
+    seed = seed * 1103515245u + 12345u;
+    vortan::PutCodeByte(static_cast<uint16_t>(address), static_cast<uint8_t>(seed >> 16));
+  }
+}
+
+// address * `step` + `offset` at every address: a steady mix of 1-, 2- and 3-byte instructions.
+inline void FillCodeMemoryWithSteps(uint32_t step, uint32_t offset) {
+  vortan::AllocateCodeMemory();
+  for (uint32_t address = 0; address < 0x10000; ++address) {
+    vortan::PutCodeByte(static_cast<uint16_t>(address), static_cast<uint8_t>(address * step + offset));
+  }
+}
+
+// Pseudo-random code with the symbols of `symbolFileText` installed and symbols on, as the
+// disassembler reads them.
+inline void FillCodeMemoryWithNoiseAndSymbols(std::string_view symbolFileText) {
+  FillCodeMemoryWithNoise();
+  vortan::InstallSymbolTables(vortan::ParseSymbolText(symbolFileText));
+  vortan::optionSymbols = true;
+}
+
+}  // namespace bench

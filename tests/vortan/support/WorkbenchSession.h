@@ -1,0 +1,38 @@
+#pragma once
+// The real workbench in tmux for end-to-end tests: each test runs the program in a private
+// directory of its own (the program's working directory), takes it past the title screen to
+// the main menu and loads HEX files with F1 as a user does.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "tests/support/TmuxSession.h"
+#include "tests/vortan/objfile/TempDirectory.h"
+
+namespace vortan::testing {
+
+struct WorkbenchStart {
+  std::vector<std::string> arguments{};
+  int rows = 25;
+  // > 0: the program runs under a file size limit of that many 512-byte blocks (`ulimit -f`),
+  // with SIGXFSZ at its default action, as a user's shell leaves it.
+  int fileBlocks = 0;
+  std::string program = VORTAN_PROGRAM;
+};
+
+class WorkbenchSession : public ::testing::Test {
+ protected:
+  // Starts the program in `dir`; the title screen is still up.
+  void Start(const WorkbenchStart& start = {});
+  // Starts the program and presses a key on the title screen: the main menu waits.
+  void StartAtMainMenu(const WorkbenchStart& start = {});
+  // F1, H and `name`: waits for "Total bytes loaded : `total`" and the main menu again.
+  void LoadHexFile(const std::string& name, const std::string& total);
+
+  TempDirectory dir;
+  std::unique_ptr<testsupport::TmuxSession> tmux;
+};
+
+}  // namespace vortan::testing
