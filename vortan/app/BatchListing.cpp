@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <cstring>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "vortan/log/Listings.h"
@@ -83,6 +84,30 @@ bool SelectMcu(const std::optional<std::string>& name, std::string& error) {
   return true;
 }
 
+// The listing's lines gathered into large blocks, so that a listing of the whole image costs
+// a few writes instead of one per line.
+class BlockOutput {
+ public:
+  explicit BlockOutput(std::FILE* out) : out_(out) { block_.reserve(kBlockSize + 2 * kLineCapacity); }
+  bool Add(std::string_view line) {
+    block_ += line;
+    block_ += '\n';
+    return block_.size() < kBlockSize || Flush();
+  }
+  // False when the output failed, now or before.
+  bool Flush() {
+    if (!block_.empty() && std::fwrite(block_.data(), 1, block_.size(), out_) != block_.size()) failed_ = true;
+    block_.clear();
+    return !failed_;
+  }
+
+ private:
+  static constexpr size_t kBlockSize = 64 * 1024;
+  std::FILE* out_;
+  std::string block_;
+  bool failed_ = false;
+};
+
 }  // namespace
 
 int RunBatchListing(const CommandLine& line, std::FILE* out, std::FILE* err) {
@@ -129,16 +154,14 @@ int RunBatchListing(const CommandLine& line, std::FILE* out, std::FILE* err) {
     return 2;
   }
 
-  const ListingSink toOutput = [out](std::string_view text) {
-    std::fwrite(text.data(), 1, text.size(), out);
-    return std::fputc('\n', out) != EOF;
-  };
+  BlockOutput output(out);
+  const ListingSink toOutput = [&output](std::string_view text) { return output.Add(text); };
   if (line.mode == RunMode::CodeListing) {
     ListCode(from, to, line.assemblerFormat, toOutput);
   } else {
     ListData(from, to, line.assemblerFormat, toOutput);
   }
-  if (std::fflush(out) != 0 || std::ferror(out)) {
+  if (!output.Flush() || std::fflush(out) != 0 || std::ferror(out)) {
     std::fprintf(err, "vortan: standard output: %s\n", std::strerror(errno));
     return 1;
   }

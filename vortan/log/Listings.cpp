@@ -1,5 +1,7 @@
 #include "vortan/log/Listings.h"
 
+#include <cstring>
+
 #include "vortan/engine/Disassembler.h"
 #include "vortan/log/LogFile.h"
 #include "vortan/ui/HexText.h"
@@ -29,26 +31,42 @@ bool ToLogFile(std::string_view line) {
 
 std::string OriginLine(uint16_t start) { return "\tCSEG\tAT\t0" + HexWord(start) + "H"; }
 
+std::string_view CodeListingLineInto(ListingLineBuffer& buffer, uint16_t address, bool assemblerForm, int& length) {
+  if (!assemblerForm) {
+    buffer[0] = ' ';
+    const std::string_view text = DisassembleInstructionInto(LineBuffer(buffer.data() + 1, kLineCapacity), address, length);
+    return {buffer.data(), 1 + text.size()};
+  }
+  char lineBuffer[kLineCapacity];
+  const std::string_view text = DisassembleInstructionInto(lineBuffer, address, length);
+  const auto append = [&buffer](size_t size, std::string_view part) {
+    part = part.substr(0, buffer.size() - size);
+    std::memcpy(buffer.data() + size, part.data(), part.size());
+    return size + part.size();
+  };
+  if (GetCodeByte(address) == kUndefinedOpcode) {
+    return {buffer.data(), append(0, FormatDataLine(address, length, DataLineForm::Db))};
+  }
+  size_t size = append(0, "\t");
+  size = append(size, text.substr(kLineMnemonicPosition - 1, kMnemonicWidth));
+  size = append(size, "\t");
+  if (text.size() >= kLineOperandPosition) size = append(size, text.substr(kLineOperandPosition - 1, kOperandWidth));
+  return {buffer.data(), size};
+}
+
 std::string CodeListingLine(uint16_t address, bool assemblerForm, int& length) {
-  const DisassembledInstruction instruction = DisassembleInstruction(address);
-  length = instruction.length;
-  if (!assemblerForm) return " " + instruction.text;
-  if (GetCodeByte(address) == kUndefinedOpcode) return FormatDataLine(address, length, DataLineForm::Db);
-  const std::string& text = instruction.text;
-  std::string line = "\t";
-  line.append(text, kLineMnemonicPosition - 1, kMnemonicWidth);
-  line += '\t';
-  if (text.size() >= kLineOperandPosition) line.append(text, kLineOperandPosition - 1, kOperandWidth);
-  return line;
+  ListingLineBuffer buffer;
+  return std::string(CodeListingLineInto(buffer, address, assemblerForm, length));
 }
 
 void ListCode(uint16_t start, uint16_t end, bool assemblerForm, const ListingSink& out) {
   if (!ListOrigin(start, assemblerForm, out)) return;
   // The running address counts past FFFFh, so a listing that reaches the end of code
   // memory ends there instead of starting again at 0000h.
+  ListingLineBuffer buffer;
   for (uint32_t address = start; address <= end;) {
     int length = 0;
-    if (!out(CodeListingLine(static_cast<uint16_t>(address), assemblerForm, length))) return;
+    if (!out(CodeListingLineInto(buffer, static_cast<uint16_t>(address), assemblerForm, length))) return;
     address += static_cast<uint32_t>(length);
   }
 }

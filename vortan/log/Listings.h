@@ -1,10 +1,13 @@
 #pragma once
 // The code and data listings the views write to the LOG file, each in the Listing form
 // (lines for reading) or the Assembler form (a source text to be assembled again).
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <string>
 #include <string_view>
+
+#include "vortan/engine/Disassembler.h"
 
 namespace vortan {
 
@@ -16,6 +19,10 @@ std::string OriginLine(uint16_t start);
 // TAB, the operands. The undefined opcode A5h, which no assembler takes as an instruction,
 // is written there as a DB line of its two bytes.
 std::string CodeListingLine(uint16_t address, bool assemblerForm, int& length);
+// The same line written into `buffer`: the text returned lies there. A listing of many
+// lines formats them all in one buffer.
+using ListingLineBuffer = std::array<char, 1 + kLineCapacity>;
+std::string_view CodeListingLineInto(ListingLineBuffer& buffer, uint16_t address, bool assemblerForm, int& length);
 
 // Where the lines of a listing go; false stops the listing (the LOG file was closed by a
 // failed write, standard output failed).
