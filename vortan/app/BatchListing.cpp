@@ -1,6 +1,7 @@
 #include "vortan/app/BatchListing.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -26,16 +27,21 @@ std::string Upper(std::string text) {
   return text;
 }
 
-// The whole input: a file, or standard input for "-". Empty optional: `error` says why.
+// The whole input: a file, or standard input for "-". False: `error` says why.
 bool ReadInput(const std::string& name, std::vector<uint8_t>& bytes, std::string& error) {
   const int fd = name == "-" ? STDIN_FILENO : open(name.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) {
     error = std::strerror(errno);
     return false;
   }
-  uint8_t block[65536];
+  // Read straight into the vector, sized from the file where it has a size.
+  struct stat status {};
+  const size_t expected = fstat(fd, &status) == 0 && S_ISREG(status.st_mode) ? static_cast<size_t>(status.st_size) : 0;
+  bytes.resize(std::max<size_t>(expected + 1, 65536));
+  size_t used = 0;
   for (;;) {
-    const ssize_t got = read(fd, block, sizeof block);
+    if (used == bytes.size()) bytes.resize(2 * bytes.size());
+    const ssize_t got = read(fd, bytes.data() + used, bytes.size() - used);
     if (got < 0 && errno == EINTR) continue;
     if (got < 0) {
       error = std::strerror(errno);
@@ -43,8 +49,9 @@ bool ReadInput(const std::string& name, std::vector<uint8_t>& bytes, std::string
       return false;
     }
     if (got == 0) break;
-    bytes.insert(bytes.end(), block, block + got);
+    used += static_cast<size_t>(got);
   }
+  bytes.resize(used);
   if (fd != STDIN_FILENO) close(fd);
   return true;
 }
@@ -88,23 +95,31 @@ bool SelectMcu(const std::optional<std::string>& name, std::string& error) {
 // a few writes instead of one per line.
 class BlockOutput {
  public:
-  explicit BlockOutput(std::FILE* out) : out_(out) { block_.reserve(kBlockSize + 2 * kLineCapacity); }
+  explicit BlockOutput(std::FILE* out) : out_(out), block_(kBlockSize) {}
   bool Add(std::string_view line) {
-    block_ += line;
-    block_ += '\n';
-    return block_.size() < kBlockSize || Flush();
+    if (line.size() >= kBlockSize - used_ && !Flush()) return false;
+    if (line.size() >= kBlockSize) return Write(line) && Write("\n");
+    std::memcpy(block_.data() + used_, line.data(), line.size());
+    used_ += line.size();
+    block_[used_++] = '\n';
+    return true;
   }
   // False when the output failed, now or before.
   bool Flush() {
-    if (!block_.empty() && std::fwrite(block_.data(), 1, block_.size(), out_) != block_.size()) failed_ = true;
-    block_.clear();
-    return !failed_;
+    const bool written = Write({block_.data(), used_});
+    used_ = 0;
+    return written;
   }
 
  private:
   static constexpr size_t kBlockSize = 64 * 1024;
+  bool Write(std::string_view text) {
+    if (!text.empty() && std::fwrite(text.data(), 1, text.size(), out_) != text.size()) failed_ = true;
+    return !failed_;
+  }
   std::FILE* out_;
-  std::string block_;
+  std::vector<char> block_;
+  size_t used_ = 0;
   bool failed_ = false;
 };
 

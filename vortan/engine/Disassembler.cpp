@@ -18,54 +18,39 @@ struct InstructionBytes {
   uint8_t b[3];
 };
 
-// The line under construction, in the caller's buffer. The longest line (28 characters up
-// to the operands, three operands of at most 9 and two commas) stays within kLineCapacity
-// because names are cut to kSymbolNameLength.
-class LineWriter {
- public:
-  explicit LineWriter(LineBuffer out) : begin_(out.data()), end_(out.data()) {}
-  std::string_view Text() const { return {begin_, static_cast<size_t>(end_ - begin_)}; }
+// The line is written through a plain pointer to its end, which each step takes and
+// returns, so that it stays in a register. The longest line (28 characters up to the
+// operands, three operands of at most 9 and two commas) stays within kLineCapacity because
+// names are cut to kSymbolNameLength. The texts are a few characters each, so they are
+// copied character by character rather than through memcpy.
+char* Put(char* out, std::string_view text) {
+  for (char ch : text) *out++ = ch;
+  return out;
+}
 
-  void Put(char ch) { *end_++ = ch; }
-  void Put(std::string_view text) {
-    std::memcpy(end_, text.data(), text.size());
-    end_ += text.size();
-  }
-  void PutHexByte(uint8_t value) { end_ = vortan::PutHexByte(end_, value); }
-  void PutHexWord(uint16_t value) { end_ = vortan::PutHexWord(end_, value); }
-  void PutByteNumber(uint8_t value) {
-    char digits[2];
-    end_ = PutAsmHex(end_, {digits, vortan::PutHexByte(digits, value)});
-  }
-  void PutWordNumber(uint16_t value) {
-    char digits[4];
-    end_ = PutAsmHex(end_, {digits, vortan::PutHexWord(digits, value)});
-  }
-  void PutName(std::string_view name) { Put(name.substr(0, kSymbolNameLength)); }
-  // Blanks up to the 1-based column `position`; the fields before never reach it.
-  void PadTo(int position) {
-    char* const target = begin_ + position - 1;
-    if (end_ < target) std::memset(end_, ' ', static_cast<size_t>(target - end_));
-    end_ = target;
-  }
+char* PutByteNumber(char* out, uint8_t value) {
+  char digits[2];
+  return PutAsmHex(out, {digits, PutHexByte(digits, value)});
+}
 
- private:
-  char* begin_;
-  char* end_;
-};
+char* PutWordNumber(char* out, uint16_t value) {
+  char digits[4];
+  return PutAsmHex(out, {digits, PutHexWord(digits, value)});
+}
 
-// A direct or bit address: its symbol while symbols are on and one fits the MCU mask, else
-// the number. A record with an empty name (a malformed symbol line) is not used, since an
-// empty operand could not be read back.
-void PutAddressName(LineWriter& line, const SymbolTableType& table, uint8_t value, uint16_t mcuMask) {
-  if (optionSymbols) {
-    const SymbolRecord* symbol = FindSymbolByAddress(table, value, mcuMask);
-    if (symbol != nullptr && !symbol->name.empty()) {
-      line.PutName(symbol->name);
-      return;
-    }
-  }
-  line.PutByteNumber(value);
+// The symbol of a direct or bit address while symbols are on and one fits the MCU mask;
+// empty for none. A record with an empty name (a malformed symbol line) is not used either,
+// since an empty operand could not be read back.
+std::string_view AddressName(const SymbolTableType& table, uint8_t value, uint16_t mcuMask) {
+  if (!optionSymbols) return {};
+  const SymbolRecord* symbol = FindSymbolByAddress(table, value, mcuMask);
+  return symbol != nullptr ? std::string_view(symbol->name) : std::string_view();
+}
+
+// The address's symbol, else its number.
+char* PutAddress(char* out, const SymbolTableType& table, uint8_t value, uint16_t mcuMask) {
+  const std::string_view name = AddressName(table, value, mcuMask);
+  return name.empty() ? PutByteNumber(out, value) : Put(out, name.substr(0, kSymbolNameLength));
 }
 
 uint16_t RelativeTarget(const InstructionBytes& ins, uint8_t displacement) {
@@ -76,48 +61,39 @@ uint16_t PageTarget(const InstructionBytes& ins) {
   return static_cast<uint16_t>(Addr11Page(ins.address) | ((ins.b[0] & 0xE0) << 3) | ins.b[1]);
 }
 
-void PutOperand(LineWriter& line, const OperandField& field, const InstructionBytes& ins, uint16_t mcuMask) {
+char* PutOperand(char* out, const OperandField& field, const InstructionBytes& ins, uint16_t mcuMask) {
   const uint8_t value = ins.b[field.byteIndex];
   const uint16_t word = static_cast<uint16_t>(ins.b[1] << 8 | ins.b[2]);
   switch (field.element) {
     case OperandElement::kRn:
-      line.Put('R');
-      line.Put(static_cast<char>('0' + (ins.b[0] & 0x07)));
-      break;
+      *out++ = 'R';
+      *out++ = static_cast<char>('0' + (ins.b[0] & 0x07));
+      return out;
     case OperandElement::kAtRi:
-      line.Put("@R");
-      line.Put(static_cast<char>('0' + (ins.b[0] & 0x01)));
-      break;
+      out = Put(out, "@R");
+      *out++ = static_cast<char>('0' + (ins.b[0] & 0x01));
+      return out;
     case OperandElement::kDirect:
-      PutAddressName(line, SfrTable, value, mcuMask);
-      break;
+      return PutAddress(out, SfrTable, value, mcuMask);
     case OperandElement::kBit:
-      PutAddressName(line, SfbTable, value, mcuMask);
-      break;
+      return PutAddress(out, SfbTable, value, mcuMask);
     case OperandElement::kNotBit:
-      line.Put('/');
-      PutAddressName(line, SfbTable, value, mcuMask);
-      break;
+      *out++ = '/';
+      return PutAddress(out, SfbTable, value, mcuMask);
     case OperandElement::kImmediate:
-      line.Put('#');
-      line.PutByteNumber(value);
-      break;
+      *out++ = '#';
+      return PutByteNumber(out, value);
     case OperandElement::kRel:
-      line.PutWordNumber(RelativeTarget(ins, value));
-      break;
+      return PutWordNumber(out, RelativeTarget(ins, value));
     case OperandElement::kAddr11:
-      line.PutWordNumber(PageTarget(ins));
-      break;
+      return PutWordNumber(out, PageTarget(ins));
     case OperandElement::kImmediate16:
-      line.Put('#');
-      line.PutWordNumber(word);
-      break;
+      *out++ = '#';
+      return PutWordNumber(out, word);
     case OperandElement::kAddr16:
-      line.PutWordNumber(word);
-      break;
+      return PutWordNumber(out, word);
     default:
-      line.Put(FixedOperandText(field.element));
-      break;
+      return Put(out, FixedOperandText(field.element));
   }
 }
 
@@ -129,32 +105,29 @@ std::string_view FormatInstructionInto(LineBuffer out, uint16_t address, uint8_t
   const InstructionBytes ins{address, EntryLength(entry), {b0, b1, b2}};
   length = ins.length;
 
-  LineWriter line(out);
-  line.PutHexWord(address);
-  line.Put(" : ");
+  // The fields up to the operands start as blanks; the bytes and the mnemonic fill their part.
+  char* const begin = out.data();
+  char* end = PutHexWord(begin, address);
+  std::memset(end, ' ', kLineOperandPosition - 1 - 4);
+  end = Put(end, " : ");
   for (int i = 0; i < ins.length; ++i) {
-    if (i > 0) line.Put(' ');
-    line.PutHexByte(ins.b[i]);
+    if (i > 0) *end++ = ' ';
+    end = PutHexByte(end, ins.b[i]);
   }
-  line.PadTo(kLineMnemonicPosition);
-  line.Put(MnemonicText(EntryMnemonic(entry)));
-  line.PadTo(kLineOperandPosition);
+  std::memcpy(begin + kLineMnemonicPosition - 1, MnemonicTable[static_cast<size_t>(EntryMnemonic(entry))].cells,
+              sizeof MnemonicName::cells);
+  end = begin + kLineOperandPosition - 1;
 
   const OperandLayout& layout = LayoutOfKind(EntryKind(entry));
   if (!layout.defined) {
-    line.Put("Error");
-    return line.Text();
+    end = Put(end, "Error");
+  } else {
+    for (int i = 0; i < layout.count; ++i) {
+      if (i > 0) *end++ = ',';
+      end = PutOperand(end, layout.fields[i], ins, mcuMask);
+    }
   }
-  for (int i = 0; i < layout.count; ++i) {
-    if (i > 0) line.Put(',');
-    PutOperand(line, layout.fields[i], ins, mcuMask);
-  }
-  return line.Text();
-}
-
-std::string_view DisassembleInstructionInto(LineBuffer out, uint16_t address, int& length) {
-  return FormatInstructionInto(out, address, GetCodeByte(address), GetCodeByte(static_cast<uint16_t>(address + 1)),
-                               GetCodeByte(static_cast<uint16_t>(address + 2)), currentMcuMask, length);
+  return {begin, static_cast<size_t>(end - begin)};
 }
 
 DisassembledInstruction FormatInstruction(uint16_t address, uint8_t b0, uint8_t b1, uint8_t b2,

@@ -13,6 +13,8 @@
 #include <string>
 #include <string_view>
 
+#include "vortan/ui/Workbench.h"
+
 namespace vortan {
 
 constexpr int kLineBytesPosition = 8;
@@ -45,6 +47,9 @@ DisassembledInstruction DisassembleInstruction(uint16_t address);
 // the text returned lies in `out`, and `length` gets the instruction's length in bytes.
 std::string_view FormatInstructionInto(LineBuffer out, uint16_t address, uint8_t b0, uint8_t b1, uint8_t b2,
                                        uint16_t mcuMask, int& length);
-std::string_view DisassembleInstructionInto(LineBuffer out, uint16_t address, int& length);
+inline std::string_view DisassembleInstructionInto(LineBuffer out, uint16_t address, int& length) {
+  return FormatInstructionInto(out, address, GetCodeByte(address), GetCodeByte(static_cast<uint16_t>(address + 1)),
+                               GetCodeByte(static_cast<uint16_t>(address + 2)), currentMcuMask, length);
+}
 
 }  // namespace vortan

@@ -31,14 +31,10 @@ bool ToLogFile(std::string_view line) {
 
 std::string OriginLine(uint16_t start) { return "\tCSEG\tAT\t0" + HexWord(start) + "H"; }
 
-std::string_view CodeListingLineInto(ListingLineBuffer& buffer, uint16_t address, bool assemblerForm, int& length) {
-  if (!assemblerForm) {
-    buffer[0] = ' ';
-    const std::string_view text = DisassembleInstructionInto(LineBuffer(buffer.data() + 1, kLineCapacity), address, length);
-    return {buffer.data(), 1 + text.size()};
-  }
-  char lineBuffer[kLineCapacity];
-  const std::string_view text = DisassembleInstructionInto(lineBuffer, address, length);
+namespace {
+
+// The Assembler form of the instruction line `text`, into `buffer`.
+std::string_view AssemblerFormLine(ListingLineBuffer& buffer, uint16_t address, std::string_view text, int length) {
   const auto append = [&buffer](size_t size, std::string_view part) {
     part = part.substr(0, buffer.size() - size);
     std::memcpy(buffer.data() + size, part.data(), part.size());
@@ -52,6 +48,20 @@ std::string_view CodeListingLineInto(ListingLineBuffer& buffer, uint16_t address
   size = append(size, "\t");
   if (text.size() >= kLineOperandPosition) size = append(size, text.substr(kLineOperandPosition - 1, kOperandWidth));
   return {buffer.data(), size};
+}
+
+}  // namespace
+
+std::string_view CodeListingLineInto(ListingLineBuffer& buffer, uint16_t address, bool assemblerForm, int& length) {
+  if (assemblerForm) {
+    char line[kLineCapacity];
+    const std::string_view text = DisassembleInstructionInto(line, address, length);
+    return AssemblerFormLine(buffer, address, text, length);
+  }
+  // The whole line behind one blank, formed in place.
+  buffer[0] = ' ';
+  const std::string_view text = DisassembleInstructionInto(LineBuffer(buffer.data() + 1, kLineCapacity), address, length);
+  return {buffer.data(), 1 + text.size()};
 }
 
 std::string CodeListingLine(uint16_t address, bool assemblerForm, int& length) {

@@ -45,9 +45,20 @@ class ObjectRecordReader {
   void ReadObjRecord();
   bool FindHexStartCode();  // false: the file ended first (status set)
 
-  uint8_t FetchByte();
+  // Every byte of a file passes here, so the common case (the block in hand has it) is
+  // inline; FetchByteAtBlockEnd does the rest.
+  uint8_t FetchByte() {
+    if (bufferOffset_ < bufferLength_ && position < fileSize) {
+      ++position;
+      return currentByte = buffer_[bufferOffset_++];
+    }
+    return FetchByteAtBlockEnd();
+  }
+  uint8_t FetchByteAtBlockEnd();
   uint8_t FetchHexByte();
   uint16_t FetchHexWord();
+  // `count` bytes of two hex digits each, exactly as `count` calls of FetchHexByte give them.
+  void FetchHexBytes(uint8_t* out, int count);
   uint8_t FetchBinByte();
   uint16_t FetchBinWord();
   // The end of the file, or a source that failed (then nothing more can be read).

@@ -22,11 +22,19 @@ bool ParseHex(std::string_view text, uint32_t& value);
 
 // The same texts written into a caller's buffer, for the formatters of long listings that
 // build their lines without allocating. Each returns the end of what it wrote.
-inline constexpr char kHexDigits[] = "0123456789ABCDEF";
+namespace detail {
+// The two digits of every byte value.
+constexpr std::array<std::array<char, 2>, 256> HexPairs() {
+  constexpr char kDigits[] = "0123456789ABCDEF";
+  std::array<std::array<char, 2>, 256> pairs{};
+  for (int value = 0; value < 256; ++value) pairs[value] = {kDigits[value >> 4], kDigits[value & 0x0F]};
+  return pairs;
+}
+inline constexpr std::array<std::array<char, 2>, 256> kHexPairs = HexPairs();
+}  // namespace detail
 
 inline char* PutHexByte(char* out, uint8_t value) {
-  out[0] = kHexDigits[value >> 4];
-  out[1] = kHexDigits[value & 0x0F];
+  std::memcpy(out, detail::kHexPairs[value].data(), 2);
   return out + 2;
 }
 
