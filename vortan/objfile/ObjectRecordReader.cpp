@@ -44,7 +44,8 @@ uint8_t ObjectRecordReader::FetchByteAtBlockEnd() {
     currentByte = kEndOfText;
   } else {
     if (bufferOffset_ == bufferLength_) {
-      long got = source_->ReadBlock(buffer_);
+      if (buffer_ == nullptr) buffer_ = std::make_unique_for_overwrite<uint8_t[]>(kBlockSize);
+      long got = source_->ReadBlock({buffer_.get(), kBlockSize});
       bufferOffset_ = 0;
       bufferLength_ = got > 0 ? static_cast<size_t>(got) : 0;
       // A file that is shorter than its size said changed under us: as bad as an error.
@@ -76,7 +77,7 @@ void ObjectRecordReader::FetchHexBytes(uint8_t* out, int count) {
   }
   // All the digits are in the block in hand and inside the file: taken from there directly,
   // with the reader's state kept in locals until the end.
-  const uint8_t* in = buffer_.data() + bufferOffset_;
+  const uint8_t* in = buffer_.get() + bufferOffset_;
   uint8_t sum = checksum;
   uint8_t digits = 0;
   for (int i = 0; i < count; ++i, in += 2) {
