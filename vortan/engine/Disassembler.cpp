@@ -107,8 +107,8 @@ std::string_view FormatInstructionInto(LineBuffer out, uint16_t address, uint8_t
 
   // The fields up to the operands start as blanks; the bytes and the mnemonic fill their part.
   char* const begin = out.data();
+  std::memset(begin, ' ', kLineOperandPosition - 1);
   char* end = PutHexWord(begin, address);
-  std::memset(end, ' ', kLineOperandPosition - 1 - 4);
   end = Put(end, " : ");
   for (int i = 0; i < ins.length; ++i) {
     if (i > 0) *end++ = ' ';

@@ -20,6 +20,8 @@ uint8_t HexPairValue(uint8_t highChar, uint8_t lowChar, uint8_t& digits) {
 
 constexpr uint8_t kLargestDigit = 0x0F;
 
+static_assert(kRecordCapacity > 0xFF, "a HEX record's 255 data bytes and its checksum byte fit in dataBytes");
+
 }  // namespace
 
 void ObjectRecordReader::ResetReader(ByteSource& source) {
@@ -169,8 +171,8 @@ void ObjectRecordReader::ReadHexRecord() {
     switch (type) {
       case 0x00:
         record.byteCount = length;
-        FetchHexBytes(record.dataBytes.data(), length);
-        FetchHexByte();
+        // The checksum byte lands in the buffer behind the data.
+        FetchHexBytes(record.dataBytes.data(), length + 1);
         record.status = checksum != 0 ? StatusBadChecksum : StatusData;
         if (record.status == StatusData) record.loadAddress = baseAddress + address;
         break;
