@@ -31,23 +31,40 @@ with open("image.hex", "w", newline="\r\n") as hexfile:
 PY
 cp "$(dirname "$vortan")/VORTAN.SYM" . 2>/dev/null || true
 
-# Mean wall time of one run in milliseconds.
-time_ms() {
-  python3 - "$runs" "$@" <<'PY'
-import subprocess, sys, time
-runs = int(sys.argv[1]); command = sys.argv[2:]
-subprocess.run(command, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, check=True)  # warm
-start = time.perf_counter()
-for _ in range(runs):
-    subprocess.run(command, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, check=True)
-print("%.2f" % ((time.perf_counter() - start) * 1000 / runs))
-PY
-}
-
 lines=$("$vortan" --list image.hex | wc -l)
-vortan_ms=$(time_ms "$vortan" --list image.hex --mcu 8052)
-d52_ms=$(time_ms d52 -b image)
-echo "64 KB image, $runs runs each, whole processes:"
-echo "  vortan --list image.hex --mcu 8052: $vortan_ms ms ($lines lines)"
-echo "  d52 -b image.bin:                   $d52_ms ms"
-python3 -c "print('  ratio d52 / vortan: %.1f' % ($d52_ms / $vortan_ms))"
+# The programs take turns, run after run, so that a change in the machine's load meets both
+# alike; shown are the medians of the wall times and of the processor times (user and
+# system). /bin/true, a process that does nothing, shows what starting and ending any
+# process costs on this machine.
+python3 - "$runs" "$lines" "$vortan" <<'PY'
+import os, statistics, sys, time
+runs, lines, vortan = int(sys.argv[1]), sys.argv[2], sys.argv[3]
+commands = {
+    "vortan --list image.hex --mcu 8052": [vortan, "--list", "image.hex", "--mcu", "8052"],
+    "d52 -b image.bin": ["d52", "-b", "image"],
+    "/bin/true (for scale)": ["/bin/true"],
+}
+quiet = [(os.POSIX_SPAWN_OPEN, 1, "/dev/null", os.O_WRONLY, 0), (os.POSIX_SPAWN_OPEN, 2, "/dev/null", os.O_WRONLY, 0)]
+
+def run(command):
+    start = time.perf_counter()
+    pid = os.posix_spawnp(command[0], command, os.environ, file_actions=quiet)
+    _, status, usage = os.wait4(pid, 0)
+    if os.waitstatus_to_exitcode(status) != 0:
+        sys.exit("%s failed" % " ".join(command))
+    return (time.perf_counter() - start) * 1000, (usage.ru_utime + usage.ru_stime) * 1000
+
+times = {name: [] for name in commands}
+for command in commands.values():
+    run(command)  # warm the caches
+for _ in range(runs):
+    for name, command in commands.items():
+        times[name].append(run(command))
+median = {name: (statistics.median(t[0] for t in ts), statistics.median(t[1] for t in ts)) for name, ts in times.items()}
+print("64 KB image, %d runs each, whole processes (medians):" % runs)
+for name, (wall, cpu) in median.items():
+    note = " (%s lines)" % lines if name.startswith("vortan") else ""
+    print("  %-36s %6.2f ms wall %6.2f ms CPU%s" % (name + ":", wall, cpu, note))
+v, d = median["vortan --list image.hex --mcu 8052"], median["d52 -b image.bin"]
+print("  ratio d52 / vortan: %.1f wall, %.1f CPU" % (d[0] / v[0], d[1] / v[1]))
+PY

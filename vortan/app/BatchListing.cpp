@@ -1,17 +1,23 @@
 #include "vortan/app/BatchListing.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cctype>
 #include <cerrno>
 #include <cstring>
+#include <memory>
+#include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "vortan/log/Listings.h"
+#include "vortan/objfile/ByteSource.h"
 #include "vortan/objfile/CodeMemoryLoad.h"
+#include "vortan/objfile/ObjectFileStore.h"
 #include "vortan/objfile/ObjectRecordReader.h"
 #include "vortan/symbols/SymbolTables.h"
 #include "vortan/ui/Workbench.h"
@@ -25,7 +31,8 @@ std::string Upper(std::string text) {
   return text;
 }
 
-// The whole input: a file, or standard input for "-". Empty optional: `error` says why.
+// Standard input or anything else that is not a regular file (a pipe, a FIFO) is read
+// whole first, since the reader needs the size from the start. False: `error` says why.
 bool ReadInput(const std::string& name, std::vector<uint8_t>& bytes, std::string& error) {
   const int fd = name == "-" ? STDIN_FILENO : open(name.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) {
@@ -48,13 +55,54 @@ bool ReadInput(const std::string& name, std::vector<uint8_t>& bytes, std::string
   return true;
 }
 
-// Where a HEX file went wrong, as a person finds it in an editor: the line of the last
-// byte the reader took (the last line of the file when it ran out).
-size_t LineOfByte(const std::vector<uint8_t>& bytes, uint32_t position) {
-  if (bytes.empty()) return 1;
-  const size_t last = std::min<size_t>(position > 0 ? position - 1 : 0, bytes.size() - 1);
-  return 1 + static_cast<size_t>(std::count(bytes.begin(), bytes.begin() + static_cast<long>(last), '\n'));
+bool IsRegularFile(const std::string& name) {
+  struct stat status {};
+  return stat(name.c_str(), &status) == 0 && S_ISREG(status.st_mode);
 }
+
+// Hands on the blocks of another source and counts their line ends, so that the line of a
+// fault in a HEX file can be named without holding the whole file.
+class LineCountingSource : public ByteSource {
+ public:
+  explicit LineCountingSource(ByteSource& source) : source_(source) {}
+
+  long ReadBlock(std::span<uint8_t> buffer) override {
+    // The block before is still in the reader's buffer until this read replaces it.
+    linesBefore_ += LineEnds(lastBlock_);
+    lastBlockStart_ += lastBlock_.size();
+    const long got = source_.ReadBlock(buffer);
+    lastBlock_ = buffer.first(got > 0 ? static_cast<size_t>(got) : 0);
+    return got;
+  }
+
+  // Where the reader stopped after `position` bytes, as a person finds it in an editor: the
+  // line of the last byte it took (the last line of the file when it ran out), from 1. The
+  // reader takes its bytes in order, so that byte is in the last block.
+  uint64_t LineOf(uint32_t position) const {
+    const uint64_t delivered = lastBlockStart_ + lastBlock_.size();
+    if (delivered == 0) return 1;
+    const uint64_t last = std::min<uint64_t>(position > 0 ? position - 1 : 0, delivered - 1);
+    const uint64_t inBlock = last > lastBlockStart_ ? last - lastBlockStart_ : 0;
+    return 1 + linesBefore_ + LineEnds(lastBlock_.first(static_cast<size_t>(inBlock)));
+  }
+
+ private:
+  // Line by line with memchr: far fewer steps than byte by byte for lines of some length.
+  static uint64_t LineEnds(std::span<const uint8_t> bytes) {
+    uint64_t count = 0;
+    const uint8_t* end = bytes.data() + bytes.size();
+    for (const uint8_t* at = bytes.data(); at != end; ++count, ++at) {
+      at = static_cast<const uint8_t*>(std::memchr(at, '\n', static_cast<size_t>(end - at)));
+      if (at == nullptr) break;
+    }
+    return count;
+  }
+
+  ByteSource& source_;
+  std::span<const uint8_t> lastBlock_;
+  uint64_t lastBlockStart_ = 0;
+  uint64_t linesBefore_ = 0;
+};
 
 std::string StatusText(uint8_t status) {
   return status == StatusBadChecksum ? "checksum error" : "invalid file format";
@@ -83,6 +131,39 @@ bool SelectMcu(const std::optional<std::string>& name, std::string& error) {
   return true;
 }
 
+// The listing's lines gathered into large blocks, so that a listing of the whole image costs
+// a few writes instead of one per line.
+class BlockOutput {
+ public:
+  explicit BlockOutput(std::FILE* out) : out_(out), block_(std::make_unique_for_overwrite<char[]>(kBlockSize)) {}
+  bool Add(std::string_view line) {
+    if (line.size() >= kBlockSize - used_ && !Flush()) return false;
+    if (line.size() >= kBlockSize) return Write(line) && Write("\n");
+    std::memcpy(block_.get() + used_, line.data(), line.size());
+    used_ += line.size();
+    block_[used_++] = '\n';
+    return true;
+  }
+  // False when the output failed, now or before.
+  bool Flush() {
+    const bool written = Write({block_.get(), used_});
+    used_ = 0;
+    return written;
+  }
+
+ private:
+  // Large enough that the writes are few, small enough that little memory is touched.
+  static constexpr size_t kBlockSize = 16 * 1024;
+  bool Write(std::string_view text) {
+    if (!text.empty() && std::fwrite(text.data(), 1, text.size(), out_) != text.size()) failed_ = true;
+    return !failed_;
+  }
+  std::FILE* out_;
+  std::unique_ptr<char[]> block_;
+  size_t used_ = 0;
+  bool failed_ = false;
+};
+
 }  // namespace
 
 int RunBatchListing(const CommandLine& line, std::FILE* out, std::FILE* err) {
@@ -96,22 +177,30 @@ int RunBatchListing(const CommandLine& line, std::FILE* out, std::FILE* err) {
 
   const std::string& name = *line.file;
   const std::string shownName = name == "-" ? "standard input" : name;
+  // A regular file is read block by block as the reader goes, like the load command reads it.
+  std::unique_ptr<InputFile> file = name != "-" && IsRegularFile(name) ? InputFile::Open(name) : nullptr;
   std::vector<uint8_t> bytes;
-  if (!ReadInput(name, bytes, error)) {
+  if (file == nullptr && !ReadInput(name, bytes, error)) {
     std::fprintf(err, "%s: %s\n", shownName.c_str(), error.c_str());
     return 1;
   }
+  MemoryByteSource memory(bytes);
+  LineCountingSource source(file != nullptr ? static_cast<ByteSource&>(*file) : memory);
 
   ObjectRecordReader reader;
   reader.fileFormat = line.format != 0 ? line.format : (name == "-" ? 'B' : FormatFromFileName(name));
-  reader.fileSize = static_cast<uint32_t>(std::min<size_t>(bytes.size(), 0xFFFFFFFF));
-  MemoryByteSource source(bytes);
+  const uint64_t size = file != nullptr ? file->Size() : bytes.size();
+  reader.fileSize = static_cast<uint32_t>(std::min<uint64_t>(size, 0xFFFFFFFF));
   reader.ResetReader(source);
   const LoadOutcome outcome = StoreRecords(reader, line.binStart.value_or(0));
+  if (outcome.status == StatusReadError) {
+    std::fprintf(err, "%s: the file could not be read to its end\n", shownName.c_str());
+    return 1;
+  }
   if (outcome.status != StatusEnd) {
     if (reader.fileFormat == 'H') {
-      std::fprintf(err, "%s: line %zu: %s\n", shownName.c_str(), LineOfByte(bytes, reader.position),
-                   StatusText(outcome.status).c_str());
+      std::fprintf(err, "%s: line %llu: %s\n", shownName.c_str(),
+                   static_cast<unsigned long long>(source.LineOf(reader.position)), StatusText(outcome.status).c_str());
     } else {
       std::fprintf(err, "%s: %s at byte %u\n", shownName.c_str(), StatusText(outcome.status).c_str(),
                    static_cast<unsigned>(reader.position));
@@ -129,16 +218,14 @@ int RunBatchListing(const CommandLine& line, std::FILE* out, std::FILE* err) {
     return 2;
   }
 
-  const ListingSink toOutput = [out](std::string_view text) {
-    std::fwrite(text.data(), 1, text.size(), out);
-    return std::fputc('\n', out) != EOF;
-  };
+  BlockOutput output(out);
+  const auto toOutput = [&output](std::string_view text) { return output.Add(text); };
   if (line.mode == RunMode::CodeListing) {
     ListCode(from, to, line.assemblerFormat, toOutput);
   } else {
     ListData(from, to, line.assemblerFormat, toOutput);
   }
-  if (std::fflush(out) != 0 || std::ferror(out)) {
+  if (!output.Flush() || std::fflush(out) != 0 || std::ferror(out)) {
     std::fprintf(err, "vortan: standard output: %s\n", std::strerror(errno));
     return 1;
   }

@@ -1,5 +1,7 @@
 #include "vortan/engine/Disassembler.h"
 
+#include <cstring>
+
 #include "vortan/engine/InstructionTable.h"
 #include "vortan/engine/OperandLayout.h"
 #include "vortan/ui/HexText.h"
@@ -16,21 +18,39 @@ struct InstructionBytes {
   uint8_t b[3];
 };
 
-void AppendByteNumber(std::string& line, uint8_t value) { line += AsmHex(HexByte(value)); }
-void AppendWordNumber(std::string& line, uint16_t value) { line += AsmHex(HexWord(value)); }
+// The line is written through a plain pointer to its end, which each step takes and
+// returns, so that it stays in a register. The longest line (28 characters up to the
+// operands, three operands of at most 9 and two commas) stays within kLineCapacity because
+// names are cut to kSymbolNameLength. The texts are a few characters each, so they are
+// copied character by character rather than through memcpy.
+char* Put(char* out, std::string_view text) {
+  for (char ch : text) *out++ = ch;
+  return out;
+}
 
-// A direct or bit address: its symbol while symbols are on and one fits the MCU mask, else
-// the number. A record with an empty name (a malformed symbol line) is not used, since an
-// empty operand could not be read back.
-void AppendAddressName(std::string& line, const SymbolTableType& table, uint8_t value, uint16_t mcuMask) {
-  if (optionSymbols) {
-    const SymbolRecord* symbol = FindSymbolByAddress(table, value, mcuMask);
-    if (symbol != nullptr && !symbol->name.empty()) {
-      line += symbol->name;
-      return;
-    }
-  }
-  AppendByteNumber(line, value);
+char* PutByteNumber(char* out, uint8_t value) {
+  char digits[2];
+  return PutAsmHex(out, {digits, PutHexByte(digits, value)});
+}
+
+char* PutWordNumber(char* out, uint16_t value) {
+  char digits[4];
+  return PutAsmHex(out, {digits, PutHexWord(digits, value)});
+}
+
+// The symbol of a direct or bit address while symbols are on and one fits the MCU mask;
+// empty for none. A record with an empty name (a malformed symbol line) is not used either,
+// since an empty operand could not be read back.
+std::string_view AddressName(const SymbolTableType& table, uint8_t value, uint16_t mcuMask) {
+  if (!optionSymbols) return {};
+  const SymbolRecord* symbol = FindSymbolByAddress(table, value, mcuMask);
+  return symbol != nullptr ? std::string_view(symbol->name) : std::string_view();
+}
+
+// The address's symbol, else its number.
+char* PutAddress(char* out, const SymbolTableType& table, uint8_t value, uint16_t mcuMask) {
+  const std::string_view name = AddressName(table, value, mcuMask);
+  return name.empty() ? PutByteNumber(out, value) : Put(out, name.substr(0, kSymbolNameLength));
 }
 
 uint16_t RelativeTarget(const InstructionBytes& ins, uint8_t displacement) {
@@ -41,91 +61,88 @@ uint16_t PageTarget(const InstructionBytes& ins) {
   return static_cast<uint16_t>(Addr11Page(ins.address) | ((ins.b[0] & 0xE0) << 3) | ins.b[1]);
 }
 
-void AppendOperand(std::string& line, const OperandField& field, const InstructionBytes& ins, uint16_t mcuMask) {
+char* PutOperand(char* out, const OperandField& field, const InstructionBytes& ins, uint16_t mcuMask) {
   const uint8_t value = ins.b[field.byteIndex];
   const uint16_t word = static_cast<uint16_t>(ins.b[1] << 8 | ins.b[2]);
   switch (field.element) {
     case OperandElement::kRn:
-      line += 'R';
-      line += static_cast<char>('0' + (ins.b[0] & 0x07));
-      break;
+      *out++ = 'R';
+      *out++ = static_cast<char>('0' + (ins.b[0] & 0x07));
+      return out;
     case OperandElement::kAtRi:
-      line += "@R";
-      line += static_cast<char>('0' + (ins.b[0] & 0x01));
-      break;
+      out = Put(out, "@R");
+      *out++ = static_cast<char>('0' + (ins.b[0] & 0x01));
+      return out;
     case OperandElement::kDirect:
-      AppendAddressName(line, SfrTable, value, mcuMask);
-      break;
+      return PutAddress(out, SfrTable, value, mcuMask);
     case OperandElement::kBit:
-      AppendAddressName(line, SfbTable, value, mcuMask);
-      break;
+      return PutAddress(out, SfbTable, value, mcuMask);
     case OperandElement::kNotBit:
-      line += '/';
-      AppendAddressName(line, SfbTable, value, mcuMask);
-      break;
+      *out++ = '/';
+      return PutAddress(out, SfbTable, value, mcuMask);
     case OperandElement::kImmediate:
-      line += '#';
-      AppendByteNumber(line, value);
-      break;
+      *out++ = '#';
+      return PutByteNumber(out, value);
     case OperandElement::kRel:
-      AppendWordNumber(line, RelativeTarget(ins, value));
-      break;
+      return PutWordNumber(out, RelativeTarget(ins, value));
     case OperandElement::kAddr11:
-      AppendWordNumber(line, PageTarget(ins));
-      break;
+      return PutWordNumber(out, PageTarget(ins));
     case OperandElement::kImmediate16:
-      line += '#';
-      AppendWordNumber(line, word);
-      break;
+      *out++ = '#';
+      return PutWordNumber(out, word);
     case OperandElement::kAddr16:
-      AppendWordNumber(line, word);
-      break;
+      return PutWordNumber(out, word);
     default:
-      line += FixedOperandText(field.element);
-      break;
+      return Put(out, FixedOperandText(field.element));
   }
-}
-
-void PadTo(std::string& line, int position) {
-  line.resize(static_cast<size_t>(position - 1), ' ');
 }
 
 }  // namespace
 
-DisassembledInstruction FormatInstruction(uint16_t address, uint8_t b0, uint8_t b1, uint8_t b2,
-                                          uint16_t mcuMask) {
+std::string_view FormatInstructionInto(LineBuffer out, uint16_t address, uint8_t b0, uint8_t b1, uint8_t b2,
+                                       uint16_t mcuMask, int& length) {
   const uint16_t entry = InstructionTable[b0];
   const InstructionBytes ins{address, EntryLength(entry), {b0, b1, b2}};
+  length = ins.length;
 
-  DisassembledInstruction result;
-  result.length = ins.length;
-  std::string& line = result.text;
-  line.reserve(kLineMaxLength + 3);
-  line += HexWord(address);
-  line += " : ";
+  // The fields up to the operands start as blanks; the bytes and the mnemonic fill their part.
+  char* const begin = out.data();
+  std::memset(begin, ' ', kLineOperandPosition - 1);
+  char* end = PutHexWord(begin, address);
+  end = Put(end, " : ");
   for (int i = 0; i < ins.length; ++i) {
-    if (i > 0) line += ' ';
-    line += HexByte(ins.b[i]);
+    if (i > 0) *end++ = ' ';
+    end = PutHexByte(end, ins.b[i]);
   }
-  PadTo(line, kLineMnemonicPosition);
-  line += MnemonicText(EntryMnemonic(entry));
-  PadTo(line, kLineOperandPosition);
+  std::memcpy(begin + kLineMnemonicPosition - 1, MnemonicTable[static_cast<size_t>(EntryMnemonic(entry))].cells,
+              sizeof MnemonicName::cells);
+  end = begin + kLineOperandPosition - 1;
 
   const OperandLayout& layout = LayoutOfKind(EntryKind(entry));
   if (!layout.defined) {
-    line += "Error";
-    return result;
+    end = Put(end, "Error");
+  } else {
+    for (int i = 0; i < layout.count; ++i) {
+      if (i > 0) *end++ = ',';
+      end = PutOperand(end, layout.fields[i], ins, mcuMask);
+    }
   }
-  for (int i = 0; i < layout.count; ++i) {
-    if (i > 0) line += ',';
-    AppendOperand(line, layout.fields[i], ins, mcuMask);
-  }
+  return {begin, static_cast<size_t>(end - begin)};
+}
+
+DisassembledInstruction FormatInstruction(uint16_t address, uint8_t b0, uint8_t b1, uint8_t b2,
+                                          uint16_t mcuMask) {
+  char line[kLineCapacity];
+  DisassembledInstruction result;
+  result.text = FormatInstructionInto(line, address, b0, b1, b2, mcuMask, result.length);
   return result;
 }
 
 DisassembledInstruction DisassembleInstruction(uint16_t address) {
-  return FormatInstruction(address, GetCodeByte(address), GetCodeByte(static_cast<uint16_t>(address + 1)),
-                           GetCodeByte(static_cast<uint16_t>(address + 2)), currentMcuMask);
+  char line[kLineCapacity];
+  DisassembledInstruction result;
+  result.text = DisassembleInstructionInto(line, address, result.length);
+  return result;
 }
 
 }  // namespace vortan

@@ -7,8 +7,13 @@
 //   20-28 the mnemonic, filled with blanks to 9
 //   29-   the operands, separated by "," without blanks (nothing for none)
 // The line is not trimmed, so an instruction without operands ends in the mnemonic's blanks.
+#include <cstddef>
 #include <cstdint>
+#include <span>
 #include <string>
+#include <string_view>
+
+#include "vortan/ui/Workbench.h"
 
 namespace vortan {
 
@@ -16,6 +21,11 @@ constexpr int kLineBytesPosition = 8;
 constexpr int kLineMnemonicPosition = 20;
 constexpr int kLineOperandPosition = 29;
 constexpr int kLineMaxLength = 45;  // 28 up to the operands, at most 17 of operands
+
+// A caller's room for one line. Symbol names have at most 8 characters, so even three
+// operands of the longest kind fit.
+constexpr size_t kLineCapacity = 64;
+using LineBuffer = std::span<char, kLineCapacity>;
 
 struct DisassembledInstruction {
   std::string text;  // the line described above
@@ -32,5 +42,14 @@ DisassembledInstruction FormatInstruction(uint16_t address, uint8_t b0, uint8_t 
 // The instruction that starts at `address` in code memory, named with currentMcuMask. The
 // bytes after FFFFh are taken from 0000h on.
 DisassembledInstruction DisassembleInstruction(uint16_t address);
+
+// The same lines written into `out` instead of a new string, for listings of many lines:
+// the text returned lies in `out`, and `length` gets the instruction's length in bytes.
+std::string_view FormatInstructionInto(LineBuffer out, uint16_t address, uint8_t b0, uint8_t b1, uint8_t b2,
+                                       uint16_t mcuMask, int& length);
+inline std::string_view DisassembleInstructionInto(LineBuffer out, uint16_t address, int& length) {
+  return FormatInstructionInto(out, address, GetCodeByte(address), GetCodeByte(static_cast<uint16_t>(address + 1)),
+                               GetCodeByte(static_cast<uint16_t>(address + 2)), currentMcuMask, length);
+}
 
 }  // namespace vortan

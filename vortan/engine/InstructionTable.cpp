@@ -11,7 +11,7 @@ namespace {
 template <size_t N>
 constexpr MnemonicName M(const char (&text)[N]) {
   static_assert(N - 1 <= 5, "a mnemonic has at most 5 characters");
-  MnemonicName name{static_cast<uint8_t>(N - 1), {}};
+  MnemonicName name{static_cast<uint8_t>(N - 1), {' ', ' ', ' ', ' ', ' '}};
   for (size_t i = 0; i + 1 < N; ++i) name.cells[i] = text[i];
   return name;
 }
@@ -229,8 +229,6 @@ constexpr OpcodeIndex kOpcodeIndex = BuildOpcodeIndex();
 static_assert(kOpcodeIndex.first[kMnemonicCount] == 256, "every opcode belongs to one mnemonic");
 
 }  // namespace
-
-std::string_view MnemonicText(Mnemonic mnemonic) { return TextOf(mnemonic); }
 
 int InstructionLength(uint8_t opcode) { return EntryLength(InstructionTable[opcode]); }
 

@@ -21,14 +21,17 @@ enum class Mnemonic : uint8_t {
 };
 constexpr int kMnemonicCount = 46;
 
-// A mnemonic as stored: a length and 5 character cells.
+// A mnemonic as stored: a length and 5 character cells, the ones after the name blank, so
+// that a line can take all five at once into a field of blanks.
 struct MnemonicName {
   uint8_t length;
   char cells[5];
   constexpr std::string_view Text() const { return {cells, length}; }
 };
 extern const std::array<MnemonicName, kMnemonicCount> MnemonicTable;
-std::string_view MnemonicText(Mnemonic mnemonic);
+inline std::string_view MnemonicText(Mnemonic mnemonic) {
+  return MnemonicTable[static_cast<size_t>(mnemonic)].Text();
+}
 
 // Which operands an instruction has, in which order, and which bytes supply them.
 // B0 is the opcode, B1 and B2 the bytes after it; Rn takes n from B0 bits 0-2, @Ri takes i

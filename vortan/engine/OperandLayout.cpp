@@ -14,8 +14,10 @@ constexpr OperandLayout Layout(OperandField a, OperandField b) { return {true, 2
 constexpr OperandLayout Layout(OperandField a, OperandField b, OperandField c) { return {true, 3, {a, b, c}}; }
 constexpr OperandField Field(OperandElement element, uint8_t byteIndex = 0) { return {element, byteIndex}; }
 
-// Row n is operand kind n.
-constexpr std::array<OperandLayout, kOperandKindCount> kLayouts = {
+}  // namespace
+
+// Row n is operand kind n; the row after the last kind stands for every number no kind has.
+constexpr std::array<OperandLayout, kOperandKindCount + 1> detail::kOperandLayouts = {
     /*  0 */ Layout(),
     /*  1 */ Layout(Field(kAB)),
     /*  2 */ Layout(Field(kA)),
@@ -60,28 +62,7 @@ constexpr std::array<OperandLayout, kOperandKindCount> kLayouts = {
     /* 41 */ Layout(Field(kAtRi), Field(kImmediate, 1), Field(kRel, 2)),
     /* 42 */ Layout(Field(kRn), Field(kImmediate, 1), Field(kRel, 2)),
     /* 43 */ Layout(Field(kDirect, 1), Field(kRel, 2)),
+    /* -- */ OperandLayout{false, 0, {}},
 };
-
-constexpr OperandLayout kUndefinedLayout{false, 0, {}};
-
-}  // namespace
-
-const OperandLayout& LayoutOfKind(OperandKind kind) {
-  const auto index = static_cast<size_t>(kind);
-  return index < kLayouts.size() ? kLayouts[index] : kUndefinedLayout;
-}
-
-std::string_view FixedOperandText(OperandElement element) {
-  switch (element) {
-    case kA: return "A";
-    case kAB: return "AB";
-    case kC: return "C";
-    case kDptr: return "DPTR";
-    case kAtDptr: return "@DPTR";
-    case kAtADptr: return "@A+DPTR";
-    case kAtAPc: return "@A+PC";
-    default: return {};
-  }
-}
 
 }  // namespace vortan

@@ -2,7 +2,9 @@
 // What each operand kind shows, operand by operand, and which instruction bytes supply each
 // operand. The disassembler writes the operands from this description and the assembler
 // encodes typed operands into the same bytes, so both directions agree by construction.
+#include <algorithm>
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <string_view>
 
@@ -32,7 +34,14 @@ struct OperandLayout {
   std::array<OperandField, 3> fields;
 };
 
-const OperandLayout& LayoutOfKind(OperandKind kind);
+namespace detail {
+extern const std::array<OperandLayout, kOperandKindCount + 1> kOperandLayouts;
+}  // namespace detail
+
+// The disassembler asks this for every instruction, so it is inline.
+inline const OperandLayout& LayoutOfKind(OperandKind kind) {
+  return detail::kOperandLayouts[std::min(static_cast<size_t>(kind), static_cast<size_t>(kOperandKindCount))];
+}
 
 // An addr11 operand (AJMP, ACALL) reaches only within one 2 KB page: the page of the
 // address after the two-byte instruction, as the 8051 computes it.
@@ -42,6 +51,17 @@ constexpr uint16_t Addr11Page(uint16_t instructionAddress) {
 }
 
 // The text of a fixed word ("A", "@A+DPTR", ...); empty for the other elements.
-std::string_view FixedOperandText(OperandElement element);
+inline std::string_view FixedOperandText(OperandElement element) {
+  switch (element) {
+    case OperandElement::kA: return "A";
+    case OperandElement::kAB: return "AB";
+    case OperandElement::kC: return "C";
+    case OperandElement::kDptr: return "DPTR";
+    case OperandElement::kAtDptr: return "@DPTR";
+    case OperandElement::kAtADptr: return "@A+DPTR";
+    case OperandElement::kAtAPc: return "@A+PC";
+    default: return {};
+  }
+}
 
 }  // namespace vortan

@@ -8,10 +8,29 @@
 
 namespace vortan {
 
+namespace {
+
+// Counts `count` bytes stored from `first` on, folded at FFFFh, and marks their blocks.
+void NoteStoredBytes(LoadOutcome& outcome, uint16_t first, uint32_t count) {
+  outcome.byteTotal += count;
+  uint32_t start = first;
+  while (count > 0) {
+    const uint32_t run = std::min(count, 0x10000 - start);
+    const uint32_t last = start + run - 1;
+    outcome.lowest = std::min(outcome.lowest, static_cast<uint16_t>(start));
+    outcome.highest = std::max(outcome.highest, static_cast<uint16_t>(last));
+    for (uint32_t block = start >> 10; block <= last >> 10; ++block) blockFilled[block] = true;
+    count -= run;
+    start = 0;
+  }
+}
+
+}  // namespace
+
 void ClearCodeMemory() {
   if (!optionClearBeforeLoad) return;
   blockFilled.fill(false);
-  for (uint32_t address = 0; address <= 0xFFFF; ++address) PutCodeByte(static_cast<uint16_t>(address), 0);
+  ClearCodeBytes();
 }
 
 LoadOutcome StoreRecords(ObjectRecordReader& reader, uint32_t binStartAddress) {
@@ -26,16 +45,11 @@ LoadOutcome StoreRecords(ObjectRecordReader& reader, uint32_t binStartAddress) {
     }
     if (first) ClearCodeMemory();
     if (record.byteCount > 0 && reader.fileFormat != 'B') running = record.loadAddress;
-    for (int i = 0; i < record.byteCount; ++i) {
-      // Addresses from 10000h on fold back onto code memory.
-      auto address = static_cast<uint16_t>(running);
-      PutCodeByte(address, record.dataBytes[i]);
-      blockFilled[BlockOfAddress(address)] = true;
-      outcome.lowest = std::min(outcome.lowest, address);
-      outcome.highest = std::max(outcome.highest, address);
-      ++outcome.byteTotal;
-      ++running;
-    }
+    // Addresses from 10000h on fold back onto code memory.
+    const auto start = static_cast<uint16_t>(running);
+    PutCodeBytes(start, std::span(record.dataBytes.data(), record.byteCount));
+    NoteStoredBytes(outcome, start, record.byteCount);
+    running += record.byteCount;
     if (record.status == StatusEnd) return outcome;
   }
 }

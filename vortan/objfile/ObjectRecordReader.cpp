@@ -8,6 +8,20 @@ namespace {
 constexpr uint8_t kEndOfText = 0x1A;  // what a read at or past the end of the file yields
 constexpr uint8_t kObjContentRecord = 0x06;
 constexpr uint32_t kPositionLimit = 0xFFFFFFFF;
+
+// The byte of two hex digit characters. `digits` collects the digit values: it ends above
+// 0Fh when any character was not a hex digit (HexDigitValue gives FFh for those).
+uint8_t HexPairValue(uint8_t highChar, uint8_t lowChar, uint8_t& digits) {
+  const uint8_t high = HexDigitValue(static_cast<char>(highChar));
+  const uint8_t low = HexDigitValue(static_cast<char>(lowChar));
+  digits |= high | low;
+  return static_cast<uint8_t>((high << 4) | low);
+}
+
+constexpr uint8_t kLargestDigit = 0x0F;
+
+static_assert(kRecordCapacity > 0xFF, "a HEX record's 255 data bytes and its checksum byte fit in dataBytes");
+
 }  // namespace
 
 void ObjectRecordReader::ResetReader(ByteSource& source) {
@@ -24,7 +38,7 @@ void ObjectRecordReader::ResetReader(ByteSource& source) {
   record = ReadRecord{};
 }
 
-uint8_t ObjectRecordReader::FetchByte() {
+uint8_t ObjectRecordReader::FetchByteAtBlockEnd() {
   // The end of the file is known only from the size taken when it was opened; past it
   // every read yields the end-of-text byte. The count stops at its limit instead of
   // wrapping back into the file.
@@ -32,7 +46,8 @@ uint8_t ObjectRecordReader::FetchByte() {
     currentByte = kEndOfText;
   } else {
     if (bufferOffset_ == bufferLength_) {
-      long got = source_->ReadBlock(buffer_);
+      if (buffer_ == nullptr) buffer_ = std::make_unique_for_overwrite<uint8_t[]>(kBlockSize);
+      long got = source_->ReadBlock({buffer_.get(), kBlockSize});
       bufferOffset_ = 0;
       bufferLength_ = got > 0 ? static_cast<size_t>(got) : 0;
       // A file that is shorter than its size said changed under us: as bad as an error.
@@ -45,12 +60,37 @@ uint8_t ObjectRecordReader::FetchByte() {
 }
 
 uint8_t ObjectRecordReader::FetchHexByte() {
-  uint8_t high = HexDigitValue(static_cast<char>(FetchByte()));
-  uint8_t low = HexDigitValue(static_cast<char>(FetchByte()));
-  if (high == 0xFF || low == 0xFF) badDigit = true;
-  auto value = static_cast<uint8_t>((high << 4) | low);
+  const uint8_t highChar = FetchByte();
+  const uint8_t lowChar = FetchByte();
+  uint8_t digits = 0;
+  const uint8_t value = HexPairValue(highChar, lowChar, digits);
+  if (digits > kLargestDigit) badDigit = true;
   checksum = static_cast<uint8_t>(checksum + value);
   return value;
+}
+
+void ObjectRecordReader::FetchHexBytes(uint8_t* out, int count) {
+  const auto characters = static_cast<uint32_t>(2 * count);
+  const bool inBlock = bufferLength_ - bufferOffset_ >= characters;
+  const bool inFile = position < fileSize && fileSize - position >= characters;
+  if (count <= 0 || !inBlock || !inFile) {
+    for (int i = 0; i < count; ++i) out[i] = FetchHexByte();
+    return;
+  }
+  // All the digits are in the block in hand and inside the file: taken from there directly,
+  // with the reader's state kept in locals until the end.
+  const uint8_t* in = buffer_.get() + bufferOffset_;
+  uint8_t sum = checksum;
+  uint8_t digits = 0;
+  for (int i = 0; i < count; ++i, in += 2) {
+    out[i] = HexPairValue(in[0], in[1], digits);
+    sum = static_cast<uint8_t>(sum + out[i]);
+  }
+  checksum = sum;
+  if (digits > kLargestDigit) badDigit = true;
+  currentByte = in[-1];
+  bufferOffset_ += characters;
+  position += characters;
 }
 
 uint16_t ObjectRecordReader::FetchHexWord() {
@@ -119,9 +159,11 @@ void ObjectRecordReader::ReadHexRecord() {
   for (;;) {
     badDigit = false;
     checksum = 0;
-    uint8_t length = FetchHexByte();
-    uint16_t address = FetchHexWord();
-    uint8_t type = FetchHexByte();
+    uint8_t header[4];
+    FetchHexBytes(header, 4);
+    const uint8_t length = header[0];
+    const auto address = static_cast<uint16_t>(header[1] << 8 | header[2]);
+    const uint8_t type = header[3];
     if (badDigit) {
       record.status = StatusBadFormat;
       return;
@@ -129,8 +171,8 @@ void ObjectRecordReader::ReadHexRecord() {
     switch (type) {
       case 0x00:
         record.byteCount = length;
-        for (int i = 0; i < length; ++i) record.dataBytes[i] = FetchHexByte();
-        FetchHexByte();
+        // The checksum byte lands in the buffer behind the data.
+        FetchHexBytes(record.dataBytes.data(), length + 1);
         record.status = checksum != 0 ? StatusBadChecksum : StatusData;
         if (record.status == StatusData) record.loadAddress = baseAddress + address;
         break;

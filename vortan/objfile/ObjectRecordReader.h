@@ -3,8 +3,9 @@
 // with the code address of its first byte. The reader only reads: the load command opens
 // the file, stores the bytes and closes the file.
 #include <array>
+#include <cstddef>
 #include <cstdint>
-#include <vector>
+#include <memory>
 
 #include "vortan/objfile/ByteSource.h"
 
@@ -45,9 +46,20 @@ class ObjectRecordReader {
   void ReadObjRecord();
   bool FindHexStartCode();  // false: the file ended first (status set)
 
-  uint8_t FetchByte();
+  // Every byte of a file passes here, so the common case (the block in hand has it) is
+  // inline; FetchByteAtBlockEnd does the rest.
+  uint8_t FetchByte() {
+    if (bufferOffset_ < bufferLength_ && position < fileSize) {
+      ++position;
+      return currentByte = buffer_[bufferOffset_++];
+    }
+    return FetchByteAtBlockEnd();
+  }
+  uint8_t FetchByteAtBlockEnd();
   uint8_t FetchHexByte();
   uint16_t FetchHexWord();
+  // `count` bytes of two hex digits each, exactly as `count` calls of FetchHexByte give them.
+  void FetchHexBytes(uint8_t* out, int count);
   uint8_t FetchBinByte();
   uint16_t FetchBinWord();
   // The end of the file, or a source that failed (then nothing more can be read).
@@ -69,7 +81,11 @@ class ObjectRecordReader {
 
  private:
   ByteSource* source_ = nullptr;
-  std::vector<uint8_t> buffer_ = std::vector<uint8_t>(64 * 1024);
+  // The block in hand. Allocated on the first read, not at construction: the reader lives
+  // for the whole run, and a run that loads nothing should not pay for it. 16 KB keeps
+  // reads few and the memory a small file touches small.
+  static constexpr size_t kBlockSize = 16 * 1024;
+  std::unique_ptr<uint8_t[]> buffer_;
   size_t bufferLength_ = 0;
   size_t bufferOffset_ = 0;
 };

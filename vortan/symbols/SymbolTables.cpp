@@ -1,6 +1,7 @@
 #include "vortan/symbols/SymbolTables.h"
 
 #include <algorithm>
+#include <array>
 #include <cctype>
 
 #include "vortan/ui/HexText.h"
@@ -45,6 +46,25 @@ SymbolRecord ParseSymbolLine(std::string_view line) {
   SplitNameAndMask(rest, record.name, record.mcuMask);
   return record;
 }
+
+// For each address, the record FindSymbolByAddress gives with one mask.
+using AddressIndex = std::array<const SymbolRecord*, 256>;
+
+void BuildAddressIndex(const SymbolTableType& table, uint16_t mask, AddressIndex& index) {
+  index.fill(nullptr);
+  for (const SymbolRecord& record : table) {
+    if ((record.mcuMask & mask) != 0 && index[record.address] == nullptr) index[record.address] = &record;
+  }
+}
+
+struct CachedAddressIndex {
+  bool built = false;
+  uint16_t mask = 0;
+  AddressIndex records{};
+};
+
+// The indexes of SfrTable and SfbTable; InstallSymbolTables drops them.
+std::array<CachedAddressIndex, 2> programIndexes;
 
 }  // namespace
 
@@ -94,13 +114,25 @@ void InstallSymbolTables(SymbolTables tables) {
   McuTable = std::move(tables.mcus);
   SfrTable = std::move(tables.sfrs);
   SfbTable = std::move(tables.sfbs);
+  for (CachedAddressIndex& index : programIndexes) index.built = false;
 }
 
 const SymbolRecord* FindSymbolByAddress(const SymbolTableType& table, uint8_t address, uint16_t mask) {
-  for (const SymbolRecord& record : table) {
-    if (record.address == address && (record.mcuMask & mask) != 0) return &record;
+  CachedAddressIndex* cached = &table == &SfrTable   ? &programIndexes[0]
+                               : &table == &SfbTable ? &programIndexes[1]
+                                                     : nullptr;
+  if (cached == nullptr) {
+    // Another table (none in the program) may change at any time: indexed for this look-up alone.
+    AddressIndex index;
+    BuildAddressIndex(table, mask, index);
+    return index[address];
   }
-  return nullptr;
+  if (!cached->built || cached->mask != mask) {
+    BuildAddressIndex(table, mask, cached->records);
+    cached->mask = mask;
+    cached->built = true;
+  }
+  return cached->records[address];
 }
 
 const SymbolRecord* FindSymbolByName(const SymbolTableType& table, std::string_view name, uint16_t mask) {

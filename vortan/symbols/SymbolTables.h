@@ -41,7 +41,10 @@ SymbolTables ParseSymbolText(std::string_view text);
 // without an MCU type all three tables are left empty.
 void InstallSymbolTables(SymbolTables tables);
 
-// First record in table order with this address whose mask shares a bit with `mask`.
+// First record in table order with this address whose mask shares a bit with `mask`. The
+// disassembler asks this for every direct and bit operand, so SfrTable and SfbTable answer
+// from an index by address, built on the first look-up with a mask and kept until the
+// mask or the tables change.
 const SymbolRecord* FindSymbolByAddress(const SymbolTableType& table, uint8_t address, uint16_t mask);
 // First record in table order with exactly this name whose mask shares a bit with `mask`.
 const SymbolRecord* FindSymbolByName(const SymbolTableType& table, std::string_view name, uint16_t mask);

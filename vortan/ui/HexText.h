@@ -1,7 +1,9 @@
 #pragma once
 // Conversions between numbers and hexadecimal text: fixed-width upper-case digits for the
 // screen, the assembler's form with an H suffix, and a forgiving hex parser.
+#include <array>
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <string_view>
 
@@ -13,11 +15,59 @@ std::string HexWord(uint16_t value);  // 4 digits
 // ("FF" -> "0FFH", "C000" -> "0C000H"); longer texts keep their first 4 characters.
 std::string AsmHex(std::string_view digits);
 bool IsHexDigit(char ch);
-// 0-15 for a hex digit of either case, FFh for any other character.
-uint8_t HexDigitValue(char ch);
 // True when `text` is non-empty and all hex digits. Characters that are not hex digits
 // make the result false but are skipped, so `value` holds the digits that were there
 // ("1G2" gives false and 12h); the symbol file reader relies on that value.
 bool ParseHex(std::string_view text, uint32_t& value);
+
+// The same texts written into a caller's buffer, for the formatters of long listings that
+// build their lines without allocating. Each returns the end of what it wrote.
+namespace detail {
+// The two digits of every byte value.
+constexpr std::array<std::array<char, 2>, 256> HexPairs() {
+  constexpr char kDigits[] = "0123456789ABCDEF";
+  std::array<std::array<char, 2>, 256> pairs{};
+  for (int value = 0; value < 256; ++value) pairs[value] = {kDigits[value >> 4], kDigits[value & 0x0F]};
+  return pairs;
+}
+inline constexpr std::array<std::array<char, 2>, 256> kHexPairs = HexPairs();
+}  // namespace detail
+
+inline char* PutHexByte(char* out, uint8_t value) {
+  std::memcpy(out, detail::kHexPairs[value].data(), 2);
+  return out + 2;
+}
+
+inline char* PutHexWord(char* out, uint16_t value) {
+  return PutHexByte(PutHexByte(out, static_cast<uint8_t>(value >> 8)), static_cast<uint8_t>(value & 0xFF));
+}
+
+// AsmHex's text: at most 6 characters.
+inline char* PutAsmHex(char* out, std::string_view digits) {
+  digits = digits.substr(0, 4);
+  if (!digits.empty() && digits[0] >= 'A' && digits[0] <= 'F') *out++ = '0';
+  std::memcpy(out, digits.data(), digits.size());
+  out += digits.size();
+  *out++ = 'H';
+  return out;
+}
+
+namespace detail {
+constexpr std::array<uint8_t, 256> HexDigitValues() {
+  std::array<uint8_t, 256> values{};
+  for (int ch = 0; ch < 256; ++ch) {
+    values[ch] = ch >= '0' && ch <= '9'   ? static_cast<uint8_t>(ch - '0')
+                 : ch >= 'A' && ch <= 'F' ? static_cast<uint8_t>(ch - 'A' + 10)
+                 : ch >= 'a' && ch <= 'f' ? static_cast<uint8_t>(ch - 'a' + 10)
+                                          : 0xFF;
+  }
+  return values;
+}
+inline constexpr std::array<uint8_t, 256> kHexDigitValues = HexDigitValues();
+}  // namespace detail
+
+// 0-15 for a hex digit of either case, FFh for any other character. Every character of a
+// HEX file goes through here, so it is one table look-up.
+inline uint8_t HexDigitValue(char ch) { return detail::kHexDigitValues[static_cast<unsigned char>(ch)]; }
 
 }  // namespace vortan

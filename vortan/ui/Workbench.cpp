@@ -1,14 +1,14 @@
 #include "vortan/ui/Workbench.h"
 
+#include <algorithm>
 #include <cstring>
 #include <new>
 
 namespace vortan {
 
-namespace {
-uint8_t* lowHalf = nullptr;
-uint8_t* highHalf = nullptr;
-}  // namespace
+namespace detail {
+std::array<uint8_t*, 2> codeHalves{};
+}  // namespace detail
 
 std::array<bool, kBlockCount> blockFilled{};
 bool optionSymbols = true;
@@ -26,23 +26,26 @@ ScreenLayoutRecord ScreenLayout;
 
 bool AllocateCodeMemory() {
   // Code memory lives until the program ends; a second call (tests) reuses it, cleared.
-  if (lowHalf == nullptr) lowHalf = new (std::nothrow) uint8_t[kCodeHalfSize];
-  if (highHalf == nullptr) highHalf = new (std::nothrow) uint8_t[kCodeHalfSize];
-  if (lowHalf == nullptr || highHalf == nullptr) return false;
-  std::memset(lowHalf, 0, kCodeHalfSize);
-  std::memset(highHalf, 0, kCodeHalfSize);
+  for (uint8_t*& half : detail::codeHalves) {
+    if (half == nullptr) half = new (std::nothrow) uint8_t[kCodeHalfSize];
+    if (half == nullptr) return false;
+  }
+  ClearCodeBytes();
   return true;
 }
 
-uint8_t GetCodeByte(uint16_t address) {
-  return address < kCodeHalfSize ? lowHalf[address] : highHalf[address & 0x7FFF];
+void ClearCodeBytes() {
+  for (uint8_t* half : detail::codeHalves) std::memset(half, 0, kCodeHalfSize);
 }
 
-void PutCodeByte(uint16_t address, uint8_t value) {
-  if (address < kCodeHalfSize) {
-    lowHalf[address] = value;
-  } else {
-    highHalf[address & 0x7FFF] = value;
+void PutCodeBytes(uint16_t address, std::span<const uint8_t> bytes) {
+  // In pieces that end at the end of a half at the latest.
+  while (!bytes.empty()) {
+    const uint32_t offset = address & (kCodeHalfSize - 1);
+    const size_t count = std::min<size_t>(bytes.size(), kCodeHalfSize - offset);
+    std::memcpy(detail::codeHalves[address >> 15] + offset, bytes.data(), count);
+    address = static_cast<uint16_t>(address + count);
+    bytes = bytes.subspan(count);
   }
 }
 

@@ -4,6 +4,7 @@
 // Everything here lives for the whole run.
 #include <array>
 #include <cstdint>
+#include <span>
 #include <string>
 
 namespace vortan {
@@ -14,8 +15,21 @@ constexpr int kBlockCount = 64;  // one flag per 1 KB block
 
 // Allocates both halves, filled with 00h. Returns false when the memory is not there.
 bool AllocateCodeMemory();
-uint8_t GetCodeByte(uint16_t address);
-void PutCodeByte(uint16_t address, uint8_t value);
+// Every byte of code memory to 00h.
+void ClearCodeBytes();
+
+namespace detail {
+// The low and the high half. Only the accessors below use them; they are inline because
+// every listing line and every loaded byte goes through them.
+extern std::array<uint8_t*, 2> codeHalves;
+}  // namespace detail
+
+inline uint8_t GetCodeByte(uint16_t address) { return detail::codeHalves[address >> 15][address & 0x7FFF]; }
+inline void PutCodeByte(uint16_t address, uint8_t value) {
+  detail::codeHalves[address >> 15][address & 0x7FFF] = value;
+}
+// Stores `bytes` from `address` on; the bytes past FFFFh go to 0000h on.
+void PutCodeBytes(uint16_t address, std::span<const uint8_t> bytes);
 // The flag index of an address: its bits 15-10.
 inline int BlockOfAddress(uint16_t address) { return address >> 10; }
 

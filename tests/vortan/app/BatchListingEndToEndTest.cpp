@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -132,6 +133,34 @@ TEST_F(BatchListingEndToEnd, StandardInputIsReadForTheDash) {
   const RunResult run = RunVortan({"--list", "-", "--format", "hex", "--from", "30"}, dir, dir / "blink.hex");
   EXPECT_EQ(run.status, 0);
   EXPECT_EQ(run.out, ReadAll(kFixtures / "blink-0030.lst"));
+}
+
+// A large file is read block by block as the reader goes; a fault far into it is still named
+// by its line, read from the file and from standard input alike.
+TEST_F(BatchListingEndToEnd, FaultFarIntoALargeFileIsNamedByItsLine) {
+  std::string text;
+  char line[64];
+  for (int record = 0; record < 3000; ++record) {
+    const int address = (record * 16) & 0xFFFF;
+    int sum = 16 + (address >> 8) + (address & 0xFF);
+    int length = std::snprintf(line, sizeof line, ":10%04X00", address);
+    for (int i = 0; i < 16; ++i) {
+      const int value = (record * 7 + i) & 0xFF;
+      sum += value;
+      length += std::snprintf(line + length, sizeof line - static_cast<size_t>(length), "%02X", value);
+    }
+    const int checksum = (-sum + (record == 2500 ? 1 : 0)) & 0xFF;  // line 2501 is wrong
+    std::snprintf(line + length, sizeof line - static_cast<size_t>(length), "%02X\r\n", checksum);
+    text += line;
+  }
+  std::ofstream(dir / "big.hex", std::ios::binary) << text << ":00000001FF\r\n";
+
+  const RunResult fromFile = RunVortan({"--list", "big.hex"}, dir);
+  EXPECT_EQ(fromFile.status, 1);
+  EXPECT_EQ(fromFile.err, "big.hex: line 2501: checksum error\n");
+  const RunResult fromInput = RunVortan({"--list", "-", "--format", "hex"}, dir, dir / "big.hex");
+  EXPECT_EQ(fromInput.status, 1);
+  EXPECT_EQ(fromInput.err, "standard input: line 2501: checksum error\n");
 }
 
 TEST_F(BatchListingEndToEnd, DefaultRangeIsWhatTheFileFilled) {

@@ -45,15 +45,38 @@ std::vector<Step> Concat(std::initializer_list<std::vector<Step>> parts) {
   return steps;
 }
 
-void RunCase(char format, const ReaderCase& c) {
-  ReaderOnBytes read(c.input, format);
-  ObjectRecordReader& reader = read.reader;
+// Hands out the bytes five at a time, so that records lie across the reader's blocks and
+// the reader takes its slow path at every turn.
+class TrickleSource : public ByteSource {
+ public:
+  explicit TrickleSource(const Bytes& bytes) : bytes_(bytes) {}
+  long ReadBlock(std::span<uint8_t> buffer) override {
+    const size_t count = std::min({buffer.size(), bytes_.size() - offset_, size_t{5}});
+    std::copy_n(bytes_.begin() + static_cast<long>(offset_), count, buffer.begin());
+    offset_ += count;
+    return static_cast<long>(count);
+  }
+
+ private:
+  const Bytes& bytes_;
+  size_t offset_ = 0;
+};
+
+// Runs the case on `source` and gives the reader's position after each call.
+std::vector<uint32_t> RunCaseOn(ByteSource& source, char format, const ReaderCase& c) {
+  ObjectRecordReader reader;
+  reader.fileFormat = format;
+  reader.fileSize = static_cast<uint32_t>(c.input.size());
+  reader.ResetReader(source);
+  std::vector<uint32_t> positions;
   Bytes delivered;
   for (size_t i = 0; i < c.steps.size(); ++i) {
     SCOPED_TRACE("call " + std::to_string(i + 1));
     reader.ReadNextRecord();
+    positions.push_back(reader.position);
     const ReadRecord& r = reader.record;
-    ASSERT_EQ(r.status, c.steps[i].status);
+    EXPECT_EQ(r.status, c.steps[i].status);
+    if (r.status != c.steps[i].status) return positions;
     EXPECT_EQ(r.byteCount, c.steps[i].byteCount);
     if (c.steps[i].loadAddress != kAnyAddress) {
       EXPECT_EQ(r.loadAddress, c.steps[i].loadAddress);
@@ -65,6 +88,21 @@ void RunCase(char format, const ReaderCase& c) {
   if (!c.delivered.empty()) {
     EXPECT_EQ(delivered, c.delivered);
   }
+  return positions;
+}
+
+// Every file read once from one block and once from blocks of a few bytes: the records and
+// the positions must not depend on where the blocks end.
+void RunCase(char format, const ReaderCase& c) {
+  MemoryByteSource whole(c.input);
+  std::vector<uint32_t> positions;
+  {
+    SCOPED_TRACE("the whole file in one block");
+    positions = RunCaseOn(whole, format, c);
+  }
+  TrickleSource trickle(c.input);
+  SCOPED_TRACE("five bytes per block");
+  EXPECT_EQ(RunCaseOn(trickle, format, c), positions);
 }
 
 // ---------------------------------------------------------------- BIN

@@ -92,6 +92,27 @@ TEST(SymbolLookup, FirstMatchingRecordInFileOrderWins) {
   EXPECT_EQ(McuByNumber(2).name, "B");
 }
 
+std::string NameAt(const SymbolTableType& table, uint8_t address, uint16_t mask) {
+  const SymbolRecord* found = FindSymbolByAddress(table, address, mask);
+  return found != nullptr ? found->name : "(none)";
+}
+
+// Look-ups by address answer from an index per table and mask: another mask or new tables
+// must never be answered from the index of the old ones.
+TEST(SymbolLookup, AnswersFollowTheMaskAndNewTables) {
+  InstallSymbolTables(ParseSymbolText("[MCU]\nA 1\nB 2\n[SFR]\n90 FIRST 1\n90 SECOND 2\n[SFB]\n90 BIT 2\n"));
+  EXPECT_EQ(NameAt(SfrTable, 0x90, 1), "FIRST");
+  EXPECT_EQ(NameAt(SfrTable, 0x90, 2), "SECOND");
+  EXPECT_EQ(NameAt(SfrTable, 0x90, 1), "FIRST");
+  EXPECT_EQ(NameAt(SfbTable, 0x90, 1), "(none)");
+  EXPECT_EQ(NameAt(SfbTable, 0x90, 2), "BIT");
+  InstallSymbolTables(ParseSymbolText("[MCU]\nA 1\n[SFR]\n90 NEWER 1\n"));
+  EXPECT_EQ(NameAt(SfrTable, 0x90, 1), "NEWER");
+  EXPECT_EQ(NameAt(SfbTable, 0x90, 2), "(none)");
+  const SymbolTableType own{{"OWN", 0x90, 1}};
+  EXPECT_EQ(NameAt(own, 0x90, 1), "OWN");
+}
+
 TEST(SymbolLookup, WithoutAnMcuTypeNothingIsLoaded) {
   InstallSymbolTables(ParseSymbolText("[SFR]\n80 P0 FFFF\n[MCU]\n"));
   EXPECT_FALSE(symbolFileLoaded);
