@@ -1,8 +1,10 @@
 #!/bin/sh
 # Installs the Debian packages the build and the tests need, when any is missing (as31, an
-# 8051 assembler, assembles the LOG file's assembler listings again in the tests).
+# 8051 assembler, assembles the LOG file's assembler listings again in the tests). With
+# arguments, installs those packages instead.
 set -e
 packages="cmake make g++ pkg-config libgtest-dev libgmock-dev libbenchmark-dev libncurses-dev tmux as31 man-db"
+[ $# -gt 0 ] && packages="$*"
 missing=""
 for p in $packages; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing="$missing $p"
