@@ -28,13 +28,13 @@ TEST(KeyStorm, TheWorkbenchHoldsUnderARandomStreamOfKeys) {
   std::printf("seed %u: %ld keys in %ld runs, %ld loads, %ld edits, %ld saves;%s\n", seed, result.keys, result.runs,
               result.loads, result.edits, result.saves, places.c_str());
   EXPECT_EQ(result.keys, keys);
-  // The stream got into every dialog of the commands there are and did their work.
-  for (Place place : {Place::kMainMenu, Place::kLoadFormat, Place::kLoadName, Place::kLoadBinAddress,
-                      Place::kSaveFormat, Place::kSaveName, Place::kFileExists, Place::kSaveStart,
-                      Place::kSaveEnd, Place::kMcuSelection}) {
-    EXPECT_GT(result.keysAt.count(place) != 0 ? result.keysAt.at(place) : 0, 0) << PlaceName(place);
+  // The stream got into every command, view and dialog and did their work.
+  for (int place = 0; place < static_cast<int>(Place::kUnknown); ++place) {
+    const auto found = result.keysAt.find(static_cast<Place>(place));
+    EXPECT_TRUE(found != result.keysAt.end() && found->second > 0) << PlaceName(static_cast<Place>(place));
   }
   EXPECT_GT(result.loads, 0);
+  EXPECT_GT(result.edits, 0);
   EXPECT_GT(result.saves, 0);
   EXPECT_GT(result.runs, 1);
 }
