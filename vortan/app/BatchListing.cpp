@@ -139,7 +139,7 @@ class BlockOutput {
   bool Add(std::string_view line) {
     if (line.size() >= kBlockSize - used_ && !Flush()) return false;
     if (line.size() >= kBlockSize) return Write(line) && Write("\n");
-    std::memcpy(block_.get() + used_, line.data(), line.size());
+    if (!line.empty()) std::memcpy(block_.get() + used_, line.data(), line.size());  // an empty view may have no data
     used_ += line.size();
     block_[used_++] = '\n';
     return true;

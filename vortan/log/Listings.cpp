@@ -1,6 +1,6 @@
 #include "vortan/log/Listings.h"
 
-#include <cstring>
+#include <algorithm>
 
 #include "vortan/engine/Disassembler.h"
 #include "vortan/log/LogFile.h"
@@ -30,7 +30,7 @@ std::string_view AssemblerFormLineInto(ListingLineBuffer& buffer, uint16_t addre
   const std::string_view text = DisassembleInstructionInto(line, address, length);
   const auto append = [&buffer](size_t size, std::string_view part) {
     part = part.substr(0, buffer.size() - size);
-    std::memcpy(buffer.data() + size, part.data(), part.size());
+    std::copy(part.begin(), part.end(), buffer.data() + size);
     return size + part.size();
   };
   if (GetCodeByte(address) == kUndefinedOpcode) {

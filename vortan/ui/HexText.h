@@ -1,6 +1,7 @@
 #pragma once
 // Conversions between numbers and hexadecimal text: fixed-width upper-case digits for the
 // screen, the assembler's form with an H suffix, and a forgiving hex parser.
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <cstring>
@@ -46,8 +47,7 @@ inline char* PutHexWord(char* out, uint16_t value) {
 inline char* PutAsmHex(char* out, std::string_view digits) {
   digits = digits.substr(0, 4);
   if (!digits.empty() && digits[0] >= 'A' && digits[0] <= 'F') *out++ = '0';
-  std::memcpy(out, digits.data(), digits.size());
-  out += digits.size();
+  out = std::copy(digits.begin(), digits.end(), out);
   *out++ = 'H';
   return out;
 }
