@@ -132,17 +132,27 @@ bool SelectMcu(const std::optional<std::string>& name, std::string& error) {
 }
 
 // The listing's lines gathered into large blocks, so that a listing of the whole image costs
-// a few writes instead of one per line.
+// a few writes instead of one per line; code lines are formatted straight into the block.
 class BlockOutput {
  public:
   explicit BlockOutput(std::FILE* out) : out_(out), block_(std::make_unique_for_overwrite<char[]>(kBlockSize)) {}
-  bool Add(std::string_view line) {
+  bool operator()(std::string_view line) {
     if (line.size() >= kBlockSize - used_ && !Flush()) return false;
     if (line.size() >= kBlockSize) return Write(line) && Write("\n");
     if (!line.empty()) std::memcpy(block_.get() + used_, line.data(), line.size());  // an empty view may have no data
     used_ += line.size();
     block_[used_++] = '\n';
     return true;
+  }
+  // Room for one line and its line end.
+  ListingLineBuffer Room() {
+    if (kBlockSize - used_ < kListingLineCapacity + 1) Flush();
+    return ListingLineBuffer(block_.get() + used_, kListingLineCapacity);
+  }
+  bool Commit(size_t size) {
+    used_ += size;
+    block_[used_++] = '\n';
+    return !failed_;
   }
   // False when the output failed, now or before.
   bool Flush() {
@@ -219,11 +229,10 @@ int RunBatchListing(const CommandLine& line, std::FILE* out, std::FILE* err) {
   }
 
   BlockOutput output(out);
-  const auto toOutput = [&output](std::string_view text) { return output.Add(text); };
   if (line.mode == RunMode::CodeListing) {
-    ListCode(from, to, line.assemblerFormat, toOutput);
+    ListCode(from, to, line.assemblerFormat, output);
   } else {
-    ListData(from, to, line.assemblerFormat, toOutput);
+    ListData(from, to, line.assemblerFormat, output);
   }
   if (!output.Flush() || std::fflush(out) != 0 || std::ferror(out)) {
     std::fprintf(err, "vortan: standard output: %s\n", std::strerror(errno));

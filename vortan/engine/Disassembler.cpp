@@ -1,131 +1,239 @@
 #include "vortan/engine/Disassembler.h"
 
+#include <array>
+#include <cassert>
 #include <cstring>
 
 #include "vortan/engine/InstructionTable.h"
 #include "vortan/engine/OperandLayout.h"
+#include "vortan/symbols/SymbolTables.h"
 #include "vortan/ui/HexText.h"
 #include "vortan/ui/Workbench.h"
-#include "vortan/symbols/SymbolTables.h"
 
 namespace vortan {
 
 namespace {
 
-struct InstructionBytes {
-  uint16_t address;
-  int length;
-  uint8_t b[3];
+// A short text kept in fixed cells, so that it is copied as one block of all its cells
+// and the line's end then moves by its length.
+template <size_t N>
+struct Cells {
+  std::array<char, N> cells{};
+  uint8_t length = 0;
+
+  void Append(std::string_view text) {
+    assert(length + text.size() <= N);
+    for (char ch : text) cells[length++] = ch;
+  }
+  char* PutInto(char* out) const {
+    std::memcpy(out, cells.data(), N);
+    return out + length;
+  }
 };
 
-// The line is written through a plain pointer to its end, which each step takes and
-// returns, so that it stays in a register. The longest line (28 characters up to the
-// operands, three operands of at most 9 and two commas) stays within kLineCapacity because
-// names are cut to kSymbolNameLength. The texts are a few characters each, so they are
-// copied character by character rather than through memcpy.
-char* Put(char* out, std::string_view text) {
-  for (char ch : text) *out++ = ch;
+// A byte in the assembler's form: "12H", "0FFH".
+Cells<4> ByteNumberText(uint8_t value) {
+  Cells<4> text;
+  char digits[2];
+  text.length = static_cast<uint8_t>(PutAsmHex(text.cells.data(), {digits, PutHexByte(digits, value)}) - text.cells.data());
+  return text;
+}
+
+const std::array<Cells<4>, 256>& ByteNumbers() {
+  static const std::array<Cells<4>, 256> numbers = [] {
+    std::array<Cells<4>, 256> all;
+    for (int value = 0; value < 256; ++value) all[value] = ByteNumberText(static_cast<uint8_t>(value));
+    return all;
+  }();
+  return numbers;
+}
+
+// A word in the assembler's form: "1234H", "0C000H".
+char* PutWordNumber(char* out, uint16_t value) {
+  *out = '0';
+  out += value >= 0xA000 ? 1 : 0;
+  out = PutHexWord(out, value);
+  *out++ = 'H';
   return out;
 }
 
-char* PutByteNumber(char* out, uint8_t value) {
-  char digits[2];
-  return PutAsmHex(out, {digits, PutHexByte(digits, value)});
-}
+// The operand text of every direct and of every bit address: its symbol while symbols are
+// on and one fits the MCU mask, else its number. A record with an empty name (a malformed
+// symbol line) is not used, since an empty operand could not be read back. Derived again
+// when the mask, the symbol option or the tables change.
+struct AddressTexts {
+  bool built = false;
+  uint32_t generation = 0;
+  uint16_t mask = 0;
+  bool symbols = false;
+  std::array<Cells<kSymbolNameLength>, 256> direct;
+  std::array<Cells<kSymbolNameLength>, 256> bit;
+};
 
-char* PutWordNumber(char* out, uint16_t value) {
-  char digits[4];
-  return PutAsmHex(out, {digits, PutHexWord(digits, value)});
-}
-
-// The symbol of a direct or bit address while symbols are on and one fits the MCU mask;
-// empty for none. A record with an empty name (a malformed symbol line) is not used either,
-// since an empty operand could not be read back.
-std::string_view AddressName(const SymbolTableType& table, uint8_t value, uint16_t mcuMask) {
-  if (!optionSymbols) return {};
-  const SymbolRecord* symbol = FindSymbolByAddress(table, value, mcuMask);
-  return symbol != nullptr ? std::string_view(symbol->name) : std::string_view();
-}
-
-// The address's symbol, else its number.
-char* PutAddress(char* out, const SymbolTableType& table, uint8_t value, uint16_t mcuMask) {
-  const std::string_view name = AddressName(table, value, mcuMask);
-  return name.empty() ? PutByteNumber(out, value) : Put(out, name.substr(0, kSymbolNameLength));
-}
-
-uint16_t RelativeTarget(const InstructionBytes& ins, uint8_t displacement) {
-  return static_cast<uint16_t>(ins.address + ins.length + static_cast<int8_t>(displacement));
-}
-
-uint16_t PageTarget(const InstructionBytes& ins) {
-  return static_cast<uint16_t>(Addr11Page(ins.address) | ((ins.b[0] & 0xE0) << 3) | ins.b[1]);
-}
-
-char* PutOperand(char* out, const OperandField& field, const InstructionBytes& ins, uint16_t mcuMask) {
-  const uint8_t value = ins.b[field.byteIndex];
-  const uint16_t word = static_cast<uint16_t>(ins.b[1] << 8 | ins.b[2]);
-  switch (field.element) {
-    case OperandElement::kRn:
-      *out++ = 'R';
-      *out++ = static_cast<char>('0' + (ins.b[0] & 0x07));
-      return out;
-    case OperandElement::kAtRi:
-      out = Put(out, "@R");
-      *out++ = static_cast<char>('0' + (ins.b[0] & 0x01));
-      return out;
-    case OperandElement::kDirect:
-      return PutAddress(out, SfrTable, value, mcuMask);
-    case OperandElement::kBit:
-      return PutAddress(out, SfbTable, value, mcuMask);
-    case OperandElement::kNotBit:
-      *out++ = '/';
-      return PutAddress(out, SfbTable, value, mcuMask);
-    case OperandElement::kImmediate:
-      *out++ = '#';
-      return PutByteNumber(out, value);
-    case OperandElement::kRel:
-      return PutWordNumber(out, RelativeTarget(ins, value));
-    case OperandElement::kAddr11:
-      return PutWordNumber(out, PageTarget(ins));
-    case OperandElement::kImmediate16:
-      *out++ = '#';
-      return PutWordNumber(out, word);
-    case OperandElement::kAddr16:
-      return PutWordNumber(out, word);
-    default:
-      return Put(out, FixedOperandText(field.element));
+void BuildTexts(std::array<Cells<kSymbolNameLength>, 256>& texts, const SymbolTableType& table, uint16_t mask,
+                bool symbols) {
+  for (int value = 0; value < 256; ++value) {
+    const SymbolRecord* symbol = symbols ? FindSymbolByAddress(table, static_cast<uint8_t>(value), mask) : nullptr;
+    Cells<kSymbolNameLength> text;
+    if (symbol != nullptr && !symbol->name.empty()) {
+      text.Append(std::string_view(symbol->name).substr(0, kSymbolNameLength));
+    } else {
+      const Cells<4>& number = ByteNumbers()[value];
+      text.Append({number.cells.data(), number.length});
+    }
+    texts[value] = text;
   }
+}
+
+const AddressTexts& TextsFor(uint16_t mask) {
+  static AddressTexts texts;
+  const uint32_t generation = SymbolTablesGeneration();
+  if (!texts.built || texts.generation != generation || texts.mask != mask || texts.symbols != optionSymbols) {
+    BuildTexts(texts.direct, SfrTable, mask, optionSymbols);
+    BuildTexts(texts.bit, SfbTable, mask, optionSymbols);
+    texts.built = true;
+    texts.generation = generation;
+    texts.mask = mask;
+    texts.symbols = optionSymbols;
+  }
+  return texts;
+}
+
+// An operand whose text depends on the instruction's bytes or address, and the fixed text
+// that follows it up to the next such operand (",A", ",@R1", ",").
+struct OperandStep {
+  OperandElement element;  // kDirect, kBit, kImmediate, kRel, kAddr11, kAddr16 or kImmediate16
+  uint8_t byteIndex;
+  Cells<8> suffix;
+};
+
+// Everything of an opcode's line that depends on nothing but the opcode: the " : ", the
+// opcode's digits, the blanks, the mnemonic and the fixed operand text up to the first
+// operand that varies; then the operands that vary, in order.
+struct LineTemplate {
+  Cells<40> head;
+  uint8_t length;
+  uint8_t stepCount;
+  std::array<OperandStep, 3> steps;
+};
+
+constexpr size_t kSecondBytePosition = kLineBytesPosition - 1 + 3;
+constexpr size_t kThirdBytePosition = kLineBytesPosition - 1 + 6;
+
+LineTemplate BuildTemplate(uint8_t opcode) {
+  const uint16_t entry = InstructionTable[opcode];
+  LineTemplate line{};
+  line.length = static_cast<uint8_t>(EntryLength(entry));
+  line.head.cells.fill(' ');
+  std::memcpy(line.head.cells.data() + 4, " : ", 3);
+  PutHexByte(line.head.cells.data() + kLineBytesPosition - 1, opcode);
+  std::memcpy(line.head.cells.data() + kLineMnemonicPosition - 1,
+              MnemonicTable[static_cast<size_t>(EntryMnemonic(entry))].cells, sizeof MnemonicName::cells);
+  line.head.length = kLineOperandPosition - 1;
+
+  // Fixed text goes to the head until the first operand that varies, then behind the last one.
+  const auto appendFixed = [&line](std::string_view text) {
+    if (line.stepCount == 0) {
+      line.head.Append(text);
+    } else {
+      line.steps[line.stepCount - 1].suffix.Append(text);
+    }
+  };
+  const OperandLayout& layout = LayoutOfKind(EntryKind(entry));
+  if (!layout.defined) {
+    appendFixed("Error");
+    return line;
+  }
+  for (int i = 0; i < layout.count; ++i) {
+    const OperandField& field = layout.fields[i];
+    if (i > 0) appendFixed(",");
+    switch (field.element) {
+      case OperandElement::kRn:
+        appendFixed("R");
+        appendFixed(std::string_view("01234567").substr(opcode & 0x07, 1));
+        break;
+      case OperandElement::kAtRi:
+        appendFixed("@R");
+        appendFixed(std::string_view("01").substr(opcode & 0x01, 1));
+        break;
+      case OperandElement::kNotBit:
+        appendFixed("/");
+        line.steps[line.stepCount++] = {OperandElement::kBit, field.byteIndex, {}};
+        break;
+      case OperandElement::kDirect:
+      case OperandElement::kBit:
+      case OperandElement::kImmediate:
+      case OperandElement::kRel:
+      case OperandElement::kAddr11:
+      case OperandElement::kAddr16:
+      case OperandElement::kImmediate16:
+        if (field.element == OperandElement::kImmediate || field.element == OperandElement::kImmediate16) {
+          appendFixed("#");
+        }
+        line.steps[line.stepCount++] = {field.element, field.byteIndex, {}};
+        break;
+      default:
+        appendFixed(FixedOperandText(field.element));
+        break;
+    }
+  }
+  return line;
+}
+
+const std::array<LineTemplate, 256>& LineTemplates() {
+  static const std::array<LineTemplate, 256> templates = [] {
+    std::array<LineTemplate, 256> all;
+    for (int opcode = 0; opcode < 256; ++opcode) all[opcode] = BuildTemplate(static_cast<uint8_t>(opcode));
+    return all;
+  }();
+  return templates;
 }
 
 }  // namespace
 
+// The line is the opcode's template with the address, the operand bytes and the operands
+// that vary written in: a listing of the whole image formats some 40000 lines, so each
+// costs a copy of the template and a few look-ups. The longest line (28 characters up to the
+// operands, three operands of at most 8 and two commas) and the whole cells copied behind
+// its end stay within kLineCapacity, because names are cut to kSymbolNameLength.
 std::string_view FormatInstructionInto(LineBuffer out, uint16_t address, uint8_t b0, uint8_t b1, uint8_t b2,
                                        uint16_t mcuMask, int& length) {
-  const uint16_t entry = InstructionTable[b0];
-  const InstructionBytes ins{address, EntryLength(entry), {b0, b1, b2}};
-  length = ins.length;
-
-  // The fields up to the operands start as blanks; the bytes and the mnemonic fill their part.
+  const LineTemplate& line = LineTemplates()[b0];
+  length = line.length;
   char* const begin = out.data();
-  std::memset(begin, ' ', kLineOperandPosition - 1);
-  char* end = PutHexWord(begin, address);
-  end = Put(end, " : ");
-  for (int i = 0; i < ins.length; ++i) {
-    if (i > 0) *end++ = ' ';
-    end = PutHexByte(end, ins.b[i]);
-  }
-  std::memcpy(begin + kLineMnemonicPosition - 1, MnemonicTable[static_cast<size_t>(EntryMnemonic(entry))].cells,
-              sizeof MnemonicName::cells);
-  end = begin + kLineOperandPosition - 1;
+  char* end = line.head.PutInto(begin);
+  PutHexWord(begin, address);
+  if (line.length >= 2) PutHexByte(begin + kSecondBytePosition, b1);
+  if (line.length == 3) PutHexByte(begin + kThirdBytePosition, b2);
 
-  const OperandLayout& layout = LayoutOfKind(EntryKind(entry));
-  if (!layout.defined) {
-    end = Put(end, "Error");
-  } else {
-    for (int i = 0; i < layout.count; ++i) {
-      if (i > 0) *end++ = ',';
-      end = PutOperand(end, layout.fields[i], ins, mcuMask);
+  const uint8_t bytes[3] = {b0, b1, b2};
+  const AddressTexts* texts = nullptr;
+  for (int i = 0; i < line.stepCount; ++i) {
+    const OperandStep& step = line.steps[i];
+    const uint8_t value = bytes[step.byteIndex];
+    switch (step.element) {
+      case OperandElement::kDirect:
+        if (texts == nullptr) texts = &TextsFor(mcuMask);
+        end = texts->direct[value].PutInto(end);
+        break;
+      case OperandElement::kBit:
+        if (texts == nullptr) texts = &TextsFor(mcuMask);
+        end = texts->bit[value].PutInto(end);
+        break;
+      case OperandElement::kImmediate:
+        end = ByteNumbers()[value].PutInto(end);
+        break;
+      case OperandElement::kRel:
+        end = PutWordNumber(end, static_cast<uint16_t>(address + line.length + static_cast<int8_t>(value)));
+        break;
+      case OperandElement::kAddr11:
+        end = PutWordNumber(end, static_cast<uint16_t>(Addr11Page(address) | ((b0 & 0xE0) << 3) | b1));
+        break;
+      default:  // kAddr16, kImmediate16: B1 high, B2 low
+        end = PutWordNumber(end, static_cast<uint16_t>(b1 << 8 | b2));
+        break;
     }
+    end = step.suffix.PutInto(end);
   }
   return {begin, static_cast<size_t>(end - begin)};
 }

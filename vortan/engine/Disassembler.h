@@ -7,6 +7,7 @@
 //   20-28 the mnemonic, filled with blanks to 9
 //   29-   the operands, separated by "," without blanks (nothing for none)
 // The line is not trimmed, so an instruction without operands ends in the mnemonic's blanks.
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <span>
@@ -48,8 +49,8 @@ DisassembledInstruction DisassembleInstruction(uint16_t address);
 std::string_view FormatInstructionInto(LineBuffer out, uint16_t address, uint8_t b0, uint8_t b1, uint8_t b2,
                                        uint16_t mcuMask, int& length);
 inline std::string_view DisassembleInstructionInto(LineBuffer out, uint16_t address, int& length) {
-  return FormatInstructionInto(out, address, GetCodeByte(address), GetCodeByte(static_cast<uint16_t>(address + 1)),
-                               GetCodeByte(static_cast<uint16_t>(address + 2)), currentMcuMask, length);
+  const std::array<uint8_t, 3> bytes = GetThreeCodeBytes(address);
+  return FormatInstructionInto(out, address, bytes[0], bytes[1], bytes[2], currentMcuMask, length);
 }
 
 }  // namespace vortan

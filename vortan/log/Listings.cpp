@@ -25,7 +25,7 @@ bool ToLogFile(std::string_view line) {
 
 std::string OriginLine(uint16_t start) { return "\tCSEG\tAT\t0" + HexWord(start) + "H"; }
 
-std::string_view AssemblerFormLineInto(ListingLineBuffer& buffer, uint16_t address, int& length) {
+std::string_view AssemblerFormLineInto(ListingLineBuffer buffer, uint16_t address, int& length) {
   char line[kLineCapacity];
   const std::string_view text = DisassembleInstructionInto(line, address, length);
   const auto append = [&buffer](size_t size, std::string_view part) {
@@ -44,7 +44,7 @@ std::string_view AssemblerFormLineInto(ListingLineBuffer& buffer, uint16_t addre
 }
 
 std::string CodeListingLine(uint16_t address, bool assemblerForm, int& length) {
-  ListingLineBuffer buffer;
+  std::array<char, kListingLineCapacity> buffer;
   return std::string(CodeListingLineInto(buffer, address, assemblerForm, length));
 }
 

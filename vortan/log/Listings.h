@@ -2,9 +2,12 @@
 // The code and data listings the views write to the LOG file, each in the Listing form
 // (lines for reading) or the Assembler form (a source text to be assembled again).
 #include <array>
+#include <concepts>
+#include <cstddef>
 #include <cstdint>
-#include <type_traits>
+#include <span>
 #include <string>
+#include <type_traits>
 #include <string_view>
 
 #include "vortan/engine/Disassembler.h"
@@ -20,11 +23,12 @@ std::string OriginLine(uint16_t start);
 // is written there as a DB line of its two bytes.
 std::string CodeListingLine(uint16_t address, bool assemblerForm, int& length);
 
-// The same line written into `buffer`: the text returned lies there. A listing of many
-// lines formats them all in one buffer, and the Listing form in place, without a copy.
-using ListingLineBuffer = std::array<char, 1 + kLineCapacity>;
-std::string_view AssemblerFormLineInto(ListingLineBuffer& buffer, uint16_t address, int& length);
-inline std::string_view CodeListingLineInto(ListingLineBuffer& buffer, uint16_t address, bool assemblerForm,
+// The same line written into `buffer` from its start: the text returned lies there. A
+// listing of many lines formats them all in one buffer, or straight into its output.
+constexpr size_t kListingLineCapacity = 1 + kLineCapacity;
+using ListingLineBuffer = std::span<char, kListingLineCapacity>;
+std::string_view AssemblerFormLineInto(ListingLineBuffer buffer, uint16_t address, int& length);
+inline std::string_view CodeListingLineInto(ListingLineBuffer buffer, uint16_t address, bool assemblerForm,
                                             int& length) {
   if (assemblerForm) return AssemblerFormLineInto(buffer, address, length);
   buffer[0] = ' ';
@@ -37,6 +41,16 @@ inline std::string_view CodeListingLineInto(ListingLineBuffer& buffer, uint16_t 
 // than a function object, since a listing of the whole image has some 40000 lines.
 template <typename Sink>
 concept ListingSink = std::is_invocable_r_v<bool, Sink&, std::string_view>;
+
+// A sink that also lends the room for the next line, so that a code listing formats each
+// line where it is to go (the batch listing's output block) instead of copying it there:
+// Room() gives space for one line, Commit(size) takes the line of `size` characters
+// written at its start, false stops the listing.
+template <typename Sink>
+concept LineRoomSink = ListingSink<Sink> && requires(Sink& sink, size_t size) {
+  { sink.Room() } -> std::same_as<ListingLineBuffer>;
+  { sink.Commit(size) } -> std::same_as<bool>;
+};
 
 namespace detail {
 // Assembler form: the origin line and an empty line in front of a listing.
@@ -53,10 +67,15 @@ void ListCode(uint16_t start, uint16_t end, bool assemblerForm, Sink&& out) {
   if (!detail::ListOrigin(start, assemblerForm, out)) return;
   // The running address counts past FFFFh, so a listing that reaches the end of code
   // memory ends there instead of starting again at 0000h.
-  ListingLineBuffer buffer;
+  std::array<char, kListingLineCapacity> buffer;
   for (uint32_t address = start; address <= end;) {
     int length = 0;
-    if (!out(CodeListingLineInto(buffer, static_cast<uint16_t>(address), assemblerForm, length))) return;
+    if constexpr (LineRoomSink<Sink>) {
+      const std::string_view line = CodeListingLineInto(out.Room(), static_cast<uint16_t>(address), assemblerForm, length);
+      if (!out.Commit(line.size())) return;
+    } else {
+      if (!out(CodeListingLineInto(buffer, static_cast<uint16_t>(address), assemblerForm, length))) return;
+    }
     address += static_cast<uint32_t>(length);
   }
 }

@@ -1,5 +1,7 @@
 #include "vortan/objfile/ObjectRecordReader.h"
 
+#include <array>
+
 #include "vortan/ui/HexText.h"
 
 namespace vortan {
@@ -9,16 +11,27 @@ constexpr uint8_t kEndOfText = 0x1A;  // what a read at or past the end of the f
 constexpr uint8_t kObjContentRecord = 0x06;
 constexpr uint32_t kPositionLimit = 0xFFFFFFFF;
 
-// The byte of two hex digit characters. `digits` collects the digit values: it ends above
-// 0Fh when any character was not a hex digit (HexDigitValue gives FFh for those).
-uint8_t HexPairValue(uint8_t highChar, uint8_t lowChar, uint8_t& digits) {
-  const uint8_t high = HexDigitValue(static_cast<char>(highChar));
-  const uint8_t low = HexDigitValue(static_cast<char>(lowChar));
-  digits |= high | low;
-  return static_cast<uint8_t>((high << 4) | low);
+// Every pair of characters read as two hex digits: the byte in the low 8 bits, and
+// kNotHexPair added when either character is not a hex digit. Such a character counts as
+// FFh, so a bad digit in the data still gives a byte, which the checksum then judges.
+// Indexed by the first character plus the second times 256, so that a HEX record's digits
+// cost one look-up per byte.
+constexpr uint16_t kNotHexPair = 0x100;
+constexpr std::array<uint16_t, 65536> HexPairTable() {
+  std::array<uint16_t, 65536> table{};
+  for (int first = 0; first < 256; ++first) {
+    for (int second = 0; second < 256; ++second) {
+      const uint8_t high = detail::kHexDigitValues[first];
+      const uint8_t low = detail::kHexDigitValues[second];
+      const auto value = static_cast<uint8_t>(high << 4 | low);
+      table[first | second << 8] = static_cast<uint16_t>((high | low) > 0x0F ? kNotHexPair | value : value);
+    }
+  }
+  return table;
 }
+constexpr std::array<uint16_t, 65536> kHexPairs = HexPairTable();
 
-constexpr uint8_t kLargestDigit = 0x0F;
+uint16_t HexPairValue(uint8_t firstChar, uint8_t secondChar) { return kHexPairs[firstChar | secondChar << 8]; }
 
 static_assert(kRecordCapacity > 0xFF, "a HEX record's 255 data bytes and its checksum byte fit in dataBytes");
 
@@ -62,9 +75,9 @@ uint8_t ObjectRecordReader::FetchByteAtBlockEnd() {
 uint8_t ObjectRecordReader::FetchHexByte() {
   const uint8_t highChar = FetchByte();
   const uint8_t lowChar = FetchByte();
-  uint8_t digits = 0;
-  const uint8_t value = HexPairValue(highChar, lowChar, digits);
-  if (digits > kLargestDigit) badDigit = true;
+  const uint16_t pair = HexPairValue(highChar, lowChar);
+  if ((pair & kNotHexPair) != 0) badDigit = true;
+  const auto value = static_cast<uint8_t>(pair);
   checksum = static_cast<uint8_t>(checksum + value);
   return value;
 }
@@ -81,13 +94,15 @@ void ObjectRecordReader::FetchHexBytes(uint8_t* out, int count) {
   // with the reader's state kept in locals until the end.
   const uint8_t* in = buffer_.get() + bufferOffset_;
   uint8_t sum = checksum;
-  uint8_t digits = 0;
+  uint16_t notHex = 0;
   for (int i = 0; i < count; ++i, in += 2) {
-    out[i] = HexPairValue(in[0], in[1], digits);
-    sum = static_cast<uint8_t>(sum + out[i]);
+    const uint16_t pair = HexPairValue(in[0], in[1]);
+    notHex |= pair;
+    out[i] = static_cast<uint8_t>(pair);
+    sum = static_cast<uint8_t>(sum + pair);
   }
   checksum = sum;
-  if (digits > kLargestDigit) badDigit = true;
+  if ((notHex & kNotHexPair) != 0) badDigit = true;
   currentByte = in[-1];
   bufferOffset_ += characters;
   position += characters;

@@ -65,6 +65,7 @@ struct CachedAddressIndex {
 
 // The indexes of SfrTable and SfbTable; InstallSymbolTables drops them.
 std::array<CachedAddressIndex, 2> programIndexes;
+uint32_t tablesGeneration = 0;
 
 }  // namespace
 
@@ -115,7 +116,10 @@ void InstallSymbolTables(SymbolTables tables) {
   SfrTable = std::move(tables.sfrs);
   SfbTable = std::move(tables.sfbs);
   for (CachedAddressIndex& index : programIndexes) index.built = false;
+  ++tablesGeneration;
 }
+
+uint32_t SymbolTablesGeneration() { return tablesGeneration; }
 
 const SymbolRecord* FindSymbolByAddress(const SymbolTableType& table, uint8_t address, uint16_t mask) {
   CachedAddressIndex* cached = &table == &SfrTable   ? &programIndexes[0]

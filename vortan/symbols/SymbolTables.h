@@ -40,6 +40,9 @@ SymbolTables ParseSymbolText(std::string_view text);
 // Makes `tables` the program's tables and sets symbolFileLoaded (at least one MCU type);
 // without an MCU type all three tables are left empty.
 void InstallSymbolTables(SymbolTables tables);
+// Counts InstallSymbolTables calls, so that what others derive from the tables (the
+// disassembler's operand texts) knows when to derive it again.
+uint32_t SymbolTablesGeneration();
 
 // First record in table order with this address whose mask shares a bit with `mask`. The
 // disassembler asks this for every direct and bit operand, so SfrTable and SfbTable answer

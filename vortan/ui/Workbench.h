@@ -25,6 +25,17 @@ extern std::array<uint8_t*, 2> codeHalves;
 }  // namespace detail
 
 inline uint8_t GetCodeByte(uint16_t address) { return detail::codeHalves[address >> 15][address & 0x7FFF]; }
+// The three bytes from `address` on, those past FFFFh from 0000h on: what the disassembler
+// reads for every line, taken straight from the half when all three lie in it.
+inline std::array<uint8_t, 3> GetThreeCodeBytes(uint16_t address) {
+  const uint16_t offset = address & 0x7FFF;
+  if (offset <= kCodeHalfSize - 3) {
+    const uint8_t* at = detail::codeHalves[address >> 15] + offset;
+    return {at[0], at[1], at[2]};
+  }
+  return {GetCodeByte(address), GetCodeByte(static_cast<uint16_t>(address + 1)),
+          GetCodeByte(static_cast<uint16_t>(address + 2))};
+}
 inline void PutCodeByte(uint16_t address, uint8_t value) {
   detail::codeHalves[address >> 15][address & 0x7FFF] = value;
 }

@@ -229,5 +229,14 @@ TEST_F(EngineTest, SymbolWithoutANameIsShownAsItsNumber) {
   EXPECT_EQ(FormatInstruction(0, 0xF5, 0x80, 0, 1).text.substr(28), "80H,A");
 }
 
+TEST_F(EngineTest, NamesFollowANewlyInstalledSymbolFile) {
+  // Same mask, same address: only the tables changed, and the line must show it.
+  InstallSymbolTables(ParseSymbolText("[MCU]\nX 1\n[SFR]\n80 FIRST 1\n"));
+  optionSymbols = true;
+  EXPECT_EQ(FormatInstruction(0, 0xF5, 0x80, 0, 1).text.substr(28), "FIRST,A");
+  InstallSymbolTables(ParseSymbolText("[MCU]\nX 1\n[SFR]\n80 SECOND 1\n"));
+  EXPECT_EQ(FormatInstruction(0, 0xF5, 0x80, 0, 1).text.substr(28), "SECOND,A");
+}
+
 }  // namespace
 }  // namespace vortan::test
