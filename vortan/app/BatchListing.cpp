@@ -60,49 +60,25 @@ bool IsRegularFile(const std::string& name) {
   return stat(name.c_str(), &status) == 0 && S_ISREG(status.st_mode);
 }
 
-// Hands on the blocks of another source and counts their line ends, so that the line of a
-// fault in a HEX file can be named without holding the whole file.
-class LineCountingSource : public ByteSource {
- public:
-  explicit LineCountingSource(ByteSource& source) : source_(source) {}
-
-  long ReadBlock(std::span<uint8_t> buffer) override {
-    // The block before is still in the reader's buffer until this read replaces it.
-    linesBefore_ += LineEnds(lastBlock_);
-    lastBlockStart_ += lastBlock_.size();
-    const long got = source_.ReadBlock(buffer);
-    lastBlock_ = buffer.first(got > 0 ? static_cast<size_t>(got) : 0);
-    return got;
+// The line of the reader's fault, as a person finds it in an editor: the line of the last
+// byte it took after `position` bytes (the file's last line when it ran out), from 1. Only a
+// fault needs it, so the source is read again from its start and the line ends before that
+// byte are counted then, instead of counting every block of every listing.
+uint64_t LineOfFault(ByteSource& source, uint64_t size, uint32_t position) {
+  if (size == 0) return 1;
+  const uint64_t last = std::min<uint64_t>(position > 0 ? position - 1 : 0, size - 1);
+  uint64_t lines = 1;
+  uint64_t offset = 0;
+  uint8_t block[65536];
+  while (offset < last) {
+    const long got = source.ReadBlock(block);
+    if (got <= 0) break;
+    const auto counted = static_cast<size_t>(std::min<uint64_t>(static_cast<uint64_t>(got), last - offset));
+    lines += static_cast<uint64_t>(std::count(block, block + counted, '\n'));
+    offset += static_cast<uint64_t>(got);
   }
-
-  // Where the reader stopped after `position` bytes, as a person finds it in an editor: the
-  // line of the last byte it took (the last line of the file when it ran out), from 1. The
-  // reader takes its bytes in order, so that byte is in the last block.
-  uint64_t LineOf(uint32_t position) const {
-    const uint64_t delivered = lastBlockStart_ + lastBlock_.size();
-    if (delivered == 0) return 1;
-    const uint64_t last = std::min<uint64_t>(position > 0 ? position - 1 : 0, delivered - 1);
-    const uint64_t inBlock = last > lastBlockStart_ ? last - lastBlockStart_ : 0;
-    return 1 + linesBefore_ + LineEnds(lastBlock_.first(static_cast<size_t>(inBlock)));
-  }
-
- private:
-  // Line by line with memchr: far fewer steps than byte by byte for lines of some length.
-  static uint64_t LineEnds(std::span<const uint8_t> bytes) {
-    uint64_t count = 0;
-    const uint8_t* end = bytes.data() + bytes.size();
-    for (const uint8_t* at = bytes.data(); at != end; ++count, ++at) {
-      at = static_cast<const uint8_t*>(std::memchr(at, '\n', static_cast<size_t>(end - at)));
-      if (at == nullptr) break;
-    }
-    return count;
-  }
-
-  ByteSource& source_;
-  std::span<const uint8_t> lastBlock_;
-  uint64_t lastBlockStart_ = 0;
-  uint64_t linesBefore_ = 0;
-};
+  return lines;
+}
 
 std::string StatusText(uint8_t status) {
   return status == StatusBadChecksum ? "checksum error" : "invalid file format";
@@ -195,7 +171,7 @@ int RunBatchListing(const CommandLine& line, std::FILE* out, std::FILE* err) {
     return 1;
   }
   MemoryByteSource memory(bytes);
-  LineCountingSource source(file != nullptr ? static_cast<ByteSource&>(*file) : memory);
+  ByteSource& source = file != nullptr ? static_cast<ByteSource&>(*file) : memory;
 
   ObjectRecordReader reader;
   reader.fileFormat = line.format != 0 ? line.format : (name == "-" ? 'B' : FormatFromFileName(name));
@@ -208,9 +184,15 @@ int RunBatchListing(const CommandLine& line, std::FILE* out, std::FILE* err) {
     return 1;
   }
   if (outcome.status != StatusEnd) {
-    if (reader.fileFormat == 'H') {
-      std::fprintf(err, "%s: line %llu: %s\n", shownName.c_str(),
-                   static_cast<unsigned long long>(source.LineOf(reader.position)), StatusText(outcome.status).c_str());
+    // A HEX file's fault is named by its line: the file is read again by name (standard
+    // input is still in memory); should it be gone by now, by its byte as in other files.
+    std::unique_ptr<InputFile> again = reader.fileFormat == 'H' && file != nullptr ? InputFile::Open(name) : nullptr;
+    MemoryByteSource fromStart(bytes);
+    if (reader.fileFormat == 'H' && (file == nullptr || again != nullptr)) {
+      const uint64_t faultLine = LineOfFault(again != nullptr ? static_cast<ByteSource&>(*again) : fromStart, size,
+                                             reader.position);
+      std::fprintf(err, "%s: line %llu: %s\n", shownName.c_str(), static_cast<unsigned long long>(faultLine),
+                   StatusText(outcome.status).c_str());
     } else {
       std::fprintf(err, "%s: %s at byte %u\n", shownName.c_str(), StatusText(outcome.status).c_str(),
                    static_cast<unsigned>(reader.position));

@@ -31,22 +31,20 @@ struct Cells {
   }
 };
 
-// A byte in the assembler's form: "12H", "0FFH".
-Cells<4> ByteNumberText(uint8_t value) {
-  Cells<4> text;
-  char digits[2];
-  text.length = static_cast<uint8_t>(PutAsmHex(text.cells.data(), {digits, PutHexByte(digits, value)}) - text.cells.data());
-  return text;
+// Every byte in the assembler's form: "12H", "0FFH".
+constexpr std::array<Cells<4>, 256> ByteNumberTexts() {
+  constexpr char kDigits[] = "0123456789ABCDEF";
+  std::array<Cells<4>, 256> all{};
+  for (int value = 0; value < 256; ++value) {
+    Cells<4>& text = all[value];
+    if (value >= 0xA0) text.cells[text.length++] = '0';
+    text.cells[text.length++] = kDigits[value >> 4];
+    text.cells[text.length++] = kDigits[value & 0x0F];
+    text.cells[text.length++] = 'H';
+  }
+  return all;
 }
-
-const std::array<Cells<4>, 256>& ByteNumbers() {
-  static const std::array<Cells<4>, 256> numbers = [] {
-    std::array<Cells<4>, 256> all;
-    for (int value = 0; value < 256; ++value) all[value] = ByteNumberText(static_cast<uint8_t>(value));
-    return all;
-  }();
-  return numbers;
-}
+constexpr std::array<Cells<4>, 256> kByteNumbers = ByteNumberTexts();
 
 // A word in the assembler's form: "1234H", "0C000H".
 char* PutWordNumber(char* out, uint16_t value) {
@@ -78,25 +76,27 @@ void BuildTexts(std::array<Cells<kSymbolNameLength>, 256>& texts, const SymbolTa
     if (symbol != nullptr && !symbol->name.empty()) {
       text.Append(std::string_view(symbol->name).substr(0, kSymbolNameLength));
     } else {
-      const Cells<4>& number = ByteNumbers()[value];
+      const Cells<4>& number = kByteNumbers[value];
       text.Append({number.cells.data(), number.length});
     }
     texts[value] = text;
   }
 }
 
+AddressTexts addressTexts;
+
 const AddressTexts& TextsFor(uint16_t mask) {
-  static AddressTexts texts;
   const uint32_t generation = SymbolTablesGeneration();
-  if (!texts.built || texts.generation != generation || texts.mask != mask || texts.symbols != optionSymbols) {
-    BuildTexts(texts.direct, SfrTable, mask, optionSymbols);
-    BuildTexts(texts.bit, SfbTable, mask, optionSymbols);
-    texts.built = true;
-    texts.generation = generation;
-    texts.mask = mask;
-    texts.symbols = optionSymbols;
+  if (!addressTexts.built || addressTexts.generation != generation || addressTexts.mask != mask ||
+      addressTexts.symbols != optionSymbols) {
+    BuildTexts(addressTexts.direct, SfrTable, mask, optionSymbols);
+    BuildTexts(addressTexts.bit, SfbTable, mask, optionSymbols);
+    addressTexts.built = true;
+    addressTexts.generation = generation;
+    addressTexts.mask = mask;
+    addressTexts.symbols = optionSymbols;
   }
-  return texts;
+  return addressTexts;
 }
 
 // An operand whose text depends on the instruction's bytes or address, and the fixed text
@@ -180,14 +180,12 @@ LineTemplate BuildTemplate(uint8_t opcode) {
   return line;
 }
 
-const std::array<LineTemplate, 256>& LineTemplates() {
-  static const std::array<LineTemplate, 256> templates = [] {
-    std::array<LineTemplate, 256> all;
-    for (int opcode = 0; opcode < 256; ++opcode) all[opcode] = BuildTemplate(static_cast<uint8_t>(opcode));
-    return all;
-  }();
-  return templates;
-}
+// Built before main from the instruction and operand tables, which are constants.
+const std::array<LineTemplate, 256> kLineTemplates = [] {
+  std::array<LineTemplate, 256> all;
+  for (int opcode = 0; opcode < 256; ++opcode) all[opcode] = BuildTemplate(static_cast<uint8_t>(opcode));
+  return all;
+}();
 
 }  // namespace
 
@@ -198,7 +196,7 @@ const std::array<LineTemplate, 256>& LineTemplates() {
 // its end stay within kLineCapacity, because names are cut to kSymbolNameLength.
 std::string_view FormatInstructionInto(LineBuffer out, uint16_t address, uint8_t b0, uint8_t b1, uint8_t b2,
                                        uint16_t mcuMask, int& length) {
-  const LineTemplate& line = LineTemplates()[b0];
+  const LineTemplate& line = kLineTemplates[b0];
   length = line.length;
   char* const begin = out.data();
   char* end = line.head.PutInto(begin);
@@ -221,7 +219,7 @@ std::string_view FormatInstructionInto(LineBuffer out, uint16_t address, uint8_t
         end = texts->bit[value].PutInto(end);
         break;
       case OperandElement::kImmediate:
-        end = ByteNumbers()[value].PutInto(end);
+        end = kByteNumbers[value].PutInto(end);
         break;
       case OperandElement::kRel:
         end = PutWordNumber(end, static_cast<uint16_t>(address + line.length + static_cast<int8_t>(value)));
