@@ -30,6 +30,10 @@ with open("image.hex", "w", newline="\r\n") as hexfile:
     hexfile.write(":00000001FF\n")
 PY
 cp "$(dirname "$vortan")/VORTAN.SYM" . 2>/dev/null || true
+# The least any program costs here: a statically linked one that does nothing (vortan is
+# linked statically too), when a C compiler can build one.
+printf 'int main(void) { return 0; }\n' >empty.c
+cc -O2 -static -o empty empty.c 2>/dev/null || rm -f empty
 
 lines=$("$vortan" --list image.hex | wc -l)
 # The programs take turns, run after run, so that a change in the machine's load meets both
@@ -44,6 +48,8 @@ commands = {
     "d52 -b image.bin": ["d52", "-b", "image"],
     "/bin/true (for scale)": ["/bin/true"],
 }
+if os.path.exists("empty"):
+    commands["static empty program (for scale)"] = ["./empty"]
 quiet = [(os.POSIX_SPAWN_OPEN, 1, "/dev/null", os.O_WRONLY, 0), (os.POSIX_SPAWN_OPEN, 2, "/dev/null", os.O_WRONLY, 0)]
 
 def run(command):
