@@ -11,27 +11,30 @@ constexpr uint8_t kEndOfText = 0x1A;  // what a read at or past the end of the f
 constexpr uint8_t kObjContentRecord = 0x06;
 constexpr uint32_t kPositionLimit = 0xFFFFFFFF;
 
-// Every pair of characters read as two hex digits: the byte in the low 8 bits, and
-// kNotHexPair added when either character is not a hex digit. Such a character counts as
-// FFh, so a bad digit in the data still gives a byte, which the checksum then judges.
-// Indexed by the first character plus the second times 256, so that a HEX record's digits
-// cost one look-up per byte.
+// A pair of characters read as two hex digits: the byte in the low 8 bits, and kNotHexPair
+// added when either character is not a hex digit. Such a character counts as FFh, so a bad
+// digit in the data still gives a byte, which the checksum then judges. Every character of
+// a HEX file goes through here, so each half is one look-up of its ready share of the result.
 constexpr uint16_t kNotHexPair = 0x100;
-constexpr std::array<uint16_t, 65536> HexPairTable() {
-  std::array<uint16_t, 65536> table{};
-  for (int first = 0; first < 256; ++first) {
-    for (int second = 0; second < 256; ++second) {
-      const uint8_t high = detail::kHexDigitValues[first];
-      const uint8_t low = detail::kHexDigitValues[second];
-      const auto value = static_cast<uint8_t>(high << 4 | low);
-      table[first | second << 8] = static_cast<uint16_t>((high | low) > 0x0F ? kNotHexPair | value : value);
-    }
+struct HexPairHalves {
+  std::array<uint16_t, 256> high;  // the first character's share
+  std::array<uint16_t, 256> low;   // the second character's share
+};
+constexpr HexPairHalves MakeHexPairHalves() {
+  HexPairHalves halves{};
+  for (int ch = 0; ch < 256; ++ch) {
+    const uint8_t digit = detail::kHexDigitValues[ch];
+    const uint16_t bad = digit > 0x0F ? kNotHexPair : 0;
+    halves.high[ch] = static_cast<uint16_t>(bad | static_cast<uint8_t>(digit << 4));
+    halves.low[ch] = static_cast<uint16_t>(bad | digit);
   }
-  return table;
+  return halves;
 }
-constexpr std::array<uint16_t, 65536> kHexPairs = HexPairTable();
+constexpr HexPairHalves kHexPairHalves = MakeHexPairHalves();
 
-uint16_t HexPairValue(uint8_t firstChar, uint8_t secondChar) { return kHexPairs[firstChar | secondChar << 8]; }
+uint16_t HexPairValue(uint8_t firstChar, uint8_t secondChar) {
+  return static_cast<uint16_t>(kHexPairHalves.high[firstChar] | kHexPairHalves.low[secondChar]);
+}
 
 static_assert(kRecordCapacity > 0xFF, "a HEX record's 255 data bytes and its checksum byte fit in dataBytes");
 
