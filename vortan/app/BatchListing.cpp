@@ -62,7 +62,7 @@ bool IsRegularFile(const std::string& name) {
 
 // The line of the reader's fault, as a person finds it in an editor: the line of the last
 // byte it took after `position` bytes (the file's last line when it ran out), from 1. Only a
-// fault needs it, so the source is read again from its start and the line ends before that
+// fault needs it, so `source` is read again from its start and the line ends before that
 // byte are counted then, instead of counting every block of every listing.
 uint64_t LineOfFault(ByteSource& source, uint64_t size, uint32_t position) {
   if (size == 0) return 1;
@@ -184,13 +184,12 @@ int RunBatchListing(const CommandLine& line, std::FILE* out, std::FILE* err) {
     return 1;
   }
   if (outcome.status != StatusEnd) {
-    // A HEX file's fault is named by its line: the file is read again by name (standard
-    // input is still in memory); should it be gone by now, by its byte as in other files.
-    std::unique_ptr<InputFile> again = reader.fileFormat == 'H' && file != nullptr ? InputFile::Open(name) : nullptr;
+    // A HEX file's fault is named by its line, counted then from the file's start (the file
+    // rewound, standard input still in memory).
     MemoryByteSource fromStart(bytes);
-    if (reader.fileFormat == 'H' && (file == nullptr || again != nullptr)) {
-      const uint64_t faultLine = LineOfFault(again != nullptr ? static_cast<ByteSource&>(*again) : fromStart, size,
-                                             reader.position);
+    if (reader.fileFormat == 'H' && (file == nullptr || file->Rewind())) {
+      const uint64_t faultLine =
+          LineOfFault(file != nullptr ? static_cast<ByteSource&>(*file) : fromStart, size, reader.position);
       std::fprintf(err, "%s: line %llu: %s\n", shownName.c_str(), static_cast<unsigned long long>(faultLine),
                    StatusText(outcome.status).c_str());
     } else {

@@ -160,16 +160,15 @@ LineTemplate BuildTemplate(uint8_t opcode) {
         appendFixed("/");
         line.steps[line.stepCount++] = {OperandElement::kBit, field.byteIndex, {}};
         break;
+      case OperandElement::kImmediate:
+      case OperandElement::kImmediate16:
+        appendFixed("#");
+        [[fallthrough]];
       case OperandElement::kDirect:
       case OperandElement::kBit:
-      case OperandElement::kImmediate:
       case OperandElement::kRel:
       case OperandElement::kAddr11:
       case OperandElement::kAddr16:
-      case OperandElement::kImmediate16:
-        if (field.element == OperandElement::kImmediate || field.element == OperandElement::kImmediate16) {
-          appendFixed("#");
-        }
         line.steps[line.stepCount++] = {field.element, field.byteIndex, {}};
         break;
       default:

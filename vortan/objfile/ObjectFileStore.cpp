@@ -193,6 +193,8 @@ long InputFile::ReadBlock(std::span<uint8_t> buffer) {
   }
 }
 
+bool InputFile::Rewind() { return ::lseek(fd_, 0, SEEK_SET) == 0; }
+
 bool NameIsExistingFile(const std::string& name) {
   struct stat info {};
   return !name.empty() && ::stat(name.c_str(), &info) == 0 && !S_ISDIR(info.st_mode);

@@ -23,6 +23,8 @@ class InputFile : public ByteSource {
 
   uint64_t Size() const { return size_; }
   long ReadBlock(std::span<uint8_t> buffer) override;
+  // Back to the first byte, for a second pass over the file. False when that fails.
+  bool Rewind();
 
  private:
   InputFile(int fd, uint64_t size) : fd_(fd), size_(size) {}
