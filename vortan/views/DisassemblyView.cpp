@@ -1,7 +1,6 @@
 #include "vortan/views/DisassemblyView.h"
 
 #include <array>
-#include <cctype>
 #include <string>
 
 #include "vortan/engine/Assembler.h"
@@ -91,14 +90,20 @@ std::string EditText(uint16_t address) {
 
 // Enter after a change: the typed text becomes the instruction at the cursor. A change of
 // length moves every following row; the rows above stay.
-void AssembleAtCursor(CodeWindow& window, std::string text) {
-  for (char& ch : text) ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
-  text += ' ';
+void AssembleAtCursor(CodeWindow& window, const std::string& typed) {
+  const std::string text = AssemblerCase(typed) + ' ';
   const uint16_t address = window.CursorAddress();
   const AssembledInstruction instruction = AssembleLine(text, currentMcuMask, address);
   // Only bytes the assembler produced are stored; a result without any is refused too.
   if (!instruction.valid || instruction.length < 1) {
     ShowError(Message::InvalidInstruction);
+    DrawCodeLine(window, RowOfLine(window.cursorLine), window.CursorIndex(), true);
+    return;
+  }
+  // An instruction that would run past FFFFh is refused rather than wrapped onto the reset
+  // vector at 0000h.
+  if (address + static_cast<uint32_t>(instruction.length) > 0x10000) {
+    ShowError(Message::CodeMemoryLimitReached);
     DrawCodeLine(window, RowOfLine(window.cursorLine), window.CursorIndex(), true);
     return;
   }

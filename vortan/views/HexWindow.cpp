@@ -12,13 +12,14 @@ MoveOutcome CursorMoved(HexWindow& window, Redraw redraw, std::optional<Message>
   return {redraw, message};
 }
 
-// The window to the last page; the cursor keeps its offset unless `cursor` names the
-// address it must land on.
+// The window to the last page with the cursor on `cursor`, or keeping its offset when no
+// address is named (PgDn). A move that changes nothing keeps a half-typed byte.
 MoveOutcome ToLastPage(HexWindow& window, std::optional<uint32_t> cursor, std::optional<Message> message) {
-  const uint32_t before = window.topAddress;
+  const uint32_t topBefore = window.topAddress;
+  const int offsetBefore = window.cursorOffset;
   window.topAddress = window.LastTop();
   if (cursor) window.cursorOffset = static_cast<int>(*cursor - window.topAddress);
-  if (window.topAddress == before && !cursor) return {Redraw::kNothing, message};
+  if (window.topAddress == topBefore && window.cursorOffset == offsetBefore) return {Redraw::kNothing, message};
   return CursorMoved(window, Redraw::kPage, message);
 }
 
@@ -31,16 +32,18 @@ MoveOutcome HexRowBack(HexWindow& window) {
   }
   if (window.topAddress == 0) return {Redraw::kNothing, Message::CodeMemoryLimitReached};
   if (window.topAddress < kRow) {
+    // The window stops at 0000h; the cursor stays on its byte, one row further down.
+    window.cursorOffset = static_cast<int>(window.CursorAddress());
     window.topAddress = 0;
-    return {Redraw::kPage, Message::CodeMemoryLimitReached};
+    return CursorMoved(window, Redraw::kPage, Message::CodeMemoryLimitReached);
   }
   window.topAddress -= kRow;
-  return {Redraw::kPage, {}};
+  return CursorMoved(window, Redraw::kPage);
 }
 
 MoveOutcome HexRowForward(HexWindow& window) {
   const uint32_t cursor = window.CursorAddress();
-  if (cursor + kRow > kLastAddress) return ToLastPage(window, {}, Message::CodeMemoryLimitReached);
+  if (cursor + kRow > kLastAddress) return ToLastPage(window, cursor, Message::CodeMemoryLimitReached);
   if (window.cursorOffset < window.pageBytes - kHexRowBytes) {
     window.cursorOffset += kHexRowBytes;
     return CursorMoved(window, Redraw::kCursorRows);
@@ -106,12 +109,15 @@ MoveOutcome HexPageForward(HexWindow& window) {
 }
 
 MoveOutcome HexJumpTo(HexWindow& window, uint16_t address) {
-  window.cursorOffset = 0;
+  window.highNibbleNext = true;
   if (address > window.LastTop()) {
+    // The last page, with the cursor on the byte asked for, where the next typed byte goes.
     window.topAddress = window.LastTop();
+    window.cursorOffset = static_cast<int>(address - window.topAddress);
     return {Redraw::kPage, Message::CodeMemoryLimitReached};
   }
   window.topAddress = address;
+  window.cursorOffset = 0;
   return {Redraw::kPage, {}};
 }
 

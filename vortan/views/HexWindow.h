@@ -24,7 +24,8 @@ struct HexWindow {
 };
 
 // Every move that changes the cursor or the window starts the next byte with its high half,
-// except Up where it moves the window only.
+// so a half-typed byte never carries over to another byte. Where a move stops at either end
+// of code memory the cursor stays on its address.
 MoveOutcome HexRowBack(HexWindow& window);      // Up
 MoveOutcome HexRowForward(HexWindow& window);   // Down
 MoveOutcome HexByteBack(HexWindow& window);     // Left
@@ -32,7 +33,7 @@ MoveOutcome HexByteForward(HexWindow& window);  // Right
 MoveOutcome HexPageBack(HexWindow& window);     // PgUp
 MoveOutcome HexPageForward(HexWindow& window);  // PgDn
 // A new start address: the cursor on the first byte; an address too close to FFFFh for a
-// whole page shows the last page. The nibble state stays.
+// whole page shows the last page with the cursor on that address.
 MoveOutcome HexJumpTo(HexWindow& window, uint16_t address);
 
 }  // namespace vortan

@@ -237,6 +237,40 @@ TEST_P(DisassemblyViewTest, TypedInstructions) {
   }
 }
 
+// The page of NOPs ends at FFFFh; an instruction typed at FFFEh or FFFFh must fit below
+// 10000h, since its last bytes would otherwise land on the reset vector at 0000h.
+TEST_P(DisassemblyViewTest, InstructionsMustEndAtFFFFh) {
+  const uint32_t w = static_cast<uint32_t>(WorkLines());
+  const std::string limit = "Code memory limit reached";
+  const struct {
+    const char* name;
+    uint32_t at;
+    std::string text;
+    std::vector<uint8_t> memory;  // FFFEh, FFFFh, 0000h, 0001h afterwards
+    std::vector<std::string> messages;
+  } cases[] = {
+      {"two bytes at FFFFh", 0xFFFF, "MOV A,#12H", {0, 0, 0xAA, 0xBB}, {limit}},
+      {"three bytes at FFFFh", 0xFFFF, "LJMP 1234H", {0, 0, 0xAA, 0xBB}, {limit}},
+      {"three bytes at FFFEh", 0xFFFE, "LCALL 0", {0, 0, 0xAA, 0xBB}, {limit}},
+      {"a relative jump at FFFFh", 0xFFFF, "SJMP 0FFFFH", {0, 0, 0xAA, 0xBB}, {limit}},
+      {"one byte at FFFFh", 0xFFFF, "RET", {0, 0x22, 0xAA, 0xBB}, {}},
+      {"two bytes at FFFEh end at FFFFh", 0xFFFE, "MOV A,#12H", {0x74, 0x12, 0xAA, 0xBB}, {}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    messages.clear();
+    Fill(0xFFF0, std::vector<uint8_t>(16, 0));
+    Fill(0, {0xAA, 0xBB});
+    const int line = static_cast<int>(w - 1 - (0xFFFF - c.at));
+    Run(Hex4(0x10000 - w) + "<Enter><Down*" + std::to_string(line) + ">" + c.text + "<Enter>");
+    EXPECT_EQ(Memory(0xFFFE, 2), (std::vector<uint8_t>{c.memory[0], c.memory[1]}));
+    EXPECT_EQ(Memory(0, 2), (std::vector<uint8_t>{c.memory[2], c.memory[3]}));
+    EXPECT_EQ(messages, c.messages);
+    EXPECT_EQ(LineAddress(line), Hex4(c.at));
+    EXPECT_EQ(HighlightedLine(), line);
+  }
+}
+
 TEST_P(DisassemblyViewTest, TypingOnAScrolledPageKeepsTheRowsAbove) {
   const int w = WorkLines();
   Run("0<Enter><Down*" + std::to_string(w) + ">LJMP 1234H<Enter>");

@@ -85,17 +85,23 @@ TEST_P(HexDumpViewTest, MovesAndTheirLimits) {
     uint32_t top, cursor;
     std::vector<std::string> messages;
   } cases[] = {
-      {"F9 too close to FFFFh shows the last page", "FFF0<Enter>", last, last, {limit}},
+      {"F9 too close to FFFFh shows the last page, the cursor on FFF0h", "FFF0<Enter>", last, 0xFFF0, {limit}},
+      {"F9 FFF5h: the cursor on FFF5h", "FFF5<Enter>", last, 0xFFF5, {limit}},
+      {"F9 FFFFh: the cursor on FFFFh", "FFFF<Enter>", last, 0xFFFF, {limit}},
+      {"F9 just past the last page's start", Hex4(last + 1) + "<Enter>", last, last + 1, {limit}},
       {"F9 on the last page's start", Hex4(last) + "<Enter>", last, last, {}},
       {"up on the first row of memory", "0<Enter><Up>", 0, 0, {limit}},
       {"up inside the page", "0<Enter><Down><Right><Up>", 0, 1, {}},
-      {"up from a window at 0005h keeps the offset", "5<Enter><Right*3><Up>", 0, 3, {limit}},
+      {"up from a window at 0005h keeps the cursor on 0008h", "5<Enter><Right*3><Up>", 0, 8, {limit}},
+      {"up from a window at 000Fh keeps the cursor on 001Eh", "F<Enter><Right*15><Up>", 0, 0x1E, {limit}},
       {"up scrolls by a row", "20<Enter><Right*2><Up>", 0x10, 0x12, {}},
       {"down on the last row of the first page", "0<Enter>" + toLastRow + "<Down>", 0x10, page, {}},
       {"down into the last page", Hex4(last - 8) + "<Enter>" + toLastRow + "<Down>", last, 0xFFF8, {}},
-      {"down past FFFFh", "FFF0<Enter>" + toLastRow + "<Down>", last, 0xFFF0, {limit, limit}},
-      {"down past FFFFh from an unaligned window", Hex4(last - 5) + "<Enter>" + toLastRow + "<Right*10><Down>", last,
-       0xFFFA, {limit}},
+      {"down past FFFFh", Hex4(last) + "<Enter>" + toLastRow + "<Down>", last, 0xFFF0, {limit}},
+      {"down past FFFFh from an unaligned window keeps the cursor on FFF5h",
+       Hex4(last - 5) + "<Enter>" + toLastRow + "<Right*10><Down>", last, 0xFFF5, {limit}},
+      {"down from a window one row short of the end scrolls onto FFF8h",
+       Hex4(last - 16) + "<Enter>" + toLastRow + "<Right*8><Down>", last, 0xFFF8, {}},
       {"left at 0000h", "0<Enter><Left>", 0, 0, {limit}},
       {"left to the end of the row above", "0<Enter><Down><Left>", 0, 0x0F, {}},
       {"left on the first byte of a window at 0005h", "5<Enter><Left>", 0, 4, {}},
@@ -104,7 +110,7 @@ TEST_P(HexDumpViewTest, MovesAndTheirLimits) {
       {"right on the window's last byte scrolls a row", "0<Enter>" + toLastRow + "<Right*16>", 0x10, page, {}},
       {"right on the window's last byte near the end", Hex4(last - 8) + "<Enter>" + toLastRow + "<Right*16>", last,
        0xFFF8, {}},
-      {"right at FFFFh", "FFF0<Enter>" + toLastRow + "<Right*16>", last, 0xFFFF, {limit, limit}},
+      {"right at FFFFh", Hex4(last) + "<Enter>" + toLastRow + "<Right*16>", last, 0xFFFF, {limit}},
       {"pgdn and pgup keep the offset", "0<Enter><Right*3><PgDn><PgDn><PgUp>", page, page + 3, {}},
       {"pgup near the start", Hex4(page / 2) + "<Enter><Right><PgUp>", 0, 1, {limit}},
       {"pgup at 0000h", "0<Enter><PgUp>", 0, 0, {limit}},
@@ -168,6 +174,41 @@ TEST_P(HexDumpViewTest, TypedBytes) {
   EXPECT_EQ(blockFilled, decltype(blockFilled){}) << "typing sets no block flag";
 }
 
+// A digit typed, a move, a digit typed: the second digit starts the byte the cursor moved
+// to with its high half, whether the cursor or only the window moved.
+TEST_P(HexDumpViewTest, EveryMoveStartsANewByte) {
+  const uint32_t last = LastTop();
+  const std::string toLastRow = Repeat("Down", WorkLines() - 1);
+  const struct {
+    const char* name;
+    std::string toFirst, move;  // keys to the byte of the first digit; the move before the second
+    uint32_t first, second;     // the byte the first digit goes to, the byte the second goes to
+  } cases[] = {
+      {"F9", "1000<Enter>", "<F9>2000<Enter>", 0x1000, 0x2000},
+      {"F9 to the same address", "1000<Enter>", "<F9>1000<Enter>", 0x1000, 0x1000},
+      {"F9 into the last page", "1000<Enter>", "<F9>FFF5<Enter>", 0x1000, 0xFFF5},
+      {"up scrolls the window", "20<Enter>", "<Up>", 0x20, 0x10},
+      {"up stops the window at 0000h", "5<Enter><Right*3>", "<Up>", 0x08, 0x08},
+      {"down stops the window at the last page", Hex4(last - 5) + "<Enter>" + toLastRow + "<Right*10>", "<Down>",
+       0xFFF5, 0xFFF5},
+      {"down on the last row scrolls the window", "0<Enter>" + toLastRow, "<Down>", PageBytes() - 16, PageBytes()},
+      {"pgdn", "0<Enter>", "<PgDn>", 0, PageBytes()},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    messages.clear();
+    for (uint32_t a : {c.first, c.second}) PutCodeByte(static_cast<uint16_t>(a), 0);
+    Run(c.toFirst + "4" + c.move + "1");
+    EXPECT_EQ(CursorAddress(), Hex4(c.second));
+    if (c.first != c.second) {
+      EXPECT_EQ(GetCodeByte(static_cast<uint16_t>(c.first)), 0x40);
+    }
+    EXPECT_EQ(GetCodeByte(static_cast<uint16_t>(c.second)), 0x10) << "the 1 starts a new byte with its high half";
+    const uint32_t offset = c.second - std::stoul(TopAddress(), nullptr, 16);
+    EXPECT_EQ(atLastKey.cursorX, 12 + 3 * static_cast<int>(offset % 16)) << "on the byte's second digit";
+  }
+}
+
 TEST_P(HexDumpViewTest, TabSwitchesTheLegendAndTheCursorColumn) {
   Run("100<Enter><Right><Tab>");
   EXPECT_EQ(LastKeyText(32, 4, 10), "Edit Hex  ");
@@ -180,7 +221,7 @@ TEST_P(HexDumpViewTest, TabSwitchesTheLegendAndTheCursorColumn) {
 // The byte at FFFFh cannot be followed by a move; its row is drawn again so that both
 // columns show the byte that was stored.
 TEST_P(HexDumpViewTest, TypingTheLastByteOfMemory) {
-  const std::string toFFFF = "FFF0<Enter>" + Repeat("Down", WorkLines() - 1) + Repeat("Right", 15);
+  const std::string toFFFF = Hex4(LastTop()) + "<Enter>" + Repeat("Down", WorkLines() - 1) + Repeat("Right", 15);
   const int row = WorkRow(WorkLines() - 1);
   for (const std::string& typed : {std::string("5A"), std::string("<Tab>Z")}) {
     SCOPED_TRACE(typed);
@@ -192,7 +233,7 @@ TEST_P(HexDumpViewTest, TypingTheLastByteOfMemory) {
     EXPECT_EQ(LastKeyText(76, row, 1), "Z");
     EXPECT_EQ(CursorAddress(), "FFFF");
     EXPECT_EQ(CursorMarks(), std::to_string(WorkLines() - 1) + ":15 ");
-    EXPECT_EQ(messages, (std::vector<std::string>{"Code memory limit reached", "Code memory limit reached"}));
+    EXPECT_EQ(messages, std::vector<std::string>{"Code memory limit reached"});
   }
 }
 
