@@ -1,5 +1,6 @@
 #include "vortan/engine/Assembler.h"
 
+#include <cctype>
 #include <string>
 
 #include "vortan/engine/AsmOperands.h"
@@ -10,21 +11,37 @@ namespace vortan {
 
 namespace {
 
-// The operand text with every blank removed, cut at its commas. False for more than three.
+// Whether a character constant ('x') starts at `at`: its character is taken as it stands,
+// a blank or a comma included.
+bool CharacterConstantAt(std::string_view text, size_t at) {
+  return text[at] == '\'' && at + 2 < text.size() && text[at + 2] == '\'';
+}
+
+// The operand text with every blank removed, cut at its commas; character constants stay
+// whole. False for more than three.
 bool SplitOperands(std::string_view rest, std::string& compact,
                    std::array<std::string_view, kMaxOperands + 1>& operands, int& count) {
-  for (char ch : rest) {
-    if (ch != ' ') compact += ch;
-  }
+  std::array<size_t, kMaxOperands + 1> ends{};  // where each operand ends in `compact`
   count = 0;
+  for (size_t i = 0; i < rest.size(); ++i) {
+    if (CharacterConstantAt(rest, i)) {
+      compact += rest.substr(i, 3);
+      i += 2;
+    } else if (rest[i] == ',') {
+      if (count == kMaxOperands) return false;
+      ends[static_cast<size_t>(count++)] = compact.size();
+      compact += ',';
+    } else if (rest[i] != ' ') {
+      compact += rest[i];
+    }
+  }
   if (compact.empty()) return true;
-  std::string_view text = compact;
-  while (true) {
-    if (count > kMaxOperands) return false;
-    const size_t comma = text.find(',');
-    operands[count++] = text.substr(0, comma);
-    if (comma == std::string_view::npos) break;
-    text.remove_prefix(comma + 1);
+  ends[static_cast<size_t>(count++)] = compact.size();
+  const std::string_view text = compact;
+  size_t from = 0;
+  for (int k = 0; k < count; ++k) {
+    operands[static_cast<size_t>(k)] = text.substr(from, ends[static_cast<size_t>(k)] - from);
+    from = ends[static_cast<size_t>(k)] + 1;
   }
   return count <= kMaxOperands;
 }
@@ -110,6 +127,18 @@ bool TryOpcode(uint8_t opcode, std::span<const ClassifiedOperand> form, uint16_t
 
 }  // namespace
 
+std::string AssemblerCase(std::string_view typed) {
+  std::string text(typed);
+  for (size_t i = 0; i < text.size(); ++i) {
+    if (CharacterConstantAt(text, i)) {
+      i += 2;
+    } else {
+      text[i] = static_cast<char>(std::toupper(static_cast<unsigned char>(text[i])));
+    }
+  }
+  return text;
+}
+
 AssembledInstruction AssembleLine(std::string_view text, uint16_t mcuMask, uint16_t address) {
   const AssembledInstruction invalid;
   const size_t blank = text.find(' ');
@@ -124,7 +153,7 @@ AssembledInstruction AssembleLine(std::string_view text, uint16_t mcuMask, uint1
   if (!SplitOperands(rest, compact, operands, count)) return invalid;
 
   std::array<ClassifiedOperand, kMaxOperands> form{};
-  if (!SortIntoForm(std::span(operands.data(), static_cast<size_t>(count)), mcuMask, form)) return invalid;
+  if (!SortIntoForm(std::span(operands.data(), static_cast<size_t>(count)), mcuMask, address, form)) return invalid;
 
   // The encodings are those of the instruction table: the mnemonic's opcode whose operand
   // layout takes the sorted operands. So every valid line disassembles to itself.

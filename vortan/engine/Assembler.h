@@ -3,6 +3,7 @@
 // No labels, no directives, no expressions; jump targets are absolute addresses.
 #include <array>
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 namespace vortan {
@@ -13,10 +14,18 @@ struct AssembledInstruction {
   std::array<uint8_t, 3> bytes{};  // the first `length` are the instruction
 };
 
+// The typed text as the assembler takes it: upper case, except the character of a character
+// constant ('a' stays 'a').
+std::string AssemblerCase(std::string_view typed);
+
 // Assembles `text`: the mnemonic, a blank, and up to three operands separated by commas;
-// blanks after the mnemonic are ignored wherever they stand. The caller upper-cases the text
-// (the view also appends one blank). Numbers are decimal (12) or hex with a final H that start
-// with a digit (0FFH), up to FFFFh. SFR and SFB names are those of the symbol tables whose
+// blanks after the mnemonic are ignored wherever they stand, except inside a character
+// constant. The caller upper-cases the text with AssemblerCase (the view also appends one
+// blank). Numbers are decimal (12), hex with a final H that start with a digit (0FFH), binary
+// with a final B (101B), a character in single quotes ('A'), or "$" (the instruction's
+// address) alone or plus or minus a number, up to FFFFh; an immediate value may carry a minus
+// sign (#-1 is FFh). A bit may be written as byte.bit (P1.3, 20H.0) where the byte is
+// bit-addressable. SFR and SFB names are those of the symbol tables whose
 // records share a bit with `mcuMask`. `address` is where the instruction will be stored; the
 // relative jumps and AJMP/ACALL reach their targets from there. Nothing is changed: the caller
 // stores the bytes. Anything else, INVAL included, gives an invalid result with no reason.

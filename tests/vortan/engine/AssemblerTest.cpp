@@ -161,7 +161,7 @@ TEST_F(EngineTest, AssemblerEdgeCases) {
       {0x0000, "MOV A,#FFH", kInvalid},
       {0x0000, "MOV A,#1A", kInvalid},
       {0x0000, "MOV A,#H", kInvalid},
-      {0x0000, "MOV A,#-1", kInvalid},
+      {0x0000, "MOV A,#-1", Bytes{0x74, 0xFF}},
       {0x0000, "MOV A,#0000000000012H", Bytes{0x74, 0x12}},
       {0x0000, "MOV A,#4294967296", kInvalid},
       {0x0000, "MOV A,#4294967298", kInvalid},
@@ -205,7 +205,7 @@ TEST_F(EngineTest, AssemblerEdgeCases) {
       {0x0000, "MOV @R2,A", kInvalid},
       {0x0000, "MOV R0,R1", kInvalid},
       {0x0000, "MOV C,/20H", kInvalid},
-      {0x0000, "MOV 20H.1,C", kInvalid},
+      {0x0000, "MOV 20H.1,C", Bytes{0x92, 0x01}},
       {0x0000, "MOV 30H,C", Bytes{0x92, 0x30}},
       {0x0000, "MOVX A,@R2", kInvalid},
       {0x0000, "ADD R0,A", kInvalid},
@@ -244,6 +244,74 @@ TEST_F(EngineTest, AssemblerEdgeCases) {
       {0x0000, "AJMP 12", Bytes{0x01, 0x0C}},
       // MOV direct,direct: the source goes into the second byte.
       {0x0000, "MOV 40H,30H", Bytes{0x85, 0x30, 0x40}},
+      // "$", the instruction's own address, alone or with a distance.
+      {0x1000, "SJMP $", Bytes{0x80, 0xFE}},
+      {0x0010, "SJMP $", Bytes{0x80, 0xFE}},
+      {0x1000, "SJMP $+2", Bytes{0x80, 0x00}},
+      {0x1000, "SJMP $-7EH", Bytes{0x80, 0x80}},
+      {0x1000, "SJMP $-7FH", kInvalid},
+      {0x1000, "DJNZ R7,$", Bytes{0xDF, 0xFE}},
+      {0x1000, "JNB 20H,$", Bytes{0x30, 0x20, 0xFD}},
+      {0x1000, "CJNE A,#1,$", Bytes{0xB4, 0x01, 0xFD}},
+      {0x1000, "LJMP $", Bytes{0x02, 0x10, 0x00}},
+      {0x1000, "AJMP $", Bytes{0x01, 0x00}},
+      {0x1000, "MOV DPTR,#$", Bytes{0x90, 0x10, 0x00}},
+      {0xFFFE, "LJMP $+2", kInvalid},  // past FFFFh
+      {0x0000, "SJMP $-1", kInvalid},  // below 0000h
+      {0x1000, "SJMP $*2", kInvalid},
+      {0x1000, "SJMP $$", kInvalid},
+      {0x1000, "SJMP $+", kInvalid},
+      // Bits as byte.bit: RAM 20h-2Fh and the SFRs at multiples of 8.
+      {0x0000, "SETB 20H.0", Bytes{0xD2, 0x00}},
+      {0x0000, "CLR 2FH.7", Bytes{0xC2, 0x7F}},
+      {0x0000, "CPL 32.3", Bytes{0xB2, 0x03}},
+      {0x0000, "MOV C,90H.3", Bytes{0xA2, 0x93}},
+      {0x0000, "ORL C,/0B0H.2", Bytes{0xA0, 0xB2}},
+      {0x0000, "ANL C,/ 0F0H . 1", Bytes{0xB0, 0xF1}},
+      {0x1000, "JB 0E0H.7,0200H", kInvalid},  // out of reach
+      {0x0200, "JBC 0E0H.7,0200H", Bytes{0x10, 0xE7, 0xFD}},
+      {0x0000, "SETB 30H.0", kInvalid},  // RAM above 2Fh has no bits
+      {0x0000, "SETB 1FH.7", kInvalid},
+      {0x0000, "SETB 81H.0", kInvalid},  // an SFR off the multiples of 8
+      {0x0000, "SETB 20H.8", kInvalid},
+      {0x0000, "SETB 20H.", kInvalid},
+      {0x0000, "SETB .1", kInvalid},
+      {0x0000, "SETB 20H.01", kInvalid},
+      {0x0000, "SETB 100H.0", kInvalid},
+      {0x0000, "MOV A,20H.0", kInvalid},  // a bit where a byte belongs
+      {0x0000, "PUSH 20H.0", kInvalid},
+      // Character constants: one character, kept as typed, blanks and commas included.
+      {0x0000, "MOV A,#'A'", Bytes{0x74, 0x41}},
+      {0x0000, "MOV A,#'a'", Bytes{0x74, 0x61}},
+      {0x0000, "MOV A,# ' '", Bytes{0x74, 0x20}},
+      {0x0000, "MOV A,#','", Bytes{0x74, 0x2C}},
+      {0x0000, "MOV A,#'''", Bytes{0x74, 0x27}},
+      {0x1000, "CJNE A,#'0',$", Bytes{0xB4, 0x30, 0xFD}},
+      {0x0000, "MOV A,#'AB'", kInvalid},
+      {0x0000, "MOV A,#''", kInvalid},
+      {0x0000, "MOV A,#'A", kInvalid},
+      // Negative immediate values, stored as their two's complement.
+      {0x0000, "MOV R0,#-1", Bytes{0x78, 0xFF}},
+      {0x0000, "ADD A,#-128", Bytes{0x24, 0x80}},
+      {0x0000, "ADD A,#-80H", Bytes{0x24, 0x80}},
+      {0x0000, "ADD A,#-129", kInvalid},
+      {0x0000, "MOV A,#-0", Bytes{0x74, 0x00}},
+      {0x0000, "MOV DPTR,#-1", Bytes{0x90, 0xFF, 0xFF}},
+      {0x0000, "MOV DPTR,#-32768", Bytes{0x90, 0x80, 0x00}},
+      {0x0000, "MOV DPTR,#-32769", kInvalid},
+      {0x0000, "MOV A,#--1", kInvalid},
+      {0x0000, "MOV A,-1", kInvalid},  // a sign only before an immediate value
+      {0x0000, "LJMP -1", kInvalid},
+      // Binary numbers with a final B; a final H still makes hex of the same digits.
+      {0x0000, "MOV A,#101B", Bytes{0x74, 0x05}},
+      {0x0000, "MOV A,#0B", Bytes{0x74, 0x00}},
+      {0x0000, "MOV A,#0BH", Bytes{0x74, 0x0B}},
+      {0x0000, "MOV A,#101H", kInvalid},  // 101h does not fit a byte
+      {0x0000, "MOV A,#11111111B", Bytes{0x74, 0xFF}},
+      {0x0000, "MOV A,#100000000B", kInvalid},
+      {0x0000, "MOV A,#102B", kInvalid},
+      {0x0000, "MOV A,#B", kInvalid},
+      {0x0000, "MOV A,#0B1H", Bytes{0x74, 0xB1}},
   };
   for (const EdgeCase& c : cases) {
     EXPECT_EQ(Show(BytesOf(Assemble(c.text, c.address))), Show(c.bytes)) << c.text << " at " << HexWord(c.address);
@@ -272,7 +340,13 @@ TEST_F(EngineTest, NamesOfTheSelectedMcuWhateverTheSymbolOption) {
       {kMaskC501, "PUSH TI", kInvalid},        // a bit where a register belongs
       {kMaskC501, "JB ACC,1234H", kInvalid},
       {kMaskC501, "MOV ACC.7,C", Bytes{0x92, 0xE7}},
-      {kMaskC501, "MOV ACC.6,C", kInvalid},    // no byte.bit notation, only whole names
+      {kMaskC501, "MOV ACC.6,C", Bytes{0x92, 0xE6}},  // byte.bit of the SFR ACC
+      {kMaskUnknown, "MOV ACC.6,C", kInvalid},  // ACC is no SFR of this type
+      {kMaskUnknown, "MOV 0E0H.6,C", Bytes{0x92, 0xE6}},
+      {kMaskC501, "SETB SP.0", kInvalid},        // SP at 81h is not bit-addressable
+      {kMaskC501, "SETB MYVAR.0", kInvalid},     // nor is RAM at 30h
+      {kMaskC501, "SETB ACC.8", kInvalid},
+      {kMaskC501, "SETB TI.1", kInvalid},        // a bit has no bits
       {kMaskC501, "MOV C,ACC.7", Bytes{0xA2, 0xE7}},
       {kMaskC501, "ORL C,/ ACC.7", Bytes{0xA0, 0xE7}},
       {kMaskC501, "MOV A,ACCUMULATOR", kInvalid},
@@ -296,7 +370,7 @@ TEST_F(EngineTest, EmptyOperandNeverMatchesASymbolWithoutAName) {
   EXPECT_FALSE(AssembleLine("ORL C,/ ", 1, 0).valid);
 }
 
-TEST(ParseAsmNumber, DecimalOrHexWithHUpToFFFFh) {
+TEST(ParseAsmNumber, DecimalHexBinaryCharacterOrHereUpToFFFFh) {
   const struct {
     const char* text;
     std::optional<uint16_t> value;
@@ -305,8 +379,52 @@ TEST(ParseAsmNumber, DecimalOrHexWithHUpToFFFFh) {
       {"0H", 0},         {"9AH", 0x9A},       {"H", {}},          {"", {}},           {"A0H", {}},
       {"12G", {}},       {"1.5", {}},         {"0FFh", {}},       {"99999999999", {}}, {"FFFFFFFFFFH", {}},
       {"00000000001", 1}, {"4294967297", {}},
+      {"0B", 0},         {"1B", 1},           {"101B", 5},        {"0BH", 0x0B},      {"1BH", 0x1B},
+      {"2B", {}},        {"B", {}},           {"101b", {}},       {"1111111111111111B", 0xFFFF},
+      {"10000000000000000B", {}},
+      {"'A'", 0x41},     {"' '", 0x20},       {"'\xFF'", 0xFF},   {"'AB'", {}},       {"'A", {}},
+      {"$", 0x1234},     {"$+1", 0x1235},     {"$-34H", 0x1200},  {"$+0EDCBH", 0xFFFF}, {"$+0EDCCH", {}},
+      {"$-1235H", {}},   {"$1", {}},          {"$+", {}},         {"$+$", {}},        {"1$", {}},
   };
-  for (const auto& c : cases) EXPECT_EQ(ParseAsmNumber(c.text), c.value) << '"' << c.text << '"';
+  for (const auto& c : cases) EXPECT_EQ(ParseAsmNumber(c.text, 0x1234), c.value) << '"' << c.text << '"';
+}
+
+// Port bits as the register maps name them: the byte a register of the selected type.
+TEST_F(EngineTest, ByteDotBitOfNamedRegisters) {
+  InstallSymbolTables(ParseSymbolText("[MCU]\r\nX 0001\r\n[SFR]\r\n90 P1 0001\r\nB0 P3 0001\r\nE0 ACC 0001\r\n"
+                                      "98 SCON 0001\r\n87 PCON 0001\r\n[SFB]\r\n"));
+  const struct {
+    uint16_t address;
+    const char* text;
+    std::optional<Bytes> bytes;
+  } cases[] = {
+      {0x0000, "MOV C,P1.3", Bytes{0xA2, 0x93}},
+      {0x0000, "ORL C,/P3.2", Bytes{0xA0, 0xB2}},
+      {0x01F0, "JB ACC.7,0200H", Bytes{0x20, 0xE7, 0x0D}},
+      {0x0000, "SETB SCON.1", Bytes{0xD2, 0x99}},
+      {0x0000, "MOV P1.0,C", Bytes{0x92, 0x90}},
+      {0x0000, "SETB PCON.0", kInvalid},  // 87h is not bit-addressable
+      {0x0000, "SETB P2.0", kInvalid},    // no register P2 in this type
+      {0x0000, "MOV A,P1", Bytes{0xE5, 0x90}},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(Show(BytesOf(AssembleLine(std::string(c.text) + " ", 1, c.address))), Show(c.bytes)) << c.text;
+  }
+  EXPECT_FALSE(AssembleLine("MOV C,P1.3 ", 2, 0).valid) << "the names of another type";
+}
+
+TEST(AssemblerCase, UpperCaseExceptCharacterConstants) {
+  const struct {
+    const char* typed;
+    const char* passed;
+  } cases[] = {
+      {"mov a,#12h", "MOV A,#12H"},
+      {"mov a,#'a'", "MOV A,#'a'"},
+      {"cjne a,#'x',$", "CJNE A,#'x',$"},
+      {"mov a,#'ab'", "MOV A,#'AB'"},
+      {"mov a,#'a", "MOV A,#'A"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(AssemblerCase(c.typed), c.passed) << c.typed;
 }
 
 TEST_F(EngineTest, LineWithoutTheAppendedBlankStillAssembles) {
