@@ -1,11 +1,10 @@
 // The one-line assembler. Input: address (2 bytes, high first), MCU mask (2 bytes, high
 // first), a flag byte, then the text. Flag bit 0 turns the disassembler's names on; with
 // bit 1 the text goes to the assembler as it is, otherwise as the disassembly view passes
-// it (upper case, one blank appended). Any text at any address with any mask must be
+// it (upper case outside character constants, one blank appended). Any text at any address with any mask must be
 // invalid or give 1 to 3 bytes of an instruction of that length whose disassembly, edited
 // back in as the view offers it, assembles to the same bytes. Names come from the bundled
 // symbol definition file.
-#include <cctype>
 #include <cstdint>
 #include <fstream>
 #include <iterator>
@@ -20,10 +19,7 @@
 
 namespace {
 
-std::string AsTheViewPassesIt(std::string text) {
-  for (char& ch : text) ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
-  return text + " ";
-}
+std::string AsTheViewPassesIt(const std::string& text) { return vortan::AssemblerCase(text) + " "; }
 
 }  // namespace
 
