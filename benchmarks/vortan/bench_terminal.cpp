@@ -220,6 +220,41 @@ void BM_ViewKeyTerminalBytes(benchmark::State& state) {
 }
 BENCHMARK(BM_ViewKeyTerminalBytes)->Iterations(1)->Unit(benchmark::kMillisecond);
 
+// 300 Downs that arrive at once in the disassembly view (a held key, a paste, a slow link):
+// the bytes the terminal receives for all of them. Drawn key by key they would cost a
+// scrolled page each; the goal is under 10 KB.
+long MeasureQueuedDowns() {
+  CountingTerminal terminal;
+  vortan::TerminalConsole console;
+  OpenWorkbenchOn(terminal, console);
+  bench::FillCodeMemoryWithSteps(37, 11);
+  terminal.Type("\r");
+  vortan::ShowTitleScreen();
+
+  std::thread code([] { vortan::RunDisassemblyView(); });
+  terminal.Type("0100\r");
+  const long before = terminal.SettledBytes();
+  std::string downs;
+  for (int i = 0; i < 300; ++i) downs += kDown;
+  terminal.Type(downs.c_str());
+  // The keys are taken without a picture between them: give them time before the settled
+  // output is counted.
+  std::this_thread::sleep_for(1s);
+  const long bytes = terminal.SettledBytes() - before;
+  terminal.Type("\x1b");
+  code.join();
+  console.Close();
+  vortan::AttachConsole(nullptr);
+  return bytes;
+}
+
+void BM_QueuedDownsTerminalBytes(benchmark::State& state) {
+  long bytes = 0;
+  for (auto _ : state) bytes = MeasureQueuedDowns();
+  state.counters["disasm_300_queued_downs_bytes"] = static_cast<double>(bytes);
+}
+BENCHMARK(BM_QueuedDownsTerminalBytes)->Iterations(1)->Unit(benchmark::kMillisecond);
+
 // The cost of a Present that changes nothing: the workbench calls it before every key read.
 void BM_PresentUnchanged(benchmark::State& state) {
   setenv("LANG", "C.UTF-8", 1);

@@ -289,6 +289,15 @@ TEST_P(DisassemblyViewTest, TypingOnAScrolledPageKeepsTheRowsAbove) {
   EXPECT_EQ(LineAddress(1), Hex4(static_cast<uint32_t>(w) + 3));
 }
 
+// Keys typed faster than the screen is drawn: no picture between them, the same final page.
+TEST_P(DisassemblyViewTest, QueuedKeysAreNotDrawnOneByOne) {
+  const int w = WorkLines();
+  Run("100<Enter><Down*300>");
+  EXPECT_LE(console.PresentCount(), 1);
+  EXPECT_EQ(LineAddress(0), Hex4(0x100 + 301 - static_cast<uint32_t>(w)));
+  EXPECT_EQ(HighlightedLine(), w - 1);
+}
+
 TEST_P(DisassemblyViewTest, EscDuringAnEditDropsIt) {
   TypeKeys(console, "0<Enter>MOV A,#12H<Esc>");
   RunDisassemblyView();

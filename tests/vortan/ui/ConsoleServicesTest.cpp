@@ -1,0 +1,36 @@
+// When the screen reaches the display: before the workbench waits for a key that has not
+// come yet, and before every pause, but not between keys that are already queued.
+#include "vortan/ui/ConsoleServices.h"
+
+#include <gtest/gtest.h>
+
+#include "tests/vortan/WorkbenchFixture.h"
+#include "vortan/ui/Messages.h"
+
+namespace vortan {
+namespace {
+
+using ConsoleServicesTest = WorkbenchFixture;
+
+TEST_F(ConsoleServicesTest, QueuedKeysAreReadWithoutDrawingBetweenThem) {
+  console.TypeText("abc");
+  for (char expected : std::string("abc")) {
+    PutText(1, 1, std::string(1, expected));
+    EXPECT_EQ(ReadKeyByte(), static_cast<uint8_t>(expected));
+  }
+  EXPECT_EQ(console.PresentCount(), 0);
+  // No key left: the screen is drawn before the wait.
+  EXPECT_THROW(ReadKeyByte(), KeyScriptExhausted);
+  EXPECT_EQ(console.PresentCount(), 1);
+}
+
+TEST_F(ConsoleServicesTest, AMessageIsDrawnEvenWithKeysQueued) {
+  console.TypeText("x");
+  ShowError(Message::InvalidInput);
+  EXPECT_EQ(console.PresentCount(), 3) << "one picture per pause: two tones and the hold";
+  EXPECT_EQ(ReadKeyByte(), 'x');
+  EXPECT_EQ(console.PresentCount(), 3);
+}
+
+}  // namespace
+}  // namespace vortan
