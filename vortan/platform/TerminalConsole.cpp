@@ -26,6 +26,7 @@
 #include "vortan/platform/Cp437.h"
 #include "vortan/platform/KeyDecoder.h"
 #include "vortan/platform/TerminalColors.h"
+#include "vortan/platform/TooSmallNotice.h"
 
 // term.h defines macros named like terminal capabilities; none of them is used below.
 #undef lines
@@ -305,12 +306,12 @@ void TerminalConsole::Impl::SetCursorVisibility(int visibility) {
 
 void TerminalConsole::Impl::DrawTooSmallNotice() {
   const int rows = model != nullptr ? model->rows : 25;
-  const std::string notice = "Terminal too small: " + std::to_string(kScreenColumns) + "x" +
-                             std::to_string(rows) + " needed, " + std::to_string(COLS) + "x" +
-                             std::to_string(LINES) + " here - enlarge it (Ctrl-C quits)";
+  const std::vector<std::string> notice = TooSmallNotice({kScreenColumns, rows}, {COLS, LINES});
   werase(stdscr);
   wattrset(stdscr, A_NORMAL);
-  mvwaddnstr(stdscr, 0, 0, notice.c_str(), COLS);
+  for (size_t line = 0; line < notice.size(); ++line) {
+    mvwaddnstr(stdscr, static_cast<int>(line), 0, notice[line].c_str(), COLS);
+  }
   SetCursorVisibility(0);
   wnoutrefresh(stdscr);
   doupdate();

@@ -308,6 +308,31 @@ TEST_F(Workbench, WaitsForALargerTerminalAndRedrawsAfterAResize) {
   EXPECT_EQ(tmux_->WaitForExit(), 0);
 }
 
+// Down to 20 x 3 the notice says in full what is needed and how to leave.
+TEST_F(Workbench, TheTooSmallNoticeFitsSmallWindows) {
+  Start({VORTAN_PROGRAM}, 24);
+  ASSERT_TRUE(tmux_->WaitForText("Terminal too small")) << tmux_->Capture();
+  const struct {
+    int columns, rows;
+    std::vector<std::string> lines;
+  } cases[] = {
+      {20, 5, {"Terminal too small:", "80x25 needed, 20x5", "here - enlarge it", "(Ctrl-C quits)"}},
+      {20, 3, {"Terminal too small:", "80x25 needed, 20x3", "here (Ctrl-C quits)"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.columns) + "x" + std::to_string(c.rows));
+    tmux_->Resize(c.columns, c.rows);
+    ASSERT_TRUE(tmux_->WaitForText(c.lines.back())) << tmux_->Capture();
+    for (size_t row = 0; row < c.lines.size(); ++row) {
+      std::string line = tmux_->CaptureLine(static_cast<int>(row));
+      line.erase(line.find_last_not_of(' ') + 1);
+      EXPECT_EQ(line, c.lines[row]);
+    }
+  }
+  tmux_->SendKeys({"C-c"});
+  EXPECT_TRUE(tmux_->WaitForExit().has_value()) << "Ctrl-C ends the program";
+}
+
 TEST_F(Workbench, RefusesToStartWithoutATerminal) {
   Start({"sh", "-c", "\"$0\" < /dev/null; echo \"exit=$?\"; sleep 60", VORTAN_PROGRAM});
   ASSERT_TRUE(tmux_->WaitForText("exit=")) << tmux_->Capture();
