@@ -22,15 +22,19 @@ class ScrollingField {
     if (buf_.size() > kMaxFileNameLength) buf_.resize(kMaxFileNameLength);
   }
 
-  void Type(char ch) {
+  // False, and nothing changes, when the name is full: a character typed into it would push
+  // its last character out (".hex" would become ".he" or ".hx").
+  bool Type(char ch) {
     if (cursor_ == 0) {
       buf_.assign(1, ch);  // typing at the start replaces the whole name
     } else {
+      if (std::max(Trimmed().size(), cursor_) >= kMaxFileNameLength) return false;
       PadTo(cursor_);
       buf_.insert(cursor_, 1, ch);
-      if (buf_.size() > kMaxFileNameLength) buf_.resize(kMaxFileNameLength);
+      if (buf_.size() > kMaxFileNameLength) buf_.resize(kMaxFileNameLength);  // only blanks go
     }
     cursor_ = std::min(cursor_ + 1, kLastCursor);
+    return true;
   }
   void Backspace() {
     if (cursor_ == 0) return;
@@ -147,8 +151,11 @@ void EditFileName(int x, int y, int width, std::string& text, bool& changed, uin
       field.Backspace();
       changed = true;
     } else if (key >= 0x20 && key <= 0x7F) {
-      field.Type(static_cast<char>(key));
-      changed = true;
+      if (field.Type(static_cast<char>(key))) {
+        changed = true;
+      } else {
+        TheConsole().Bell();  // the name is full
+      }
     } else if (key == 0) {
       const uint8_t scan = ReadKeyByte();
       if (scan == kScanHome) field.Home();

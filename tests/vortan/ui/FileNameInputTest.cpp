@@ -96,6 +96,37 @@ TEST_F(FileNameInputTest, NameIsCutAt255Characters) {
   EXPECT_EQ(Edit("").size(), kMaxFileNameLength);
 }
 
+// A full name takes no further character: the bell rings and the name stays as it was,
+// wherever the cursor stands; a character that replaces the name, or fills a place that is
+// still free, is taken.
+TEST_F(FileNameInputTest, AFullNameRefusesAnotherCharacterWithTheBell) {
+  const std::string full = std::string(251, 'a') + ".hex";
+  const std::string short254 = std::string(250, 'a') + ".hex";
+  const struct {
+    const char* name;
+    std::string start;
+    std::vector<uint8_t> moves;  // extended keys before the typed character
+    std::string typed;
+    std::string result;
+    int bells;
+  } cases[] = {
+      {"at the end", full, {kScanEnd}, "x", full, 1},
+      {"before the last character", full, {kScanEnd, kScanLeft}, "x", full, 1},
+      {"in the middle", full, {kScanEnd, kScanLeft, kScanLeft, kScanLeft, kScanLeft, kScanLeft}, "xy", full, 2},
+      {"the last free place", short254, {kScanEnd}, "x", short254 + "x", 0},
+      {"the last free place, then one more", short254, {kScanEnd}, "xy", short254 + "x", 1},
+      {"at the start the name is replaced", full, {kScanHome}, "x", "x", 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const int bellsBefore = console.BellCount();
+    for (uint8_t scan : c.moves) console.TypeExtended(scan);
+    console.TypeText(c.typed + "\r");
+    EXPECT_EQ(Edit(c.start), c.result);
+    EXPECT_EQ(console.BellCount() - bellsBefore, c.bells);
+  }
+}
+
 TEST_F(FileNameInputTest, TabCompletesAndASecondTabShowsTheChoices) {
   console.TypeText("bu\t\r");
   EXPECT_EQ(Edit(""), "build/");
