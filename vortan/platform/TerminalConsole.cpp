@@ -74,6 +74,13 @@ void AppendCapability(const char* name, std::string& sequence) {
   if (value != nullptr && value != reinterpret_cast<const char*>(-1)) sequence += value;
 }
 
+sigset_t EndingSignalSet() {
+  sigset_t set;
+  sigemptyset(&set);
+  for (int signal : kEndingSignals) sigaddset(&set, signal);
+  return set;
+}
+
 void RestoreAtExit() {
   if (g_openConsole != nullptr) g_openConsole->Close();
 }
@@ -165,9 +172,7 @@ bool TerminalConsole::Open(std::string& error) {
   size_t slot = 0;
   for (int signal : kEndingSignals) sigaction(signal, nullptr, &impl_->previous[slot++]);
   for (int signal : kCrashSignals) sigaction(signal, nullptr, &impl_->previous[slot++]);
-  sigset_t handled;
-  sigemptyset(&handled);
-  for (int signal : kEndingSignals) sigaddset(&handled, signal);
+  sigset_t handled = EndingSignalSet();
   for (int signal : kCrashSignals) sigaddset(&handled, signal);
   // From the moment the terminal's modes change until the handlers stand, an ending signal
   // waits: with its default action it would leave the terminal raw.
@@ -276,6 +281,12 @@ bool TerminalConsole::OpenOn(FILE* input, FILE* output, const char* termType, st
 void TerminalConsole::Close() {
   Impl& im = *impl_;
   if (im.screen == nullptr) return;
+  // From the moment the handlers no longer give the terminal back until endwin has, and the
+  // former actions stand again, an ending signal waits: arriving in between, it would end
+  // the program with the modes still raw (endwin may wait for a slow or stopped terminal).
+  const sigset_t ending = EndingSignalSet();
+  sigset_t before;
+  sigprocmask(SIG_BLOCK, &ending, &before);
   g_terminalTaken = 0;
   set_term(im.screen);
   curs_set(1);
@@ -291,6 +302,7 @@ void TerminalConsole::Close() {
     for (int signal : kCrashSignals) sigaction(signal, &im.previous[slot++], nullptr);
     im.ownsSignals = false;
   }
+  sigprocmask(SIG_SETMASK, &before, nullptr);
 }
 
 bool TerminalConsole::Impl::TooSmall() const {
