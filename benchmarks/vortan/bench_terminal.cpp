@@ -177,14 +177,19 @@ void MoveToLastRow(CountingTerminal& terminal) {
   for (int row = 1; row < vortan::ScreenLayout.workLines; ++row) terminal.Type(kDown);
 }
 
-ViewFigures MeasureViews() {
-  ViewFigures figures;
-  CountingTerminal terminal;
-  vortan::TerminalConsole console;
+// The workbench past its title screen, over code memory with instructions of every length.
+void StartWithCode(CountingTerminal& terminal, vortan::TerminalConsole& console) {
   OpenWorkbenchOn(terminal, console);
   bench::FillCodeMemoryWithSteps(37, 11);
   terminal.Type("\r");
   vortan::ShowTitleScreen();
+}
+
+ViewFigures MeasureViews() {
+  ViewFigures figures;
+  CountingTerminal terminal;
+  vortan::TerminalConsole console;
+  StartWithCode(terminal, console);
 
   // The Esc that leaves a view waits for the escape delay; the thread ends with the view.
   std::thread code([] { vortan::RunDisassemblyView(); });
@@ -226,10 +231,7 @@ BENCHMARK(BM_ViewKeyTerminalBytes)->Iterations(1)->Unit(benchmark::kMillisecond)
 long MeasureQueuedDowns() {
   CountingTerminal terminal;
   vortan::TerminalConsole console;
-  OpenWorkbenchOn(terminal, console);
-  bench::FillCodeMemoryWithSteps(37, 11);
-  terminal.Type("\r");
-  vortan::ShowTitleScreen();
+  StartWithCode(terminal, console);
 
   std::thread code([] { vortan::RunDisassemblyView(); });
   terminal.Type("0100\r");
