@@ -262,6 +262,10 @@ TEST_F(Workbench, KeysThatAreNoWorkbenchKeysDoNotEndIt) {
   tmux_->SendKeys({"C-c"});
   tmux_->SendKeys({"C-s"});
   tmux_->SendKeys({"M-x"});
+  // The keys queued behind the first "Invalid Input" keep the message on the screen until
+  // the last of them is done; only then is it gone.
+  ASSERT_TRUE(tmux_->WaitForText("Invalid Input")) << tmux_->Capture();
+  ASSERT_TRUE(tmux_->WaitForTextGone("Invalid Input")) << tmux_->Capture();
   const size_t before = tmux_->OutputSize();
   tmux_->SendKeys({"X"});  // still reading keys, and not frozen by Ctrl-S
   EXPECT_TRUE(tmux_->WaitForOutput("Invalid Input", before));
