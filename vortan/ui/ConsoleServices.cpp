@@ -47,6 +47,8 @@ void WriteAtCursor(std::string_view text) {
 
 bool KeyAvailable() { return console->KeyAvailable(); }
 
+void ShowScreenNow() { PresentScreen(); }
+
 uint8_t ReadKeyByte() {
   PresentScreen();
   return console->ReadKeyByte();
