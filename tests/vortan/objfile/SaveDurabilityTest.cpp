@@ -35,8 +35,9 @@ namespace {
 
 using namespace vortan::testing;
 
-const std::string kOldHex = ":0100000001FE\r\n:00000001FF\r\n\x1A";
-const std::string kNewRecord = ":0100010002FC\r\n:00000001FF\r\n";
+// An old HEX file with its end-of-text mark, and what a save of one byte at 0010h writes.
+const std::string kOldFile = ":01002000558A\r\n:00000001FF\r\n\x1A";
+const std::string kSaved = ":0100100011DE\r\n:00000001FF\r\n";
 
 // The file is flushed first, then the directory that holds its (new) name.
 TEST(SaveDurability, FileAndDirectoryFlushed) {
@@ -48,9 +49,9 @@ TEST(SaveDurability, FileAndDirectoryFlushed) {
     bool hardLinked;  // written in place
   } cases[] = {
       {"new file", "", SaveMode::kOverwrite, false},
-      {"replaced", kOldHex, SaveMode::kOverwrite, false},
-      {"appended", kOldHex, SaveMode::kAppendHex, false},
-      {"written in place", kOldHex, SaveMode::kOverwrite, true},
+      {"replaced", kOldFile, SaveMode::kOverwrite, false},
+      {"appended", kOldFile, SaveMode::kAppendHex, false},
+      {"written in place", kOldFile, SaveMode::kOverwrite, true},
   };
   const std::string real = std::filesystem::canonical(dir.Path());
   for (const auto& c : cases) {
@@ -63,7 +64,7 @@ TEST(SaveDurability, FileAndDirectoryFlushed) {
       ASSERT_EQ(::link(path.c_str(), other.c_str()), 0);
     }
     flushedNames.clear();
-    ASSERT_TRUE(SaveToFile(path, kNewRecord, c.mode));
+    ASSERT_TRUE(SaveToFile(path, kSaved, c.mode));
     ASSERT_FALSE(flushedNames.empty());
     // The file under whatever name it had while it was written.
     EXPECT_EQ(flushedNames.front().rfind(real + "/", 0), 0u) << flushedNames.front();
@@ -90,8 +91,8 @@ TEST(SaveDurability, DanglingLinkGetsItsTargetOrNothing) {
   EXPECT_EQ(::lstat(link.c_str(), &info), 0);
 
   flushedNames.clear();
-  ASSERT_TRUE(SaveToFile(link, kNewRecord, SaveMode::kOverwrite));
-  EXPECT_EQ(ReadText(target), kNewRecord);
+  ASSERT_TRUE(SaveToFile(link, kSaved, SaveMode::kOverwrite));
+  EXPECT_EQ(ReadText(target), kSaved);
   ASSERT_EQ(::lstat(link.c_str(), &info), 0);
   EXPECT_TRUE(S_ISLNK(info.st_mode));
   ASSERT_FALSE(flushedNames.empty());
@@ -102,8 +103,8 @@ TEST(SaveDurability, DanglingLinkGetsItsTargetOrNothing) {
 TEST(SaveDurability, TerminalIsRefused) {
   PseudoTerminal terminal;
   ASSERT_FALSE(terminal.SlaveName().empty());
-  EXPECT_FALSE(SaveToFile(terminal.SlaveName(), kNewRecord, SaveMode::kOverwrite));
-  EXPECT_FALSE(SaveToFile(terminal.SlaveName(), kNewRecord, SaveMode::kAppendHex));
+  EXPECT_FALSE(SaveToFile(terminal.SlaveName(), kSaved, SaveMode::kOverwrite));
+  EXPECT_FALSE(SaveToFile(terminal.SlaveName(), kSaved, SaveMode::kAppendHex));
 }
 
 }  // namespace
