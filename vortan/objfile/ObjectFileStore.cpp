@@ -70,10 +70,12 @@ std::string DirectoryOf(const std::string& path) {
 }
 
 // The directory entry of a name reaches the disk only with its directory. A file system
-// that cannot flush a directory (EINVAL) keeps its entries by other means.
+// that cannot flush a directory (EINVAL) keeps its entries by other means; a directory the
+// user may write into but not read (a drop box) cannot be opened to be flushed, and the
+// save stands as the file system keeps it.
 bool FlushDirectory(const std::string& directory) {
   FileDescriptor dir(::open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-  if (dir.fd < 0) return false;
+  if (dir.fd < 0) return errno == EACCES;
   return (::fsync(dir.fd) == 0 || errno == EINVAL) && dir.Close();
 }
 

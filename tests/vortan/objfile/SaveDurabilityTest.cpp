@@ -3,9 +3,11 @@
 // before the new bytes are safe. The program's fsync calls are watched by an fsync of
 // this test program, which notes the file's name and then flushes it for real.
 #include <fcntl.h>
+#include <grp.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <climits>
@@ -97,6 +99,27 @@ TEST(SaveDurability, DanglingLinkGetsItsTargetOrNothing) {
   EXPECT_TRUE(S_ISLNK(info.st_mode));
   ASSERT_FALSE(flushedNames.empty());
   EXPECT_EQ(flushedNames.back(), std::filesystem::canonical(dir.File("sub")).string());
+}
+
+// A directory that may be written into but not read (a drop box) cannot be opened to be
+// flushed; the save into it still stands.
+TEST(SaveDurability, DirectoryThatCannotBeReadTakesTheSave) {
+  if (::geteuid() != 0) GTEST_SKIP() << "needs root to act as another user";
+  TempDirectory dir;
+  const std::string box = dir.File("box");
+  ASSERT_EQ(::chmod(dir.Path().c_str(), 0711), 0);
+  ASSERT_EQ(::mkdir(box.c_str(), 0733), 0);
+  ASSERT_EQ(::chmod(box.c_str(), 0733), 0);
+  const pid_t child = ::fork();
+  if (child == 0) {
+    const bool asNobody = ::setgroups(0, nullptr) == 0 && ::setgid(65534) == 0 && ::setuid(65534) == 0;
+    ::_exit(!asNobody ? 2 : SaveToFile(box + "/new.hex", kSaved, SaveMode::kOverwrite) ? 0 : 1);
+  }
+  int status = -1;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+  EXPECT_EQ(ReadText(box + "/new.hex"), kSaved);
 }
 
 // A terminal would get the file's text written over the screen.
