@@ -1,5 +1,7 @@
-# `make run` builds and starts the workbench; `make test` builds and runs every test, once
-# normally and once more under AddressSanitizer and UndefinedBehaviorSanitizer.
+# `make run` builds and starts the workbench, `make install` installs the programs: both
+# build the two programs alone. `make test` builds everything else as well (tests,
+# benchmarks) and runs every test, once normally and once more under AddressSanitizer and
+# UndefinedBehaviorSanitizer.
 JOBS ?= $(shell nproc)
 # End-to-end tests talk to real terminals and a simulated board with the real time-outs (31 ms
 # for an acknowledge); on a loaded machine a test that loses such a race gets one more run.
@@ -11,22 +13,28 @@ CTEST_FLAGS ?= --output-on-failure -j $(JOBS) --timeout 300 --repeat until-pass:
 FUZZ_SECONDS ?= 60
 VORTAN_STORM_KEYS ?= 1000000
 
-.PHONY: all deps build build-asan run test test-plain test-asan bench fuzz install clean
+.PHONY: all deps configure programs build build-asan run test test-plain test-asan bench fuzz install clean
 
 all: build
 
 deps:
 	@./tools/install-deps.sh
 
-build: deps
+configure: deps
 	cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo
+
+# The two programs alone, for running and installing.
+programs: configure
+	cmake --build build -j $(JOBS) --target vortan pavo
+
+build: configure
 	cmake --build build -j $(JOBS)
 
 build-asan: deps
 	cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=Debug -DTOOLS_SANITIZE=ON
 	cmake --build build-asan -j $(JOBS)
 
-run: build
+run: programs
 	./build/vortan
 
 test-plain: build
@@ -50,7 +58,7 @@ fuzz: deps
 
 # Installs vortan, pavo, VORTAN.SYM and the man pages under PREFIX.
 PREFIX ?= /usr/local
-install: build
+install: programs
 	cmake --install build --prefix $(PREFIX)
 
 clean:

@@ -19,6 +19,7 @@
 #include "vortan/objfile/CodeMemoryLoad.h"
 #include "vortan/objfile/ObjectFileStore.h"
 #include "vortan/objfile/ObjectRecordReader.h"
+#include "vortan/symbols/SymbolFile.h"
 #include "vortan/symbols/SymbolTables.h"
 #include "vortan/ui/Workbench.h"
 
@@ -88,7 +89,9 @@ bool SelectMcu(const std::optional<std::string>& name, std::string& error) {
   currentMcu = symbolFileLoaded ? 1 : 0;
   if (name) {
     if (!symbolFileLoaded) {
-      error = "no symbol definition file VORTAN.SYM for --mcu " + *name;
+      const std::string problem = SymbolFileProblemText(LastSymbolFileLoad());
+      error = problem.empty() ? "no symbol definition file VORTAN.SYM for --mcu " + *name
+                              : "no MCU type " + *name + ": symbol definition file " + problem;
       return false;
     }
     const std::string wanted = Upper(*name);
@@ -160,6 +163,11 @@ int RunBatchListing(const CommandLine& line, std::FILE* out, std::FILE* err) {
     return 2;
   }
   optionSymbols = symbolFileLoaded && line.symbols;
+  // A symbol definition file that gave no MCU type hides every other one: the listing
+  // without names says why.
+  if (const std::string problem = SymbolFileProblemText(LastSymbolFileLoad()); line.symbols && !problem.empty()) {
+    std::fprintf(err, "vortan: symbol definition file %s; listed without symbol names\n", problem.c_str());
+  }
 
   const std::string& name = *line.file;
   const std::string shownName = name == "-" ? "standard input" : name;

@@ -6,6 +6,7 @@
 #include "vortan/log/LogFile.h"
 #include "vortan/objfile/LoadCommand.h"
 #include "vortan/ui/ConsoleServices.h"
+#include "vortan/ui/FileNameInput.h"
 #include "vortan/app/MainMenu.h"
 #include "vortan/ui/MainScreen.h"
 #include "vortan/ui/Messages.h"
@@ -25,12 +26,21 @@ void ReadAnyKey() {
   if (ReadKeyByte() == 0) ReadKeyByte();
 }
 
+// A symbol definition file that was found but gave no MCU type hides every other one, so
+// the message row says which file it was and why, until the first command.
+void ShowSymbolFileProblem(const SymbolFileLoad& load) {
+  const std::string why = ": " + load.problem;
+  const size_t room = kMessageAreaWidth > why.size() ? kMessageAreaWidth - why.size() : 0;
+  PutText(3, ScreenLayout.messageRow, (ShortenedFileName(load.path, room) + why).substr(0, kMessageAreaWidth));
+}
+
 }  // namespace
 
 int PrepareWorkbench() {
-  std::string error;
-  if (LoadSymbolFile(error) == SymbolFileStatus::kReadError) {
-    std::fprintf(stderr, "vortan: cannot read the symbol definition file %s\n", error.c_str());
+  const SymbolFileLoad symbols = LoadSymbolFile();
+  if (symbols.status == SymbolFileStatus::kReadError) {
+    std::fprintf(stderr, "vortan: cannot read the symbol definition file %s\n",
+                 SymbolFileProblemText(symbols).c_str());
     return 1;
   }
   if (!AllocateCodeMemory()) {
@@ -92,6 +102,7 @@ int RunWorkbench(const std::vector<std::string>& arguments, const std::optional<
     ApplyMcuSelection();
   } else {
     ShowError(Message::SymbolFileUnavailable);
+    if (!SymbolFileProblemText(LastSymbolFileLoad()).empty()) ShowSymbolFileProblem(LastSymbolFileLoad());
     optionSymbols = false;
     currentMcu = 0;
   }
@@ -104,9 +115,10 @@ int RunWorkbench(const std::vector<std::string>& arguments, const std::optional<
 
   MainMenuLoop();
 
+  // Closed while the screen is still there to show a failure.
+  CloseLogAtExit();
   ShowCursor();
   SetTextMode(startTextMode);
-  CloseLogAtExit();
   return 0;
 }
 

@@ -21,7 +21,7 @@ struct Cells {
   std::array<char, N> cells{};
   uint8_t length = 0;
 
-  void Append(std::string_view text) {
+  constexpr void Append(std::string_view text) {
     assert(length + text.size() <= N);
     for (char ch : text) cells[length++] = ch;
   }
@@ -120,15 +120,18 @@ struct LineTemplate {
 constexpr size_t kSecondBytePosition = kLineBytesPosition - 1 + 3;
 constexpr size_t kThirdBytePosition = kLineBytesPosition - 1 + 6;
 
-LineTemplate BuildTemplate(uint8_t opcode) {
+constexpr LineTemplate BuildTemplate(uint8_t opcode) {
   const uint16_t entry = InstructionTable[opcode];
   LineTemplate line{};
   line.length = static_cast<uint8_t>(EntryLength(entry));
   line.head.cells.fill(' ');
-  std::memcpy(line.head.cells.data() + 4, " : ", 3);
-  PutHexByte(line.head.cells.data() + kLineBytesPosition - 1, opcode);
-  std::memcpy(line.head.cells.data() + kLineMnemonicPosition - 1,
-              MnemonicTable[static_cast<size_t>(EntryMnemonic(entry))].cells, sizeof MnemonicName::cells);
+  line.head.length = 4;
+  line.head.Append(" : ");
+  line.head.length = kLineBytesPosition - 1;
+  line.head.Append({detail::kHexPairs[opcode].data(), 2});
+  line.head.length = kLineMnemonicPosition - 1;
+  const MnemonicName& mnemonic = MnemonicTable[static_cast<size_t>(EntryMnemonic(entry))];
+  line.head.Append({mnemonic.cells, sizeof mnemonic.cells});
   line.head.length = kLineOperandPosition - 1;
 
   // Fixed text goes to the head until the first operand that varies, then behind the last one.
@@ -179,12 +182,14 @@ LineTemplate BuildTemplate(uint8_t opcode) {
   return line;
 }
 
-// Built before main from the instruction and operand tables, which are constants.
-const std::array<LineTemplate, 256> kLineTemplates = [] {
-  std::array<LineTemplate, 256> all;
+// Constants, computed by the compiler from the instruction and operand tables: a static
+// initialiser elsewhere that formats a line before main finds them complete.
+constexpr std::array<LineTemplate, 256> BuildTemplates() {
+  std::array<LineTemplate, 256> all{};
   for (int opcode = 0; opcode < 256; ++opcode) all[opcode] = BuildTemplate(static_cast<uint8_t>(opcode));
   return all;
-}();
+}
+constinit const std::array<LineTemplate, 256> kLineTemplates = BuildTemplates();
 
 }  // namespace
 

@@ -62,6 +62,9 @@ ListingRange AskListingRange() {
   }
   ClearMessageLine();
   PutText(3, ScreenLayout.promptRow, "LOG-File is created ...");
+  // The listing is written without a wait for a key, so the text is shown now: it stands
+  // for the whole write, however long the file system takes.
+  ShowScreenNow();
   range.accepted = true;
   return range;
 }

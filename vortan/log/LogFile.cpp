@@ -36,7 +36,11 @@ void FlushLog() {
   if (!TheLogFile().Flush()) WriteFailed();
 }
 
-void CloseLogFile() { TheLogFile().Close(); }
+void CloseLogFile() {
+  // What the file system reports only at the close (a network file system's late write
+  // error) is a failed write like any other.
+  if (!TheLogFile().Close()) ShowError(Message::FileAccessError);
+}
 
 void CloseLogAtExit() {
   if (logFileOpen) CloseLogFile();

@@ -15,9 +15,11 @@ bool OpenLogFile(const std::string& name, bool append);
 void WriteLogLine(std::string_view text);
 // Hands everything written so far to the file system.
 void FlushLog();
-// Closes the LOG file (the status field and the name are the caller's).
+// Closes the LOG file (the status field and the name are the caller's); "File access error"
+// when the last lines cannot be written or the close fails.
 void CloseLogFile();
-// The last step of the program: closes an open LOG file so that every line reaches it.
+// The last step of the program before the screen is given back: closes an open LOG file so
+// that every line reaches it, with "File access error" when they cannot.
 void CloseLogAtExit();
 
 // The LOG-File status field of the bottom panel ("opened" or "closed"). While the file is

@@ -16,20 +16,22 @@ namespace {
 constexpr size_t kWriteThreshold = 64 * 1024;
 constexpr off_t kEndOfTextWindow = 128;
 
-// An old text file may end in the end-of-text mark; the new lines go in its place.
-void CutAtEndOfText(const std::string& name, int fd) {
+// An old text file may end in the end-of-text mark; the new lines go in its place. False
+// when the mark is there and cannot be cut: the lines would land behind it.
+bool CutAtEndOfText(const std::string& name, int fd) {
   struct stat info {};
-  if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) || info.st_size == 0) return;
+  if (::fstat(fd, &info) != 0) return false;
+  if (!S_ISREG(info.st_mode) || info.st_size == 0) return true;
   const int reader = ::open(name.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
-  if (reader < 0) return;
+  if (reader < 0) return true;  // a file that may be written but not read: no mark to be seen
   const off_t from = std::max<off_t>(0, info.st_size - kEndOfTextWindow);
   char tail[kEndOfTextWindow];
   const ssize_t got = ::pread(reader, tail, static_cast<size_t>(info.st_size - from), from);
   ::close(reader);
-  if (got <= 0) return;
+  if (got < 0) return false;
   const std::string_view text(tail, static_cast<size_t>(got));
   const size_t keep = EndOfTextCut(text);
-  if (keep < text.size() && ::ftruncate(fd, from + static_cast<off_t>(keep)) != 0) return;
+  return keep >= text.size() || ::ftruncate(fd, from + static_cast<off_t>(keep)) == 0;
 }
 
 }  // namespace
@@ -42,8 +44,12 @@ bool LogFileStore::Open(const std::string& name, bool append) {
   const int flags = O_WRONLY | O_CREAT | O_NONBLOCK | O_CLOEXEC | O_NOCTTY | (append ? O_APPEND : O_TRUNC);
   const int fd = ::open(name.c_str(), flags, 0666);
   if (fd < 0) return false;
+  // A terminal (/dev/tty, /dev/stdout) would get the lines written over the screen.
+  if (::isatty(fd) || (append && !CutAtEndOfText(name, fd))) {
+    ::close(fd);
+    return false;
+  }
   ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
-  if (append) CutAtEndOfText(name, fd);
   fd_ = fd;
   return true;
 }

@@ -40,7 +40,8 @@ void AddList(std::vector<std::string>& lines, const ListKind& kind, const std::s
 }  // namespace
 
 std::vector<std::string> SymbolListLines(bool assemblerForm) {
-  const std::string mcuName = symbolFileLoaded ? McuByNumber(currentMcu).name : "-------";
+  // A loaded file with no type selected (number 0) names no type, as the status field does.
+  const std::string mcuName = currentMcu != 0 ? McuByNumber(currentMcu).name : "-------";
   std::vector<std::string> lines;
   AddList(lines, {SfrTable, "SFR", "DATA"}, mcuName, assemblerForm);
   AddList(lines, {SfbTable, "SFB", "BIT"}, mcuName, assemblerForm);

@@ -69,20 +69,50 @@ std::string DirectoryOf(const std::string& path) {
   return slash == 0 ? "/" : path.substr(0, slash);
 }
 
-// A name that is not there yet: created, and removed again when it cannot be written
-// completely, so that no half file is left behind.
-bool SaveToNewFile(const std::string& name, std::string_view bytes) {
-  bool createdHere = true;
+// The directory entry of a name reaches the disk only with its directory. A file system
+// that cannot flush a directory (EINVAL) keeps its entries by other means; a directory the
+// user may write into but not read (a drop box) cannot be opened to be flushed, and the
+// save stands as the file system keeps it.
+bool FlushDirectory(const std::string& directory) {
+  FileDescriptor dir(::open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  if (dir.fd < 0) return errno == EACCES;
+  return (::fsync(dir.fd) == 0 || errno == EINVAL) && dir.Close();
+}
+
+// Where a symbolic link points, as a name that can be opened from here.
+std::string LinkTarget(const std::string& link) {
+  char target[PATH_MAX];
+  const ssize_t length = ::readlink(link.c_str(), target, sizeof target - 1);
+  if (length <= 0) return {};
+  std::string name(target, static_cast<size_t>(length));
+  return name.front() == '/' ? name : DirectoryOf(link) + "/" + name;
+}
+
+// Links followed to a file that is not there yet before the save gives up, as the kernel
+// does for a name (SYMLOOP_MAX).
+constexpr int kMaxLinksFollowed = 40;
+
+bool SaveToName(const std::string& name, std::string_view bytes, SaveMode mode, int linksLeft);
+
+// A name that is not there yet: created, flushed with its directory, and removed again
+// when it cannot be written completely, so that no half file is left behind.
+bool SaveToNewFile(const std::string& name, std::string_view bytes, int linksLeft) {
   int fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY, 0666);
   if (fd < 0 && errno == EEXIST) {
-    // A dangling symbolic link (or a file that appeared meanwhile): written through it.
-    createdHere = false;
-    fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOCTTY, 0666);
+    // A link to a file that is not there: the file is created where the link points, with
+    // the same care. Anything else appeared meanwhile and is saved as the existing file it
+    // now is, never emptied before the new bytes are safe.
+    struct stat info {};
+    if (::lstat(name.c_str(), &info) == 0 && S_ISLNK(info.st_mode) && ::stat(name.c_str(), &info) != 0) {
+      const std::string target = LinkTarget(name);
+      return linksLeft > 0 && !target.empty() && SaveToNewFile(target, bytes, linksLeft - 1);
+    }
+    return SaveToName(name, bytes, SaveMode::kOverwrite, linksLeft - 1);
   }
   if (fd < 0) return false;
   FileDescriptor file(fd);
-  if (WriteAll(fd, bytes) && file.Close()) return true;
-  if (createdHere) ::unlink(name.c_str());
+  if (WriteAll(fd, bytes) && ::fsync(fd) == 0 && file.Close() && FlushDirectory(DirectoryOf(name))) return true;
+  ::unlink(name.c_str());
   return false;
 }
 
@@ -91,7 +121,8 @@ bool SaveToNewFile(const std::string& name, std::string_view bytes) {
 bool SaveToDevice(const std::string& name, std::string_view bytes, bool append) {
   int flags = O_WRONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY | (append ? O_APPEND : O_TRUNC);
   FileDescriptor file(::open(name.c_str(), flags));
-  if (file.fd < 0) return false;
+  // A terminal (/dev/tty, /dev/stdout) would get the bytes written over the screen.
+  if (file.fd < 0 || ::isatty(file.fd)) return false;
   ::fcntl(file.fd, F_SETFL, ::fcntl(file.fd, F_GETFL) & ~O_NONBLOCK);
   return WriteAll(file.fd, bytes) && file.Close();
 }
@@ -99,7 +130,8 @@ bool SaveToDevice(const std::string& name, std::string_view bytes, bool append) 
 // How a save through a temporary file beside the target ended.
 enum class Replacement {
   kReplaced,     // the target holds the new contents
-  kFailed,       // the new contents could not be written; the target is as it was
+  kFailed,       // the new contents could not be written (the target is as it was), or
+                 // their new name could not be flushed to the disk
   kNotPossible,  // the target cannot be replaced as it is (no temporary file can be made
                  // beside it, its owner cannot be kept, or the rename is refused): nothing
                  // was changed, and it is to be written in place
@@ -129,7 +161,9 @@ Replacement ReplaceThroughTemporary(const std::string& target, const struct stat
     if (!written) {
       result = Replacement::kFailed;
     } else if (::rename(temporary.c_str(), target.c_str()) == 0) {
-      return Replacement::kReplaced;
+      // The new name's entry reaches the disk with the directory; until then a crash may
+      // bring back the old file, so a failure there is a failed save.
+      return FlushDirectory(DirectoryOf(target)) ? Replacement::kReplaced : Replacement::kFailed;
     }
   }
   ::unlink(temporary.c_str());
@@ -165,7 +199,7 @@ bool SaveToRegularFile(const std::string& name, std::string_view bytes, SaveMode
     FileDescriptor reader(::open(target.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY));
     if (reader.fd >= 0 && !ReadAll(reader.fd, oldContents)) oldContents.clear();
   }
-  return RewriteInPlace(file.fd, oldContents, join.keep, tail) && file.Close();
+  return RewriteInPlace(file.fd, oldContents, join.keep, tail) && ::fsync(file.fd) == 0 && file.Close();
 }
 
 }  // namespace
@@ -212,13 +246,21 @@ bool RewriteInPlace(int fd, std::string_view oldContents, size_t keep, std::stri
   return false;
 }
 
-bool SaveToFile(const std::string& name, std::string_view bytes, SaveMode mode) {
-  if (name.empty()) return false;
+namespace {
+
+bool SaveToName(const std::string& name, std::string_view bytes, SaveMode mode, int linksLeft) {
+  if (name.empty() || linksLeft < 0) return false;
   struct stat info {};
-  if (::stat(name.c_str(), &info) != 0) return SaveToNewFile(name, bytes);
+  if (::stat(name.c_str(), &info) != 0) return SaveToNewFile(name, bytes, linksLeft);
   if (S_ISDIR(info.st_mode)) return false;
   if (!S_ISREG(info.st_mode)) return SaveToDevice(name, bytes, mode != SaveMode::kOverwrite);
   return SaveToRegularFile(name, bytes, mode);
+}
+
+}  // namespace
+
+bool SaveToFile(const std::string& name, std::string_view bytes, SaveMode mode) {
+  return SaveToName(name, bytes, mode, kMaxLinksFollowed);
 }
 
 }  // namespace vortan

@@ -46,8 +46,9 @@ enum class SaveMode {
 // replaced through a temporary file in its directory (a symbolic link's target is replaced,
 // permissions and owner are kept). A file that cannot be replaced that way (no temporary
 // file can be made, its owner cannot be kept, the rename is refused) or that has other hard
-// links is written in place, and a write there that fails is undone. Devices and FIFOs are
-// written directly.
+// links is written in place, and a write there that fails is undone. A save counts as done
+// only when the file and the directory of its new name are flushed to the disk. Devices
+// and FIFOs are written directly; a terminal is refused.
 bool SaveToFile(const std::string& name, std::string_view bytes, SaveMode mode);
 
 // Writes the file in place: the new contents differ from `oldContents` from offset `keep`

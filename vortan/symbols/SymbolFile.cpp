@@ -51,16 +51,19 @@ std::optional<std::string> FindSymbolFile() {
   return std::nullopt;
 }
 
-}  // namespace
-
-SymbolFileStatus LoadSymbolFile(std::string& error) {
+SymbolFileLoad ReadSymbolFile() {
   InstallSymbolTables({});
+  SymbolFileLoad load;
   const std::optional<std::string> path = FindSymbolFile();
-  if (!path) return SymbolFileStatus::kNotAvailable;
+  if (!path) return load;
+  load.path = *path;
   // Plain stdio: a stream buffer read through an iterator throws on a read error instead
   // of reporting it, and the program would abort without a word.
   std::FILE* file = std::fopen(path->c_str(), "rb");
-  if (file == nullptr) return SymbolFileStatus::kNotAvailable;
+  if (file == nullptr) {
+    load.problem = std::strerror(errno);
+    return load;
+  }
   std::string text;
   char block[4096];
   size_t got = 0;
@@ -69,11 +72,36 @@ SymbolFileStatus LoadSymbolFile(std::string& error) {
   const int readErrno = failed ? errno : 0;
   std::fclose(file);
   if (failed) {
-    error = *path + ": " + (readErrno != 0 ? std::strerror(readErrno) : "read error");
-    return SymbolFileStatus::kReadError;
+    load.status = SymbolFileStatus::kReadError;
+    load.problem = readErrno != 0 ? std::strerror(readErrno) : "read error";
+    return load;
   }
   InstallSymbolTables(ParseSymbolText(text));
-  return symbolFileLoaded ? SymbolFileStatus::kLoaded : SymbolFileStatus::kNotAvailable;
+  if (symbolFileLoaded) {
+    load.status = SymbolFileStatus::kLoaded;
+  } else {
+    load.problem = text.empty() ? "the file is empty" : "no MCU type defined under [MCU]";
+  }
+  return load;
+}
+
+SymbolFileLoad& TheLastLoad() {
+  static SymbolFileLoad last;
+  return last;
+}
+
+}  // namespace
+
+SymbolFileLoad LoadSymbolFile() {
+  TheLastLoad() = ReadSymbolFile();
+  return TheLastLoad();
+}
+
+const SymbolFileLoad& LastSymbolFileLoad() { return TheLastLoad(); }
+
+std::string SymbolFileProblemText(const SymbolFileLoad& load) {
+  if (load.path.empty() || load.problem.empty()) return {};
+  return load.path + ": " + load.problem;
 }
 
 }  // namespace vortan

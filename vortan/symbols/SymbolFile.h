@@ -6,9 +6,19 @@ namespace vortan {
 
 enum class SymbolFileStatus { kLoaded, kNotAvailable, kReadError };
 
+struct SymbolFileLoad {
+  SymbolFileStatus status = SymbolFileStatus::kNotAvailable;
+  std::string path;     // the file that was read; empty when none was found
+  std::string problem;  // why it gave no MCU type, or the read error; empty when loaded
+};
+
 // Looks for VORTAN.SYM (then vortan.sym) in the current directory, next to the program
-// and in the installed data directory; only regular files count. Builds the tables and
-// sets symbolFileLoaded. A read error on a file that opened is reported in `error`.
-SymbolFileStatus LoadSymbolFile(std::string& error);
+// and in the installed data directory; only regular files count, and the first one found
+// is the one read, usable or not. Builds the tables and sets symbolFileLoaded.
+SymbolFileLoad LoadSymbolFile();
+// What the last LoadSymbolFile found, kept for the run like the tables.
+const SymbolFileLoad& LastSymbolFileLoad();
+// "<file>: <problem>" for a file that was found and gave no MCU type; empty otherwise.
+std::string SymbolFileProblemText(const SymbolFileLoad& load);
 
 }  // namespace vortan

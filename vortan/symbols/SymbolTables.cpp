@@ -146,6 +146,10 @@ const SymbolRecord* FindSymbolByName(const SymbolTableType& table, std::string_v
   return nullptr;
 }
 
-const McuRecord& McuByNumber(int n) { return McuTable[static_cast<size_t>(n - 1)]; }
+const McuRecord& McuByNumber(int n) {
+  static const McuRecord none{};
+  if (n < 1 || static_cast<size_t>(n) > McuTable.size()) return none;
+  return McuTable[static_cast<size_t>(n - 1)];
+}
 
 }  // namespace vortan

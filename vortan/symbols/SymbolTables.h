@@ -51,7 +51,8 @@ uint32_t SymbolTablesGeneration();
 const SymbolRecord* FindSymbolByAddress(const SymbolTableType& table, uint8_t address, uint16_t mask);
 // First record in table order with exactly this name whose mask shares a bit with `mask`.
 const SymbolRecord* FindSymbolByName(const SymbolTableType& table, std::string_view name, uint16_t mask);
-// The n-th MCU type, counted from 1 (1 <= n <= McuTable.size()).
+// The n-th MCU type, counted from 1 (1 <= n <= McuTable.size()); any other number (0 is
+// "none selected") gives a type without a name whose mask 0 names no symbol.
 const McuRecord& McuByNumber(int n);
 
 }  // namespace vortan

@@ -47,6 +47,8 @@ void WriteAtCursor(std::string_view text) {
 
 bool KeyAvailable() { return console->KeyAvailable(); }
 
+void ShowScreenNow() { PresentScreen(); }
+
 // A key that is already waiting is read without drawing first: keys typed faster than the
 // screen is drawn (a held key, a paste, a slow link) cost one picture, the one shown when the
 // workbench waits again, instead of one picture each.

@@ -30,6 +30,9 @@ int CursorRow();
 void WriteAtCursor(std::string_view text);
 bool KeyAvailable();
 uint8_t ReadKeyByte();
+// Makes the screen visible now, without waiting: for a text that is to be seen while a
+// long piece of work runs (a listing written into the LOG file).
+void ShowScreenNow();
 // An extended key arrives as 0 followed by its scan code. A prompt that answers only plain
 // keys passes every key it read here, so the scan code of an extended one is read and dropped.
 void DropScanCode(uint8_t key);

@@ -205,4 +205,29 @@ TEST_F(BatchListingEndToEnd, AssemblerFormAssemblesBackToTheImage) {
   }
 }
 
+// A VORTAN.SYM in the current directory that gives no MCU type hides the bundled one: the
+// listing goes on without names and says why, and --mcu names the file and the reason.
+TEST_F(BatchListingEndToEnd, UnusableSymbolFileIsNamedWithItsReason) {
+  const struct {
+    std::string text, problem;
+  } files[] = {
+      {"", "VORTAN.SYM: the file is empty"},
+      {"P0 EQU 80H\n", "VORTAN.SYM: no MCU type defined under [MCU]"},
+  };
+  for (const auto& file : files) {
+    SCOPED_TRACE(file.problem);
+    std::ofstream(dir / "VORTAN.SYM", std::ios::binary) << file.text;
+    const RunResult listing = RunVortan({"--list", "blink.hex", "--from", "30"}, dir);
+    EXPECT_EQ(listing.status, 0);
+    EXPECT_EQ(listing.err, "vortan: symbol definition file " + file.problem + "; listed without symbol names\n");
+    EXPECT_EQ(listing.out, RunVortan({"--list", "blink.hex", "--from", "30", "--no-symbols"}, dir).out);
+    const RunResult quiet = RunVortan({"--list", "blink.hex", "--no-symbols"}, dir);
+    EXPECT_EQ(quiet.err, "");
+    const RunResult mcu = RunVortan({"--list", "blink.hex", "--mcu", "8052"}, dir);
+    EXPECT_EQ(mcu.status, 2);
+    EXPECT_EQ(mcu.err.substr(0, mcu.err.find('\n')),
+              "vortan: no MCU type 8052: symbol definition file " + file.problem);
+  }
+}
+
 }  // namespace

@@ -3,6 +3,7 @@
 #include <array>
 #include <initializer_list>
 
+#include "tests/vortan/app/KeyStormModel.h"
 #include "vortan/ui/ConsoleServices.h"
 
 namespace vortan::storm {
@@ -16,13 +17,6 @@ constexpr std::array<uint8_t, 20> kScans = {kScanF1,   kScanF2,   kScanF3,    kS
                                             kScanF6,   kScanF7,   kScanF8,    kScanF9,    kScanF10,
                                             kScanHome, kScanUp,   kScanPgUp,  kScanLeft,  kScanRight,
                                             kScanEnd,  kScanDown, kScanPgDn,  kScanIns,   kScanDel};
-
-// Instructions typed over a row of the disassembly view: valid ones, near misses, rubbish.
-const std::vector<std::string> kInstructions = {
-    "MOV A,#12H", "NOP",          "LJMP 1234H",  "SJMP 0",         "MOV 40H,30H", "CJNE R7,#10H,1003H",
-    "AJMP 07FFH", "MOV DPTR,#1234H", "PUSH ACC", "SETB TI",        "mov a,r0",    "INVAL",
-    "MOV A,",     "JB ACC.7,1234H", "DJNZ R2,0", "ACALL 0FFFFH",  "MOVX @DPTR,A", "RET",
-    "MOV A,#256", "LCALL 65535",  "XYZ",         "CLR C",          "ORL C,/20H",  "INC A,"};
 
 }  // namespace
 
@@ -200,7 +194,8 @@ std::string KeyChooser::Choose(Place place, int mcuTypes) {
       if (roll < 73) return Byte(kKeyEnter);
       if (roll < 88) {
         // Typing in the first column of the field replaces the instruction shown there.
-        Plan(place, kInstructions[Below(kInstructions.size())]);
+        const std::vector<std::string>& instructions = StormInstructionTexts();
+        Plan(place, instructions[Below(static_cast<uint32_t>(instructions.size()))]);
         return Next(place, mcuTypes);
       }
       if (roll < 94) return EditingKey();

@@ -8,10 +8,8 @@
 #include <fstream>
 #include <iterator>
 
-#include "vortan/engine/Assembler.h"
 #include "vortan/objfile/ByteSource.h"
 #include "vortan/objfile/HexAppendJoin.h"
-#include "vortan/objfile/ObjectFileWriters.h"
 #include "vortan/objfile/ObjectRecordReader.h"
 #include "vortan/ui/ConsoleServices.h"
 #include "vortan/ui/HexText.h"
@@ -97,13 +95,7 @@ std::optional<Image> MemoryWatch::Expected(const KeyStep& step, bool& isLoad) co
       if (s.cells[static_cast<size_t>((row - 1) * kScreenColumns + 2)].attr != 0x70) continue;
       const std::optional<uint16_t> address = HexField(TextAt(s, 3, row, 4));
       if (!address) return std::nullopt;
-      const AssembledInstruction result =
-          AssembleLine(Upper(TrimRight(TextAt(s, 22, row, 57))) + " ", currentMcuMask, *address);
-      Image image = shadow_;
-      for (int i = 0; result.valid && i < result.length; ++i) {
-        image[static_cast<uint16_t>(*address + i)] = result.bytes[static_cast<size_t>(i)];
-      }
-      return image;
+      return ImageAfterLine(shadow_, current_, Upper(TrimRight(TextAt(s, 22, row, 57))), *address);
     }
     return std::nullopt;
   }
@@ -153,10 +145,9 @@ Image MemoryWatch::LoadedImage(char format, uint32_t binStart, bool startValid) 
 
 namespace {
 
-// A complete HEX save of some range: its first record gives the start, the data records
-// together the length, and writing that range again (code memory equals the shadow once
-// the memory check has passed) gives the same text.
-bool IsHexSave(std::string_view text) {
+// A complete HEX save of some range of `memory`: its first record gives the start, the data
+// records together the length, and the model's HEX file of that range is the same text.
+bool IsHexSave(std::string_view text, const Image& memory) {
   constexpr std::string_view kEnd = ":00000001FF\r\n";
   if (text.size() < kEnd.size() + 11 || text[0] != ':') return false;
   uint32_t start = 0, total = 0;
@@ -173,9 +164,7 @@ bool IsHexSave(std::string_view text) {
     position = lineEnd + 2;
   }
   if (position + kEnd.size() != text.size() || total == 0 || start + total - 1 > 0xFFFF) return false;
-  std::string written;
-  WriteHexFile(written, static_cast<uint16_t>(start), static_cast<uint16_t>(start + total - 1));
-  return written == text;
+  return ModelHexFile(memory, static_cast<uint16_t>(start), static_cast<uint16_t>(start + total - 1)) == text;
 }
 
 // A complete binary save of some range: the bytes stand somewhere in code memory.
@@ -191,13 +180,13 @@ bool IsBinSave(std::string_view bytes, const Image& memory) {
 }  // namespace
 
 bool IsSaveResult(const std::string& before, const std::string& after, const Image& memory) {
-  if (IsHexSave(after) || IsBinSave(after, memory)) return true;  // created or overwritten
+  if (IsHexSave(after, memory) || IsBinSave(after, memory)) return true;  // created or overwritten
   if (after.compare(0, before.size(), before) == 0 && IsBinSave(std::string_view(after).substr(before.size()), memory)) {
     return true;  // binary append
   }
   const AppendJoin join = JoinHexAppend(before);
   const std::string front = before.substr(0, join.keep) + std::string(join.separator);
-  return after.compare(0, front.size(), front) == 0 && IsHexSave(std::string_view(after).substr(front.size()));
+  return after.compare(0, front.size(), front) == 0 && IsHexSave(std::string_view(after).substr(front.size()), memory);
 }
 
 void FileWatch::NoteLogFile(const std::string& name) { logNames_.insert(Upper(name)); }
@@ -242,7 +231,10 @@ std::optional<std::string> FileWatch::Check(const Image& memory, long& saves, bo
     const std::string before = known != files_.end() ? known->second.contents : std::string();
     std::string after = ReadFile(entry.path().string()).value_or("");
     if (known == files_.end() || after != before) {
-      const bool logGrowth = IsLogFile(name) && (after.compare(0, before.size(), before) == 0 || after.empty() || after[0] == ';');
+      // A LOG file opened to append first loses an end-of-text mark among its last 128 bytes.
+      const size_t mark = before.find('\x1A', before.size() > 128 ? before.size() - 128 : 0);
+      const std::string kept = before.substr(0, mark);
+      const bool logGrowth = IsLogFile(name) && (after.compare(0, kept.size(), kept) == 0 || after.empty() || after[0] == ';');
       if (!logGrowth) {
         if (!IsSaveResult(before, after, memory)) {
           return "\"" + name + "\" (" + std::to_string(after.size()) + " bytes, " + std::to_string(before.size()) +

@@ -11,12 +11,11 @@
 #include <set>
 #include <string>
 
+#include "tests/vortan/app/KeyStormModel.h"
 #include "tests/vortan/app/KeyStormPlaces.h"
 #include "vortan/platform/ScreenBuffer.h"
 
 namespace vortan::storm {
-
-using Image = std::array<uint8_t, 0x10000>;
 
 // What stood on the screen when a key was read, and the key.
 struct KeyStep {
@@ -27,7 +26,8 @@ struct KeyStep {
 };
 
 // Code memory changes only through a load, the assembler or a typed byte. The shadow copy
-// follows those three; any other difference is a fault.
+// follows those three, an assembled line by the storm's own model (KeyStormModel.h); any
+// other difference is a fault.
 class MemoryWatch {
  public:
   // Code memory was allocated afresh: all 00h.

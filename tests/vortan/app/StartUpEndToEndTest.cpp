@@ -131,4 +131,30 @@ TEST_F(StartUpEndToEnd, FileThatCannotBeReadIsReportedAndTheWorkbenchRuns) {
   EXPECT_EQ(tmux->WaitForExit(), 0);
 }
 
+// A VORTAN.SYM here that gives no MCU type hides the bundled one beside the program: the
+// message row names it and says why, until the first command.
+TEST_F(StartUpEndToEnd, UnusableSymbolFileIsNamedWithItsReason) {
+  const struct {
+    std::string text, shown;
+  } cases[] = {
+      {"", "VORTAN.SYM: the file is empty"},
+      {"#include <reg51.h>\n", "VORTAN.SYM: no MCU type defined under [MCU]"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.shown);
+    WriteText(dir.File("VORTAN.SYM"), c.text);
+    Start();
+    ASSERT_TRUE(tmux->WaitForText("Press Key"));
+    tmux->SendKeys({"Space"});
+    EXPECT_TRUE(tmux->WaitForText("Symbol definition file: not available or invalid format"));
+    EXPECT_TRUE(tmux->WaitForText(c.shown));
+    EXPECT_TRUE(tmux->WaitForText("MCU-Type : -------"));
+    EXPECT_NE(tmux->CaptureLine(23).find(c.shown), std::string::npos);
+    tmux->SendKeys({"F3"});
+    EXPECT_TRUE(tmux->WaitForTextGone(c.shown));
+    tmux->SendKeys({"Escape"});
+    EXPECT_EQ(tmux->WaitForExit(), 0);
+  }
+}
+
 }  // namespace

@@ -1,8 +1,12 @@
 // The real workbench in tmux: the LOG file opened with F10 in the views, listings and symbol
 // lists written to it byte for byte, its end at exit, and a write that fails under a file
 // size limit. They need F4 and F5 to open the views; until then they are disabled.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <chrono>
 #include <string>
 
 #include "tests/vortan/objfile/ObjectFileTestData.h"
@@ -12,6 +16,7 @@ namespace vortan {
 namespace {
 
 using namespace vortan::testing;
+using namespace std::chrono_literals;
 
 constexpr char kSymbols[] = "[MCU]\r\nALPHA 1\r\n[SFR]\r\nE0 ACC 1\r\n[SFB]\r\nE7 ACC.7 1\r\n";
 
@@ -144,6 +149,86 @@ TEST_F(LogEndToEnd, FailedLogWriteKeepsTheProgram) {
   EXPECT_EQ(tmux->WaitForExit(), 0);
   EXPECT_EQ(ReadText(dir.File("saved.hex")), HexLine(0, 0, {0x02, 0x12, 0x34}) + ":00000001FF\r\n");
   EXPECT_EQ(ReadText(dir.File("big.log")).size(), 1024u);
+}
+
+// The listing into a FIFO whose reader waits: the write stands still with the pipe full,
+// and meanwhile the screen says what is going on, in both views.
+TEST_F(LogEndToEnd, CreatedMessageStandsWhileTheListingIsWritten) {
+  StartWithCode();
+  const std::string fifo = dir.File("slow.log");
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  const int reader = ::open(fifo.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  ASSERT_GE(reader, 0);
+  std::string received;
+  // Reads what has come so far; the writer is never waited for.
+  const auto drain = [&] {
+    char block[65536];
+    for (ssize_t got; (got = ::read(reader, block, sizeof block)) > 0;) received.append(block, static_cast<size_t>(got));
+  };
+  const struct {
+    std::string viewKey, prompt;
+    bool askSymbolsOrData;
+  } views[] = {
+      {"F4", "Scroll, select function or edit instruction", true},
+      {"F5", "Scroll, select function or input HEX/ASCII value", false},
+  };
+  bool opened = false;
+  for (const auto& view : views) {
+    OpenView(view.viewKey, view.prompt);
+    if (!opened) {
+      tmux->SendKeys({"F10"});
+      ASSERT_TRUE(tmux->WaitForText("LOG-File Name : VORTAN.LOG"));
+      tmux->SendText("slow.log");
+      tmux->SendKeys({"Enter"});
+      ASSERT_TRUE(tmux->WaitForText("Overwrite/Append/Cancel"));
+      tmux->SendText("O");
+      ASSERT_TRUE(tmux->WaitForText("LOG-File : opened"));
+      opened = true;
+    } else {
+      AddToLog();
+    }
+    if (view.askSymbolsOrData) {
+      CodeListing("0000", "FFFF");
+    } else {
+      Address("Start Address :", "0000");
+      Address("End Address :", "FFFF");
+    }
+    EXPECT_TRUE(tmux->WaitForText("LOG-File is created ...")) << view.viewKey;
+    // Until the reader takes the lines, the write cannot end.
+    EXPECT_FALSE(tmux->WaitForText(view.prompt, 300ms)) << view.viewKey;
+    while (!tmux->WaitForText(view.prompt, 50ms)) drain();
+    tmux->SendKeys({"Escape"});
+    ASSERT_TRUE(tmux->WaitForText("Select Base Function"));
+  }
+  tmux->SendKeys({"Escape"});
+  EXPECT_EQ(tmux->WaitForExit(), 0);
+  drain();
+  ::close(reader);
+  EXPECT_EQ(received.substr(0, Header().size()), Header());
+  EXPECT_NE(received.find(" FFFF : 00          NOP"), std::string::npos);
+  std::string lastDataLine = " FFF0 : ";
+  for (int i = 0; i < 16; ++i) lastDataLine += "00 ";
+  EXPECT_NE(received.find(lastDataLine + "  ................\r\n\r\n"), std::string::npos);
+}
+
+// A terminal named as the LOG file would get the listing written over the screen.
+TEST_F(LogEndToEnd, TerminalRefusedAsLogFile) {
+  StartWithCode();
+  OpenView("F4", "Scroll, select function or edit instruction");
+  for (const std::string name : {"/dev/tty", "/dev/stdout"}) {
+    const size_t from = tmux->OutputSize();
+    tmux->SendKeys({"F10"});
+    ASSERT_TRUE(tmux->WaitForText("LOG-File Name : VORTAN.LOG"));
+    tmux->SendText(name);
+    tmux->SendKeys({"Enter"});
+    ASSERT_TRUE(tmux->WaitForText("Overwrite/Append/Cancel"));
+    tmux->SendText("O");
+    EXPECT_TRUE(tmux->WaitForOutput("File access error", from)) << name;
+    ASSERT_TRUE(tmux->WaitForText("Scroll, select function or edit instruction"));
+    EXPECT_TRUE(tmux->WaitForText("LOG-File : closed")) << name;
+    EXPECT_EQ(tmux->Output().substr(from).find("VORTAN V3.0 - LOG-File"), std::string::npos) << name;
+  }
+  ExitFromView();
 }
 
 }  // namespace

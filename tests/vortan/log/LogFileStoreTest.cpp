@@ -1,8 +1,12 @@
 #include "vortan/log/LogFileStore.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
+#include "tests/vortan/objfile/PseudoTerminal.h"
 #include "tests/vortan/objfile/TempDirectory.h"
 
 namespace vortan {
@@ -55,11 +59,29 @@ TEST_F(LogFileStoreTest, AppendCutsAtTheEndOfTextMarkOfTheLast128Bytes) {
 
 TEST_F(LogFileStoreTest, NamesThatCannotBeOpened) {
   ::mkfifo(dir.File("fifo").c_str(), 0600);
-  for (const std::string& name : {std::string(), dir.Path(), dir.File("missing/a.log"), dir.File("fifo")}) {
+  // A terminal would show the listing over the workbench's screen.
+  testing::PseudoTerminal terminal;
+  ASSERT_FALSE(terminal.SlaveName().empty());
+  for (const std::string& name :
+       {std::string(), dir.Path(), dir.File("missing/a.log"), dir.File("fifo"), terminal.SlaveName()}) {
     EXPECT_FALSE(store.Open(name, false)) << name;
     EXPECT_FALSE(store.Open(name, true)) << name;
     EXPECT_FALSE(store.IsOpen());
   }
+}
+
+// The end-of-text mark of an old file cannot be cut when the file may not shrink (here a
+// memory file sealed against it): the lines would land behind the mark, where an editor
+// no longer shows them, so the file is not opened.
+TEST_F(LogFileStoreTest, AppendFailsWhenTheEndOfTextMarkCannotBeCut) {
+  const int memory = ::memfd_create("old.log", MFD_ALLOW_SEALING | MFD_CLOEXEC);
+  ASSERT_GE(memory, 0);
+  const std::string old = "abc\r\n\x1A";
+  ASSERT_EQ(::write(memory, old.data(), old.size()), static_cast<ssize_t>(old.size()));
+  ASSERT_EQ(::fcntl(memory, F_ADD_SEALS, F_SEAL_SHRINK), 0);
+  EXPECT_FALSE(store.Open("/proc/self/fd/" + std::to_string(memory), true));
+  EXPECT_FALSE(store.IsOpen());
+  ::close(memory);
 }
 
 TEST_F(LogFileStoreTest, WriteBeyondTheFileSizeLimitFails) {

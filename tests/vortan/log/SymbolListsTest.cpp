@@ -79,6 +79,23 @@ TEST_F(SymbolListsTest, EmptyTablesAndATypeWithoutSymbols) {
   EXPECT_EQ(SymbolListLines(false)[2], "VORTAN V3.0 - No SFR Symbols for MCU ------- defined");
 }
 
+// What counts is a selected type, not a loaded file: with none selected (number 0, mask 0)
+// the lists name no type and list no symbol.
+TEST_F(SymbolListsTest, NoTypeSelectedFromALoadedFile) {
+  UseSymbols(kThreeTypes);
+  currentMcu = 0;
+  currentMcuMask = 0;
+  EXPECT_EQ(SymbolListLines(false), (std::vector<std::string>{
+                                        "",
+                                        "VORTAN V3.0 - List of SFR Symbols for MCU -------",
+                                        "",
+                                        "",
+                                        "VORTAN V3.0 - List of SFB Symbols for MCU -------",
+                                        "",
+                                        "",
+                                    }));
+}
+
 TEST_F(SymbolListsTest, WrittenWithCrLfAndFlushed) {
   UseSymbols(kThreeTypes);
   console.TypeByte(kKeyEnter);

@@ -29,10 +29,7 @@ class SymbolFileTest : public ::testing::Test {
     fs::remove_all(directory);
   }
   static void Write(const std::string& name, const std::string& text) { std::ofstream(name) << text; }
-  SymbolFileStatus Load() {
-    std::string error;
-    return LoadSymbolFile(error);
-  }
+  static SymbolFileStatus Load() { return LoadSymbolFile().status; }
   fs::path previous, directory;
 };
 
@@ -58,18 +55,39 @@ TEST_F(SymbolFileTest, OnlyRegularFilesCount) {
   EXPECT_EQ(McuByNumber(1).name, "LOWER");
 }
 
-TEST_F(SymbolFileTest, FileWithoutMcuTypeIsNotAvailable) {
-  Write("VORTAN.SYM", "[SFR]\n80 P0 FFFF\n");
-  EXPECT_EQ(Load(), SymbolFileStatus::kNotAvailable);
-  EXPECT_FALSE(symbolFileLoaded);
+// The file found first is the one read; when it gives no MCU type, the load says which
+// file it was and why, since it hides every other one.
+TEST_F(SymbolFileTest, FileWithoutMcuTypeIsNamedWithTheReason) {
+  const struct {
+    std::string text;
+    std::string problem;
+  } cases[] = {
+      {"", "VORTAN.SYM: the file is empty"},
+      {"[SFR]\n80 P0 FFFF\n", "VORTAN.SYM: no MCU type defined under [MCU]"},
+      {"\x7F" "ELF\x02\x01\x01\0\0\0", "VORTAN.SYM: no MCU type defined under [MCU]"},
+      {"[MCU]\n; none yet\n", "VORTAN.SYM: no MCU type defined under [MCU]"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.problem);
+    std::ofstream("VORTAN.SYM", std::ios::binary) << c.text;
+    const SymbolFileLoad load = LoadSymbolFile();
+    EXPECT_EQ(load.status, SymbolFileStatus::kNotAvailable);
+    EXPECT_FALSE(symbolFileLoaded);
+    EXPECT_EQ(SymbolFileProblemText(load), c.problem);
+    EXPECT_EQ(SymbolFileProblemText(LastSymbolFileLoad()), c.problem);
+  }
+  Write("VORTAN.SYM", "[MCU]\n8051 1\n");
+  EXPECT_EQ(SymbolFileProblemText(LoadSymbolFile()), "");
+  fs::remove("VORTAN.SYM");
+  EXPECT_EQ(SymbolFileProblemText(LoadSymbolFile()), "");  // none here; no problem to name
 }
 
 TEST_F(SymbolFileTest, ReadErrorIsReportedNotThrown) {
   // A regular file whose first read fails: offset 0 of the process's own memory is unmapped.
   fs::create_symlink("/proc/self/mem", "VORTAN.SYM");
-  std::string error;
-  EXPECT_EQ(LoadSymbolFile(error), SymbolFileStatus::kReadError);
-  EXPECT_NE(error.find("VORTAN.SYM: "), std::string::npos) << error;
+  const SymbolFileLoad load = LoadSymbolFile();
+  EXPECT_EQ(load.status, SymbolFileStatus::kReadError);
+  EXPECT_EQ(SymbolFileProblemText(load).rfind("VORTAN.SYM: ", 0), 0u) << SymbolFileProblemText(load);
   EXPECT_FALSE(symbolFileLoaded);
 }
 

@@ -113,6 +113,20 @@ TEST(SymbolLookup, AnswersFollowTheMaskAndNewTables) {
   EXPECT_EQ(NameAt(own, 0x90, 1), "OWN");
 }
 
+// Numbers outside the table (0 is "none selected") give a type without a name whose mask
+// names nothing, instead of a record read from outside the table.
+TEST(SymbolLookup, McuNumbersOutsideTheTableGiveNoType) {
+  InstallSymbolTables(ParseSymbolText("[MCU]\nA 1\nB 2\n"));
+  for (const int n : {0, 3, -1, 256}) {
+    SCOPED_TRACE(n);
+    EXPECT_EQ(McuByNumber(n).name, "");
+    EXPECT_EQ(McuByNumber(n).mask, 0);
+  }
+  EXPECT_EQ(McuByNumber(1).name, "A");
+  InstallSymbolTables({});
+  EXPECT_EQ(McuByNumber(1).name, "");
+}
+
 TEST(SymbolLookup, WithoutAnMcuTypeNothingIsLoaded) {
   InstallSymbolTables(ParseSymbolText("[SFR]\n80 P0 FFFF\n[MCU]\n"));
   EXPECT_FALSE(symbolFileLoaded);
