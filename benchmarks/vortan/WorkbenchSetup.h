@@ -4,7 +4,8 @@
 #include <string_view>
 
 #include "vortan/symbols/SymbolTables.h"
-#include "vortan/ui/Workbench.h"
+#include "vortan/core/CodeMemory.h"
+#include "vortan/core/Session.h"
 
 namespace bench {
 

@@ -16,7 +16,8 @@
 #include "vortan/app/CommandLine.h"
 #include "vortan/objfile/ObjectFileWriters.h"
 #include "vortan/symbols/SymbolTables.h"
-#include "vortan/ui/Workbench.h"
+#include "vortan/core/CodeMemory.h"
+#include "vortan/core/Session.h"
 
 namespace {
 

@@ -9,8 +9,9 @@
 #include "benchmarks/vortan/WorkbenchSetup.h"
 #include "vortan/engine/Assembler.h"
 #include "vortan/engine/Disassembler.h"
-#include "vortan/ui/HexText.h"
-#include "vortan/ui/Workbench.h"
+#include "vortan/core/HexText.h"
+#include "vortan/core/CodeMemory.h"
+#include "vortan/core/Session.h"
 #include "vortan/symbols/SymbolTables.h"
 
 namespace {

@@ -9,10 +9,11 @@
 #include <utility>
 
 #include "benchmarks/vortan/WorkbenchSetup.h"
-#include "vortan/log/Listings.h"
+#include "vortan/log/LogListings.h"
+#include "vortan/listing/Listings.h"
 #include "vortan/log/LogFile.h"
 #include "vortan/symbols/SymbolTables.h"
-#include "vortan/ui/Workbench.h"
+#include "vortan/core/Session.h"
 
 namespace {
 

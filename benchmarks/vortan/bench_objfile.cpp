@@ -10,7 +10,6 @@
 #include "vortan/objfile/CodeMemoryLoad.h"
 #include "vortan/objfile/ObjectFileWriters.h"
 #include "vortan/objfile/ObjectRecordReader.h"
-#include "vortan/ui/Workbench.h"
 
 namespace {
 

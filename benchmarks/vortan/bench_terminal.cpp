@@ -23,7 +23,8 @@
 #include "vortan/ui/Messages.h"
 #include "vortan/ui/Screen.h"
 #include "vortan/app/StartUp.h"
-#include "vortan/ui/Workbench.h"
+#include "vortan/core/Session.h"
+#include "vortan/ui/ScreenLayout.h"
 #include "vortan/views/DisassemblyView.h"
 #include "vortan/views/HexDumpView.h"
 

@@ -5,7 +5,8 @@
 
 #include "benchmarks/vortan/WorkbenchSetup.h"
 #include "vortan/ui/Screen.h"
-#include "vortan/ui/Workbench.h"
+#include "vortan/core/Session.h"
+#include "vortan/ui/ScreenLayout.h"
 #include "vortan/views/DisassemblyView.h"
 #include "vortan/views/HexDumpView.h"
 

@@ -15,7 +15,7 @@
 #include "vortan/engine/Disassembler.h"
 #include "vortan/engine/InstructionTable.h"
 #include "vortan/symbols/SymbolTables.h"
-#include "vortan/ui/Workbench.h"
+#include "vortan/core/Session.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 
 #include "fuzz/vortan/FuzzCheck.h"
 #include "vortan/symbols/SymbolTables.h"
-#include "vortan/ui/Workbench.h"
+#include "vortan/core/Session.h"
 
 namespace {
 

@@ -6,7 +6,9 @@
 #include "tests/vortan/support/MemoryConsole.h"
 #include "vortan/ui/ConsoleServices.h"
 #include "vortan/ui/Screen.h"
-#include "vortan/ui/Workbench.h"
+#include "vortan/core/CodeMemory.h"
+#include "vortan/core/Session.h"
+#include "vortan/ui/ScreenLayout.h"
 #include "vortan/symbols/SymbolTables.h"
 
 namespace vortan {

@@ -14,14 +14,14 @@
 #include <string_view>
 #include <vector>
 
-#include "vortan/log/Listings.h"
+#include "vortan/listing/Listings.h"
 #include "vortan/objfile/ByteSource.h"
 #include "vortan/objfile/CodeMemoryLoad.h"
 #include "vortan/objfile/ObjectFileStore.h"
 #include "vortan/objfile/ObjectRecordReader.h"
 #include "vortan/symbols/SymbolFile.h"
 #include "vortan/symbols/SymbolTables.h"
-#include "vortan/ui/Workbench.h"
+#include "vortan/core/Session.h"
 
 namespace vortan {
 

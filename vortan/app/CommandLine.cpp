@@ -4,7 +4,7 @@
 #include <cctype>
 #include <string_view>
 
-#include "vortan/ui/HexText.h"
+#include "vortan/core/HexText.h"
 
 namespace vortan {
 

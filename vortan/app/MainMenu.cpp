@@ -3,15 +3,18 @@
 #include <array>
 
 #include "vortan/maps/CodeRamMap.h"
-#include "vortan/maps/OptionsDialog.h"
+#include "vortan/options/OptionsDialog.h"
 #include "vortan/maps/RegisterMap.h"
-#include "vortan/objfile/LoadCommand.h"
-#include "vortan/objfile/SaveCommand.h"
+#include "vortan/loadsave/LoadCommand.h"
+#include "vortan/loadsave/SaveCommand.h"
+#include "vortan/core/CodeMemory.h"
 #include "vortan/ui/ConsoleServices.h"
+#include "vortan/ui/MainScreen.h"
 #include "vortan/ui/Messages.h"
 #include "vortan/ui/Screen.h"
-#include "vortan/ui/Workbench.h"
-#include "vortan/symbols/McuSelection.h"
+#include "vortan/ui/ScreenLayout.h"
+#include "vortan/ui/UndoKeys.h"
+#include "vortan/options/McuSelection.h"
 #include "vortan/symbols/SymbolTables.h"
 #include "vortan/views/DisassemblyView.h"
 #include "vortan/views/HexDumpView.h"
@@ -55,13 +58,36 @@ bool DispatchMainMenuKey(uint8_t key) {
 void ShowMainMenuPrompt() {
   ClearMessageLine();
   PutText(3, ScreenLayout.promptRow, "Select Base Function ");
+  ShowUnsavedMark();
+}
+
+bool ConfirmExit() {
+  if (!Code().HasUnsavedChanges()) return true;
+  constexpr std::string_view kQuestion = "Code memory is not saved !   Exit anyway <Y/N> ? ";
+  constexpr int kAnswerColumn = 3 + static_cast<int>(kQuestion.size());
+  const int row = ScreenLayout.messageRow;
+  ClearMessageLine();
+  PutText(3, row, kQuestion);
+  PutTextAttr(3 + static_cast<int>(kQuestion.find('<')), row, "<Y/N>", kAttrKey);
+  MoveCursor(kAnswerColumn, row);
+  PutTextAttr(kAnswerColumn, row, " ", kAttrWork);
+  ShowCursor();
+  const uint8_t key = ReadKeyByte();
+  // The scan code of an extended key is part of the answer, not a key for the menu.
+  DropScanCode(key);
+  HideCursor();
+  return key == 'Y' || key == 'y';
 }
 
 void MainMenuLoop() {
   for (;;) {
     uint8_t key = ReadKeyByte();
-    if (key == 0) key = ReadKeyByte();
-    if (!DispatchMainMenuKey(key)) return;
+    if (IsUndoKey(key)) {
+      UndoOrRedo(key);
+    } else {
+      if (key == 0) key = ReadKeyByte();
+      if (!DispatchMainMenuKey(key) && ConfirmExit()) return;
+    }
     ShowMainMenuPrompt();
   }
 }

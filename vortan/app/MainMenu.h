@@ -11,5 +11,8 @@ bool DispatchMainMenuKey(uint8_t key);
 void ShowMainMenuPrompt();
 // Reads keys and runs their commands until Esc.
 void MainMenuLoop();
+// Esc: true when the workbench may end. With unsaved changes in code memory it asks once;
+// Y ends it, any other key stays in the main menu.
+bool ConfirmExit();
 
 }  // namespace vortan

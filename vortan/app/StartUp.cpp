@@ -4,15 +4,17 @@
 #include <string_view>
 
 #include "vortan/log/LogFile.h"
-#include "vortan/objfile/LoadCommand.h"
+#include "vortan/loadsave/LoadCommand.h"
 #include "vortan/ui/ConsoleServices.h"
 #include "vortan/ui/FileNameInput.h"
 #include "vortan/app/MainMenu.h"
 #include "vortan/ui/MainScreen.h"
 #include "vortan/ui/Messages.h"
 #include "vortan/ui/Screen.h"
-#include "vortan/ui/Workbench.h"
-#include "vortan/symbols/McuSelection.h"
+#include "vortan/core/CodeMemory.h"
+#include "vortan/core/Session.h"
+#include "vortan/ui/ScreenLayout.h"
+#include "vortan/options/McuSelection.h"
 #include "vortan/symbols/SymbolFile.h"
 
 namespace vortan {

@@ -7,8 +7,8 @@
 #include "vortan/engine/InstructionTable.h"
 #include "vortan/engine/OperandLayout.h"
 #include "vortan/symbols/SymbolTables.h"
-#include "vortan/ui/HexText.h"
-#include "vortan/ui/Workbench.h"
+#include "vortan/core/HexText.h"
+#include "vortan/core/Session.h"
 
 namespace vortan {
 

@@ -14,7 +14,8 @@
 #include <string>
 #include <string_view>
 
-#include "vortan/ui/Workbench.h"
+#include "vortan/core/CodeMemory.h"
+#include "vortan/core/Session.h"
 
 namespace vortan {
 

@@ -1,17 +1,19 @@
+#include "vortan/log/LogListings.h"
 #include "vortan/log/ListingCommands.h"
 
 #include <string>
 
-#include "vortan/log/Listings.h"
+#include "vortan/listing/Listings.h"
 #include "vortan/log/LogFile.h"
 #include "vortan/log/LogFileCommand.h"
-#include "vortan/log/SymbolLists.h"
+#include "vortan/listing/SymbolLists.h"
 #include "vortan/ui/ConsoleServices.h"
 #include "vortan/ui/FileNameInput.h"
 #include "vortan/ui/LineInput.h"
 #include "vortan/ui/Messages.h"
 #include "vortan/ui/Screen.h"
-#include "vortan/ui/Workbench.h"
+#include "vortan/core/Session.h"
+#include "vortan/ui/ScreenLayout.h"
 
 namespace vortan {
 
@@ -45,17 +47,19 @@ bool AskSymbolsOrData() {
 ListingRange AskListingRange() {
   const int row = ScreenLayout.messageRow;
   ListingRange range;
-  bool ok = false;
   PutText(3, row, "Start Address : ");
-  range.start = ReadHexWord(19, row, ok);
-  if (ok) {
+  const std::optional<uint16_t> start = ReadHexWord(19, row);
+  std::optional<uint16_t> end;
+  if (start) {
     PutText(26, row, "End Address : ");
-    range.end = ReadHexWord(40, row, ok);
+    end = ReadHexWord(40, row);
   }
-  if (!ok) {
+  if (!start || !end) {
     ShowError(Message::InvalidAddress);
     return {};
   }
+  range.start = *start;
+  range.end = *end;
   if (range.end < range.start) {
     ShowError(Message::StartAfterEnd);
     return {};

@@ -1,9 +1,10 @@
 #include "vortan/log/LogFile.h"
 
-#include "vortan/log/LogFileStore.h"
+#include "vortan/listing/LogFileStore.h"
 #include "vortan/ui/Messages.h"
 #include "vortan/ui/Screen.h"
-#include "vortan/ui/Workbench.h"
+#include "vortan/core/Session.h"
+#include "vortan/ui/ScreenLayout.h"
 
 namespace vortan {
 

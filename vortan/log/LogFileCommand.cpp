@@ -3,12 +3,13 @@
 #include <string>
 
 #include "vortan/log/LogFile.h"
-#include "vortan/objfile/ConfirmFileWrite.h"
+#include "vortan/ui/ConfirmFileWrite.h"
 #include "vortan/ui/ConsoleServices.h"
 #include "vortan/ui/FileNameInput.h"
 #include "vortan/ui/Messages.h"
 #include "vortan/ui/Screen.h"
-#include "vortan/ui/Workbench.h"
+#include "vortan/core/Session.h"
+#include "vortan/ui/ScreenLayout.h"
 
 namespace vortan {
 
@@ -39,11 +40,9 @@ void ShowCloseOrAddQuestion() {
 void OpenDialog() {
   ClearMessageLine();
   PutText(3, ScreenLayout.promptRow, "LOG-File Name : ");
-  std::string name = logFileName;
-  bool changed = false;
   ShowCursor();
   SetTextColors(kWhite, kBlack);
-  EditFileName(kNameColumn, ScreenLayout.promptRow, kNameWidth, name, changed, editExitKey, editExitScan);
+  const std::string name = EditFileName(kNameColumn, ScreenLayout.promptRow, kNameWidth, logFileName).text;
   SetTextColors(kWhite, kBlue);
   HideCursor();
 

@@ -3,7 +3,8 @@
 #include "vortan/ui/ConsoleServices.h"
 #include "vortan/ui/Messages.h"
 #include "vortan/ui/Screen.h"
-#include "vortan/ui/Workbench.h"
+#include "vortan/core/CodeMemory.h"
+#include "vortan/ui/ScreenLayout.h"
 
 namespace vortan {
 
@@ -29,7 +30,7 @@ void ShowCodeRamInfo() {
   int column = 5;
   PutChar(column++, marksRow, kSeparator);
   for (int block = 0; block < kBlockCount; ++block) {
-    if (blockFilled[static_cast<size_t>(block)]) {
+    if (Code().Blocks()[static_cast<size_t>(block)]) {
       PutTextAttr(column, marksRow, std::string(1, static_cast<char>(kFilledMark)), kAttrValue);
     } else {
       PutChar(column, marksRow, kUnusedMark);

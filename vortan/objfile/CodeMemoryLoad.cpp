@@ -3,8 +3,9 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "vortan/ui/HexText.h"
-#include "vortan/ui/Workbench.h"
+#include "vortan/core/HexText.h"
+#include "vortan/core/CodeMemory.h"
+#include "vortan/core/Session.h"
 
 namespace vortan {
 
@@ -12,6 +13,7 @@ namespace {
 
 // Counts `count` bytes stored from `first` on, folded at FFFFh, and marks their blocks.
 void NoteStoredBytes(LoadOutcome& outcome, uint16_t first, uint32_t count) {
+  Code().MarkFilled(first, count);
   outcome.byteTotal += count;
   uint32_t start = first;
   while (count > 0) {
@@ -19,7 +21,6 @@ void NoteStoredBytes(LoadOutcome& outcome, uint16_t first, uint32_t count) {
     const uint32_t last = start + run - 1;
     outcome.lowest = std::min(outcome.lowest, static_cast<uint16_t>(start));
     outcome.highest = std::max(outcome.highest, static_cast<uint16_t>(last));
-    for (uint32_t block = start >> 10; block <= last >> 10; ++block) blockFilled[block] = true;
     count -= run;
     start = 0;
   }
@@ -29,8 +30,7 @@ void NoteStoredBytes(LoadOutcome& outcome, uint16_t first, uint32_t count) {
 
 void ClearCodeMemory() {
   if (!optionClearBeforeLoad) return;
-  blockFilled.fill(false);
-  ClearCodeBytes();
+  Code().Clear();
 }
 
 LoadOutcome StoreRecords(ObjectRecordReader& reader, uint32_t binStartAddress) {

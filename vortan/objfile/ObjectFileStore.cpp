@@ -229,11 +229,6 @@ long InputFile::ReadBlock(std::span<uint8_t> buffer) {
 
 bool InputFile::Rewind() { return ::lseek(fd_, 0, SEEK_SET) == 0; }
 
-bool NameIsExistingFile(const std::string& name) {
-  struct stat info {};
-  return !name.empty() && ::stat(name.c_str(), &info) == 0 && !S_ISDIR(info.st_mode);
-}
-
 bool RewriteInPlace(int fd, std::string_view oldContents, size_t keep, std::string_view tail) {
   auto at = static_cast<off_t>(keep);
   if (WriteAllAt(fd, tail, at) && ::ftruncate(fd, at + static_cast<off_t>(tail.size())) == 0) {

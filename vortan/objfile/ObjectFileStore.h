@@ -32,8 +32,6 @@ class InputFile : public ByteSource {
   uint64_t size_;
 };
 
-// True when the file system knows the name and it is not a directory.
-bool NameIsExistingFile(const std::string& name);
 
 enum class SaveMode {
   kOverwrite,  // the file gets exactly the new bytes (created when it is not there)

@@ -1,7 +1,7 @@
 #include "vortan/objfile/ObjectFileWriters.h"
 
-#include "vortan/ui/HexText.h"
-#include "vortan/ui/Workbench.h"
+#include "vortan/core/HexText.h"
+#include "vortan/core/CodeMemory.h"
 
 namespace vortan {
 

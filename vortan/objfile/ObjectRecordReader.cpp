@@ -2,7 +2,7 @@
 
 #include <array>
 
-#include "vortan/ui/HexText.h"
+#include "vortan/core/HexText.h"
 
 namespace vortan {
 

@@ -23,4 +23,9 @@ std::vector<DirectoryEntry> ListDirectory(const std::string& directory) {
   return entries;
 }
 
+bool NameIsExistingFile(const std::string& name) {
+  struct stat info {};
+  return !name.empty() && ::stat(name.c_str(), &info) == 0 && !S_ISDIR(info.st_mode);
+}
+
 }  // namespace vortan

@@ -9,7 +9,7 @@
 #include <optional>
 #include <vector>
 
-#include "vortan/ui/Workbench.h"
+#include "vortan/core/Session.h"
 #include "vortan/symbols/SymbolTables.h"
 
 #ifndef VORTAN_DATA_DIR

@@ -4,8 +4,8 @@
 #include <array>
 #include <cctype>
 
-#include "vortan/ui/HexText.h"
-#include "vortan/ui/Workbench.h"
+#include "vortan/core/HexText.h"
+#include "vortan/core/Session.h"
 
 namespace vortan {
 

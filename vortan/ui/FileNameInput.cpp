@@ -4,7 +4,7 @@
 
 #include "vortan/ui/ConsoleServices.h"
 #include "vortan/ui/Screen.h"
-#include "vortan/ui/Workbench.h"
+#include "vortan/ui/ScreenLayout.h"
 
 namespace vortan {
 
@@ -117,11 +117,11 @@ std::string ShortenedFileName(const std::string& name, size_t room) {
   return "..." + name.substr(name.size() - (room - 3));
 }
 
-void EditFileName(int x, int y, int width, std::string& text, bool& changed, uint8_t& exitKey,
-                  uint8_t& exitScan, const DirectoryLister& list) {
-  ScrollingField field(x, y, width, text);
+EditedLine EditFileName(int x, int y, int width, std::string_view start, const DirectoryLister& list) {
+  EditedLine result;
+  bool& changed = result.changed;
+  ScrollingField field(x, y, width, std::string(start));
   field.Show();
-  changed = false;
   bool lastWasTab = false, candidatesShown = false;
 
   for (;;) {
@@ -132,8 +132,7 @@ void EditFileName(int x, int y, int width, std::string& text, bool& changed, uin
     }
     const bool tab = key == kKeyTab;
     if (key == kKeyEnter) {
-      exitKey = kKeyEnter;
-      exitScan = 0;
+      result.exitKey = kKeyEnter;
       break;
     }
     if (tab) {
@@ -172,7 +171,8 @@ void EditFileName(int x, int y, int width, std::string& text, bool& changed, uin
     lastWasTab = tab;
     field.Show();
   }
-  text = field.Trimmed();
+  result.text = field.Trimmed();
+  return result;
 }
 
 }  // namespace vortan

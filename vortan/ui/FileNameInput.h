@@ -5,6 +5,7 @@
 #include <string>
 
 #include "vortan/ui/FileNameCompletion.h"
+#include "vortan/ui/LineInput.h"
 
 namespace vortan {
 
@@ -15,8 +16,8 @@ constexpr size_t kMaxFileNameLength = 255;
 // input, and the same keys; the text may be longer than the field, which then shows the
 // part around the cursor. Tab completes the name from `list`; a second Tab when several
 // names fit shows them in the message row. Trailing blanks are removed from the result.
-void EditFileName(int x, int y, int width, std::string& text, bool& changed, uint8_t& exitKey,
-                  uint8_t& exitScan, const DirectoryLister& list = ListDirectory);
+EditedLine EditFileName(int x, int y, int width, std::string_view start,
+                        const DirectoryLister& list = ListDirectory);
 
 // A name as a message shows it in `room` columns: whole when it fits, else "..." and its end,
 // so that a long path never runs into the status fields beside the message area.

@@ -4,7 +4,7 @@
 
 #include "vortan/ui/ConsoleServices.h"
 #include "vortan/ui/Screen.h"
-#include "vortan/ui/Workbench.h"
+#include "vortan/ui/ScreenLayout.h"
 
 namespace vortan {
 

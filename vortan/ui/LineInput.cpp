@@ -3,9 +3,8 @@
 #include <algorithm>
 
 #include "vortan/ui/ConsoleServices.h"
-#include "vortan/ui/HexText.h"
+#include "vortan/core/HexText.h"
 #include "vortan/ui/Screen.h"
-#include "vortan/ui/Workbench.h"
 
 namespace vortan {
 
@@ -38,9 +37,13 @@ struct Field {
 
 }  // namespace
 
-void EditLine(int x, int y, int width, std::string& text, bool& changed, bool enterOnly,
-              uint8_t& exitKey, uint8_t& exitScan) {
-  Field field{x, y, width, text};
+EditedLine EditLine(int x, int y, int width, std::string_view start, bool enterOnly,
+                    std::span<const uint8_t> endingBytes) {
+  EditedLine result;
+  bool& changed = result.changed;
+  uint8_t& exitKey = result.exitKey;
+  uint8_t& exitScan = result.exitScan;
+  Field field{x, y, width, std::string(start)};
   if (field.buf.size() < static_cast<size_t>(width)) field.buf.resize(static_cast<size_t>(width), ' ');
   field.Write();
   MoveCursor(x, y);
@@ -56,6 +59,9 @@ void EditLine(int x, int y, int width, std::string& text, bool& changed, bool en
         MoveCursor(c - 1, y);
         changed = true;
       }
+    } else if (std::find(endingBytes.begin(), endingBytes.end(), key) != endingBytes.end()) {
+      exitKey = key;
+      break;
     } else if (key == kKeyEnter) {
       exitKey = kKeyEnter;
       exitScan = 0;
@@ -107,19 +113,18 @@ void EditLine(int x, int y, int width, std::string& text, bool& changed, bool en
   }
 
   const size_t end = field.buf.find_last_not_of(' ');
-  text = end == std::string::npos ? std::string() : field.buf.substr(0, end + 1);
+  if (end != std::string::npos) result.text = field.buf.substr(0, end + 1);
+  return result;
 }
 
-uint16_t ReadHexWord(int x, int y, bool& ok) {
+std::optional<uint16_t> ReadHexWord(int x, int y) {
   ShowCursor();
-  std::string text;
-  bool changed = false;
   SetTextBackground(0);
-  EditLine(x, y, 4, text, changed, false, editExitKey, editExitScan);
+  const EditedLine line = EditLine(x, y, 4, "", false);
   HideCursor();
   uint32_t value = 0;
   // Only Enter accepts the digits: Esc or a function key cancels the prompt.
-  ok = ParseHex(text, value) && editExitKey == kKeyEnter;
+  if (!ParseHex(line.text, value) || line.exitKey != kKeyEnter) return std::nullopt;
   return static_cast<uint16_t>(value & 0xFFFF);
 }
 

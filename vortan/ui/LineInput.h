@@ -1,19 +1,30 @@
 #pragma once
 // The one field editor every typed input goes through, and the hex address prompt.
 #include <cstdint>
+#include <optional>
+#include <span>
 #include <string>
+#include <string_view>
 
 namespace vortan {
 
-// Edits `text` in the `width` cells from (x, y) with the console's current colours; the
-// caller has shown the cursor. Reports how the input ended in exitKey/exitScan (Enter:
-// 0Dh/0; Esc: 1Bh/0; an extended key that ends it: 0/scan). With enterOnly only Enter
-// ends it. Trailing blanks are removed from the result.
-void EditLine(int x, int y, int width, std::string& text, bool& changed, bool enterOnly,
-              uint8_t& exitKey, uint8_t& exitScan);
+// What an edited line came to: its text without trailing blanks, whether a key changed it,
+// and how the input ended (Enter: 0Dh/0; Esc: 1Bh/0; an extended key that ends it: 0/scan).
+struct EditedLine {
+  std::string text;
+  bool changed = false;
+  uint8_t exitKey = 0;
+  uint8_t exitScan = 0;
+};
 
-// A 4-digit hex field at (x, y). ok is false when the text is not hex or the input was
-// ended by Esc or a function key (so Esc cancels instead of taking half-typed digits).
-uint16_t ReadHexWord(int x, int y, bool& ok);
+// Edits `start` in the `width` cells from (x, y) with the console's current colours; the
+// caller has shown the cursor. With enterOnly only Enter ends it. A byte of `endingBytes`
+// (a control key the caller acts on) ends it too, as exitKey.
+EditedLine EditLine(int x, int y, int width, std::string_view start, bool enterOnly,
+                    std::span<const uint8_t> endingBytes = {});
+
+// A 4-digit hex field at (x, y). Nothing when the text is not hex or the input was ended by
+// Esc or a function key (so Esc cancels instead of taking half-typed digits).
+std::optional<uint16_t> ReadHexWord(int x, int y);
 
 }  // namespace vortan

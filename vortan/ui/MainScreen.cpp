@@ -1,11 +1,13 @@
 #include "vortan/ui/MainScreen.h"
 
+#include "vortan/core/CodeMemory.h"
+
 #include <array>
 #include <string>
 #include <string_view>
 
 #include "vortan/ui/Screen.h"
-#include "vortan/ui/Workbench.h"
+#include "vortan/ui/ScreenLayout.h"
 
 namespace vortan {
 
@@ -85,6 +87,10 @@ void DrawMainMenu() {
   }
   PutTextAttr(70, 4, "Main-Menu", kAttrKey);
   PutText(3, ScreenLayout.promptRow, "Select Base Function");
+}
+
+void ShowUnsavedMark() {
+  PutText(kUnsavedMarkColumn, ScreenLayout.promptRow, Code().HasUnsavedChanges() ? "*" : " ");
 }
 
 }  // namespace vortan

@@ -4,7 +4,12 @@
 
 namespace vortan {
 
+constexpr int kUnsavedMarkColumn = 59;
+
 // Blanks the work area and draws the logo and the menu panel.
 void DrawMainMenu();
+// A "*" at column 59 of the prompt row while code memory has changes that no save has
+// written since the last load; a blank otherwise.
+void ShowUnsavedMark();
 
 }  // namespace vortan

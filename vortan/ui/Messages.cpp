@@ -5,7 +5,7 @@
 
 #include "vortan/ui/ConsoleServices.h"
 #include "vortan/ui/Screen.h"
-#include "vortan/ui/Workbench.h"
+#include "vortan/ui/ScreenLayout.h"
 
 namespace vortan {
 
@@ -59,6 +59,15 @@ void Beep(int holdMs) {
   Pause(30);
   Silence();
   Pause(holdMs);
+}
+
+void ShowNotice(std::string_view text) {
+  constexpr int kNoticeHoldMs = 1000;
+  const std::string blanks(kMessageWidth, ' ');
+  PutTextAttr(kMessageColumn, ScreenLayout.messageRow, blanks, kAttrPanel);
+  PutTextAttr(kMessageColumn, ScreenLayout.messageRow, text.substr(0, kMessageWidth), kAttrKey);
+  Pause(kNoticeHoldMs);
+  PutText(kMessageColumn, ScreenLayout.messageRow, blanks);
 }
 
 void ClearMessageLine() {

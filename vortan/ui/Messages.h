@@ -37,6 +37,9 @@ inline ErrorEntry ErrorMessage(Message message) { return ErrorMessage(static_cas
 void ShowError(Message message);
 // The error signal (bell, two 30 ms tones) followed by the hold time.
 void Beep(int holdMs);
+// Shows a text of the workbench's own (what an undo took back, where a search wrapped) in
+// the message row without the error signal, holds it, erases it.
+void ShowNotice(std::string_view text);
 // Blanks the prompt and message area (columns 2-57 of both rows).
 void ClearMessageLine();
 

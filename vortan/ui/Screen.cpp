@@ -2,7 +2,7 @@
 
 #include <utility>
 
-#include "vortan/ui/Workbench.h"
+#include "vortan/ui/ScreenLayout.h"
 
 namespace vortan {
 

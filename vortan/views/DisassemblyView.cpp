@@ -11,7 +11,11 @@
 #include "vortan/ui/MainScreen.h"
 #include "vortan/ui/Messages.h"
 #include "vortan/ui/Screen.h"
-#include "vortan/ui/Workbench.h"
+#include "vortan/core/CodeMemory.h"
+#include "vortan/core/Session.h"
+#include "vortan/ui/ScreenLayout.h"
+#include "vortan/ui/UndoKeys.h"
+#include "vortan/views/SearchCommand.h"
 #include "vortan/views/StartAddress.h"
 #include "vortan/views/ViewLegend.h"
 
@@ -27,6 +31,8 @@ constexpr int kEditColumn = kLineColumn + kLineMnemonicPosition - 1;
 constexpr int kEditWidth = 57;
 constexpr size_t kEditTextLength = 40;
 constexpr std::string_view kPrompt = "Scroll, select function or edit instruction ";
+// Control keys that end the edit of the cursor line for the view to act on.
+constexpr std::array<uint8_t, 3> kViewKeys{kKeyUndo, kKeyRedo, kKeySearch};
 
 constexpr std::array<LegendEntry, 16> kLegend{{
     {3, 2, "<\x18>", kAttrKey},
@@ -64,13 +70,13 @@ void Show(const CodeWindow& window, const MoveOutcome& outcome, int lineBefore) 
 // F9, and the opening of the view. Returns false when the view is to close: no address was
 // accepted and none had been before.
 bool NewStartAddress(CodeWindow& window) {
-  bool ok = false;
-  const uint16_t start = AskStartAddress(ok);
-  if (!ok) {
+  const std::optional<uint16_t> asked = AskStartAddress();
+  if (!asked) {
     ShowError(Message::InvalidAddress);
     ClearMessageLine();
     return !startAddressPending;
   }
+  const uint16_t start = *asked;
   if (!FirstPageFits(start, window.workLines)) {
     ShowError(Message::EndOfCodeMemory);
     return !startAddressPending;
@@ -107,13 +113,50 @@ void AssembleAtCursor(CodeWindow& window, const std::string& typed) {
     DrawCodeLine(window, RowOfLine(window.cursorLine), window.CursorIndex(), true);
     return;
   }
-  for (int i = 0; i < instruction.length; ++i) {
-    PutCodeByte(static_cast<uint16_t>(address + i), instruction.bytes[static_cast<size_t>(i)]);
-  }
+  Code().Store(address, std::span(instruction.bytes.data(), static_cast<size_t>(instruction.length)));
+  ShowUnsavedMark();
   BuildInstructionStarts(window.InstructionStarts, window.CursorIndex(), address);
   for (int line = window.cursorLine; line < window.workLines; ++line) {
     DrawCodeLine(window, RowOfLine(line), window.topLine + line, line == window.cursorLine);
   }
+}
+
+// After an undo or a redo the instructions from the top row on may start elsewhere: they
+// are listed again from the top row's address, the rows above the window kept.
+void RedrawAfterUndo(CodeWindow& window) {
+  BuildInstructionStarts(window.InstructionStarts, window.topLine, window.EntryAt(window.topLine));
+  DrawCodePage(window);
+}
+
+// The cursor on an address found by a search: the view starts at it as after F9. Where the
+// first page from it would run past FFFFh, the page starts up to a page of instructions
+// earlier, on an address whose instructions lead to it.
+void AnchorAt(CodeWindow& window, uint16_t address) {
+  if (FirstPageFits(address, window.workLines)) {
+    StartCodeWindow(window, address);
+    DrawCodePage(window);
+    return;
+  }
+  for (int back = 1; back <= 3 * window.workLines && back <= address; ++back) {
+    const auto start = static_cast<uint16_t>(address - back);
+    if (!FirstPageFits(start, window.workLines)) continue;
+    StartCodeWindow(window, start);
+    for (int line = 0; line < window.workLines; ++line) {
+      if (window.EntryAt(line) != address) continue;
+      window.cursorLine = line;
+      DrawCodePage(window);
+      return;
+    }
+  }
+  ShowError(Message::EndOfCodeMemory);
+}
+
+// Ctrl-F (ask) and F3 (repeat).
+void Search(CodeWindow& window, bool ask) {
+  if (const std::optional<uint16_t> found = SearchFromCursor(window.CursorAddress(), ask, true)) {
+    AnchorAt(window, *found);
+  }
+  ShowPrompt();
 }
 
 // The key that ended the edit, when it is an extended key. Returns false to leave the view.
@@ -139,6 +182,9 @@ bool ActOnKey(CodeWindow& window, uint8_t scan) {
     case kScanF10:
       CodeViewLogCommand();
       ShowPrompt();
+      break;
+    case kScanF3:
+      Search(window, false);
       break;
     default:
       ShowError(Message::InvalidInput);
@@ -183,17 +229,24 @@ void RunDisassemblyView() {
     const int row = RowOfLine(window.cursorLine);
     ShowCursor();
     MoveCursor(kEditColumn, row);
-    std::string text = EditText(window.CursorAddress());
-    bool changed = false;
     SetTextColors(0, 7);
-    EditLine(kEditColumn, row, kEditWidth, text, changed, false, editExitKey, editExitScan);
+    const EditedLine line =
+        EditLine(kEditColumn, row, kEditWidth, EditText(window.CursorAddress()), false, kViewKeys);
     SetTextColors(15, 1);
-    if (editExitKey == kKeyEsc) break;
-    if (editExitKey == kKeyEnter) {
-      if (changed) AssembleAtCursor(window, text);
+    if (line.exitKey == kKeyEsc) break;
+    if (IsUndoKey(line.exitKey)) {
+      if (UndoOrRedo(line.exitKey)) RedrawAfterUndo(window);
       continue;
     }
-    if (!ActOnKey(window, editExitScan)) break;
+    if (line.exitKey == kKeySearch) {
+      Search(window, true);
+      continue;
+    }
+    if (line.exitKey == kKeyEnter) {
+      if (line.changed) AssembleAtCursor(window, line.text);
+      continue;
+    }
+    if (!ActOnKey(window, line.exitScan)) break;
   }
   LeaveView();
 }

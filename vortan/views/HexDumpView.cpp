@@ -5,12 +5,15 @@
 
 #include "vortan/log/ListingCommands.h"
 #include "vortan/ui/ConsoleServices.h"
-#include "vortan/ui/HexText.h"
+#include "vortan/core/HexText.h"
 #include "vortan/ui/MainScreen.h"
 #include "vortan/ui/Messages.h"
 #include "vortan/ui/Screen.h"
-#include "vortan/ui/Workbench.h"
-#include "vortan/views/DataLine.h"
+#include "vortan/core/CodeMemory.h"
+#include "vortan/ui/ScreenLayout.h"
+#include "vortan/listing/DataLine.h"
+#include "vortan/ui/UndoKeys.h"
+#include "vortan/views/SearchCommand.h"
 #include "vortan/views/StartAddress.h"
 #include "vortan/views/ViewLegend.h"
 
@@ -92,13 +95,13 @@ void Show(const HexWindow& window, const MoveOutcome& outcome, int lineBefore) {
 // F9, and the opening of the view. Returns false when the view is to close: no address was
 // accepted and none had been before.
 bool NewStartAddress(HexWindow& window) {
-  bool ok = false;
-  const uint16_t start = AskStartAddress(ok);
-  if (!ok) {
+  const std::optional<uint16_t> asked = AskStartAddress();
+  if (!asked) {
     ShowError(Message::InvalidAddress);
     ClearMessageLine();
     return !startAddressPending;
   }
+  const uint16_t start = *asked;
   ClearMessageLine();
   startAddressPending = false;
   Show(window, HexJumpTo(window, start), window.CursorLine());
@@ -143,6 +146,13 @@ void EnterByte(HexView& view, uint8_t key) {
   StepAfterTypedByte(window);
 }
 
+// Ctrl-F (ask) and F3 (repeat): the byte found becomes the cursor, as after F9.
+void Search(HexWindow& window, bool ask) {
+  if (const std::optional<uint16_t> found = SearchFromCursor(window.CursorAddress(), ask, false)) {
+    Show(window, HexJumpTo(window, *found), window.CursorLine());
+  }
+}
+
 // Returns false to leave the view.
 bool ActOnExtendedKey(HexView& view, uint8_t scan) {
   HexWindow& window = view.window;
@@ -170,6 +180,9 @@ bool ActOnExtendedKey(HexView& view, uint8_t scan) {
       return NewStartAddress(window);
     case kScanF10:
       DataViewLogCommand();
+      break;
+    case kScanF3:
+      Search(window, false);
       break;
     default:
       ShowError(Message::InvalidInput);
@@ -218,8 +231,13 @@ void RunHexDumpView() {
       view.editMode = view.editMode == EditMode::kHex ? EditMode::kAscii : EditMode::kHex;
       view.window.highNibbleNext = true;
       DrawLegend(view.editMode);
+    } else if (key == kKeySearch) {
+      Search(view.window, true);
+    } else if (IsUndoKey(key)) {
+      if (UndoOrRedo(key)) DrawHexPage(view.window);
     } else if (key >= 0x20) {
       EnterByte(view, key);
+      ShowUnsavedMark();
     } else if (key == 0) {
       if (!ActOnExtendedKey(view, ReadKeyByte())) break;
     }

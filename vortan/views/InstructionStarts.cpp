@@ -1,7 +1,7 @@
 #include "vortan/views/InstructionStarts.h"
 
 #include "vortan/engine/InstructionTable.h"
-#include "vortan/ui/Workbench.h"
+#include "vortan/core/CodeMemory.h"
 
 namespace vortan {
 

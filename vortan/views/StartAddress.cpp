@@ -3,16 +3,16 @@
 #include "vortan/ui/LineInput.h"
 #include "vortan/ui/Messages.h"
 #include "vortan/ui/Screen.h"
-#include "vortan/ui/Workbench.h"
+#include "vortan/ui/ScreenLayout.h"
 
 namespace vortan {
 
 bool startAddressPending = true;
 
-uint16_t AskStartAddress(bool& ok) {
+std::optional<uint16_t> AskStartAddress() {
   ClearMessageLine();
   PutText(3, ScreenLayout.promptRow, "Start Address : ");
-  return ReadHexWord(19, ScreenLayout.promptRow, ok);
+  return ReadHexWord(19, ScreenLayout.promptRow);
 }
 
 void HideViewCursor() {

@@ -2,6 +2,7 @@
 // What the disassembly view and the hex dump view share: whether a start address is still
 // to be given, and the prompt that asks for one (their F9).
 #include <cstdint>
+#include <optional>
 
 namespace vortan {
 
@@ -10,8 +11,8 @@ namespace vortan {
 extern bool startAddressPending;
 
 // Blanks the prompt and message rows, shows "Start Address : " and reads up to four hex
-// digits. ok is false for anything that is not an address.
-uint16_t AskStartAddress(bool& ok);
+// digits. Nothing for anything that is not an address.
+std::optional<uint16_t> AskStartAddress();
 
 // The cursor is hidden when a view is left; a cursor that is hidden already stays as it
 // is, so the shape kept for the next prompt is still a visible one.

@@ -11,7 +11,7 @@
 #include <string>
 
 #include "tests/vortan/WorkbenchFixture.h"
-#include "vortan/log/Listings.h"
+#include "vortan/listing/Listings.h"
 
 namespace vortan {
 namespace {

@@ -12,9 +12,9 @@
 #include "tests/vortan/support/MemoryConsole.h"
 #include "vortan/symbols/SymbolTables.h"
 #include "vortan/ui/ConsoleServices.h"
-#include "vortan/ui/HexText.h"
+#include "vortan/core/HexText.h"
 #include "vortan/ui/Screen.h"
-#include "vortan/ui/Workbench.h"
+#include "vortan/core/Session.h"
 
 namespace vortan::storm {
 
@@ -159,11 +159,12 @@ class Storm {
 
   // Keys after which the workbench may store a byte or write a file: Enter on a load or at
   // the end of a range, an answer about an existing or the LOG file, Enter or F10 in the
-  // disassembly view, a character or F10 in the hex dump view, and any key in a place the
-  // storm does not know.
+  // disassembly view, a character or F10 in the hex dump view, Ctrl-Z and Ctrl-Y in the
+  // main menu and the views, and any key in a place the storm does not know.
   static bool MayStore(Place place, const std::string& key) {
     const bool enter = key == std::string(1, static_cast<char>(kKeyEnter));
     const bool f10 = key == std::string(1, '\0') + static_cast<char>(kScanF10);
+    if (IsUndoOrRedo(place, key)) return true;
     switch (place) {
       case Place::kLoadName: case Place::kLoadBinAddress: case Place::kSaveEnd: case Place::kLogName:
       case Place::kLogRangeEnd:

@@ -12,8 +12,9 @@
 #include "vortan/objfile/HexAppendJoin.h"
 #include "vortan/objfile/ObjectRecordReader.h"
 #include "vortan/ui/ConsoleServices.h"
-#include "vortan/ui/HexText.h"
-#include "vortan/ui/Workbench.h"
+#include "vortan/core/HexText.h"
+#include "vortan/core/CodeMemory.h"
+#include "vortan/core/Session.h"
 
 namespace vortan::storm {
 
@@ -56,9 +57,29 @@ std::string Describe(const Image& expected, const Image& actual) {
 
 }  // namespace
 
+bool IsUndoOrRedo(Place place, const std::string& key) {
+  const bool undoKey = key == "\x1A" || key == "\x19";
+  return undoKey && (place == Place::kMainMenu || place == Place::kHexDump || place == Place::kDisassembly);
+}
+
 std::optional<std::string> MemoryWatch::Check(const KeyStep& step, long& loads, long& edits) {
   for (uint32_t a = 0; a < current_.size(); ++a) current_[a] = GetCodeByte(static_cast<uint16_t>(a));
+  // An undo of a change that only set block flags changes no byte.
   if (current_ == shadow_) return std::nullopt;
+  if (step.valid && IsUndoOrRedo(step.place, step.key)) {
+    const bool undo = step.key == "\x1A";
+    std::vector<Image>& from = undo ? done_ : undone_;
+    std::vector<Image>& to = undo ? undone_ : done_;
+    if (from.empty() || from.back() != current_) {
+      return std::string(undo ? "an undo" : "a redo") + " made code memory what no change had left (before -> found):" +
+             Describe(shadow_, current_);
+    }
+    to.push_back(shadow_);
+    from.pop_back();
+    shadow_ = current_;
+    ++edits;
+    return std::nullopt;
+  }
   bool isLoad = false;
   const std::optional<Image> expected = step.valid ? Expected(step, isLoad) : std::nullopt;
   if (!expected) {
@@ -69,6 +90,8 @@ std::optional<std::string> MemoryWatch::Check(const KeyStep& step, long& loads, 
     return std::string("code memory is not what the ") + (isLoad ? "load" : "edit") +
            " should have made of it (expected -> found):" + Describe(*expected, current_);
   }
+  done_.push_back(shadow_);
+  undone_.clear();
   shadow_ = current_;
   ++(isLoad ? loads : edits);
   return std::nullopt;

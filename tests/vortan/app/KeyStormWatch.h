@@ -10,6 +10,7 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "tests/vortan/app/KeyStormModel.h"
 #include "tests/vortan/app/KeyStormPlaces.h"
@@ -25,13 +26,22 @@ struct KeyStep {
   ScreenBuffer screen;
 };
 
-// Code memory changes only through a load, the assembler or a typed byte. The shadow copy
-// follows those three, an assembled line by the storm's own model (KeyStormModel.h); any
-// other difference is a fault.
+// Ctrl-Z or Ctrl-Y where they take a change back or do it again: in the main menu and in
+// both views.
+bool IsUndoOrRedo(Place place, const std::string& key);
+
+// Code memory changes only through a load, the assembler, a typed byte, or an undo or redo
+// of one of them. The shadow copy follows those, an assembled line by the storm's own model
+// (KeyStormModel.h), an undo back to the image before the last change and a redo forward to
+// the one after it; any other difference is a fault.
 class MemoryWatch {
  public:
-  // Code memory was allocated afresh: all 00h.
-  void Reset() { shadow_.fill(0); }
+  // Code memory was allocated afresh: all 00h, nothing to undo.
+  void Reset() {
+    shadow_.fill(0);
+    done_.clear();
+    undone_.clear();
+  }
   // Compares code memory with the shadow after `step`; returns what is wrong, if anything.
   // `loads`, `edits` count the changes the step explained.
   std::optional<std::string> Check(const KeyStep& step, long& loads, long& edits);
@@ -44,6 +54,9 @@ class MemoryWatch {
 
   Image shadow_{};
   Image current_{};
+  // The images before each change still to be undone, and after each undone one.
+  std::vector<Image> done_;
+  std::vector<Image> undone_;
 };
 
 // Every file of the directory is unchanged or the complete result of a save (a LOG file may

@@ -9,7 +9,7 @@
 #include "vortan/engine/Assembler.h"
 #include "vortan/engine/AsmOperands.h"
 #include "vortan/engine/Disassembler.h"
-#include "vortan/ui/HexText.h"
+#include "vortan/core/HexText.h"
 
 namespace vortan::test {
 namespace {

@@ -8,7 +8,8 @@
 #include <string>
 #include <string_view>
 
-#include "vortan/ui/Workbench.h"
+#include "vortan/core/CodeMemory.h"
+#include "vortan/core/Session.h"
 #include "vortan/symbols/SymbolTables.h"
 
 namespace vortan::test {

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "LogFixture.h"
-#include "vortan/log/SymbolLists.h"
+#include "vortan/listing/SymbolLists.h"
 
 namespace vortan {
 namespace {

@@ -1,9 +1,10 @@
-#include "vortan/log/Listings.h"
+#include "vortan/log/LogListings.h"
+#include "vortan/listing/Listings.h"
 
 #include <gtest/gtest.h>
 
 #include "LogFixture.h"
-#include "vortan/ui/HexText.h"
+#include "vortan/core/HexText.h"
 
 namespace vortan {
 namespace {

@@ -1,4 +1,5 @@
-#include "vortan/log/SymbolLists.h"
+#include "vortan/log/LogListings.h"
+#include "vortan/listing/SymbolLists.h"
 
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+#include "vortan/core/CodeMemory.h"
 #include "vortan/maps/CodeRamMap.h"
 
 #include <gtest/gtest.h>
@@ -23,9 +24,9 @@ TEST_F(CodeRamMapTest, MarksFilledBlocksAndRestoresTheScreen) {
   PutText(3, ScreenLayout.promptRow, "Select Base Function");
   PutText(3, ScreenLayout.messageRow, "old message");
   PutText(20, 12, "under the window");
-  blockFilled[0] = true;
-  blockFilled[32] = true;
-  blockFilled[63] = true;
+  Code().MarkFilled(0 * 0x400, 1);
+  Code().MarkFilled(32 * 0x400, 1);
+  Code().MarkFilled(63 * 0x400, 1);
   console.TypeExtended(kScanF1);  // the scan code of an extended key is read too
   const ScreenBuffer before = TheScreen();
   const ScreenBuffer map = Show();

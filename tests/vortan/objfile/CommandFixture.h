@@ -36,7 +36,7 @@ class ObjectFileCommandTest : public WorkbenchFixture {
   }
   static int FilledBlockCount() {
     int count = 0;
-    for (bool filled : blockFilled) count += filled ? 1 : 0;
+    for (bool filled : Code().Blocks()) count += filled ? 1 : 0;
     return count;
   }
 

@@ -10,7 +10,7 @@
 #include "ObjectFileTestData.h"
 #include "vortan/objfile/HexAppendJoin.h"
 #include "vortan/objfile/ObjectRecordReader.h"
-#include "vortan/ui/Workbench.h"
+#include "vortan/core/CodeMemory.h"
 
 namespace vortan {
 namespace {

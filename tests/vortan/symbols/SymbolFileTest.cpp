@@ -6,7 +6,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "vortan/ui/Workbench.h"
+#include "vortan/core/Session.h"
 #include "vortan/symbols/SymbolTables.h"
 
 namespace vortan {

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "vortan/ui/Workbench.h"
+#include "vortan/core/Session.h"
 
 namespace vortan {
 namespace {

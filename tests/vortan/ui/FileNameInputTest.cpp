@@ -53,10 +53,7 @@ class FileNameInputTest : public WorkbenchFixture {
   int Row() const { return ScreenLayout.promptRow; }
   std::string Field() const { return Text(kX, Row(), kWidth); }
   std::string Edit(std::string text) {
-    bool changed = false;
-    uint8_t key = 0, scan = 0;
-    EditFileName(kX, Row(), kWidth, text, changed, key, scan, FakeTree());
-    return text;
+    return EditFileName(kX, Row(), kWidth, text, FakeTree()).text;
   }
 };
 

@@ -36,8 +36,11 @@ class LineInputTest : public WorkbenchFixture {
   };
   Result Edit(std::string text, int width, bool enterOnly = true) {
     Result result{};
-    EditLine(kX, kY, width, text, result.changed, enterOnly, result.exitKey, result.exitScan);
-    result.text = text;
+    const EditedLine line = EditLine(kX, kY, width, text, enterOnly);
+    result.text = line.text;
+    result.changed = line.changed;
+    result.exitKey = line.exitKey;
+    result.exitScan = line.exitScan;
     result.cursorOffset = CursorColumn() - kX;
     return result;
   }
@@ -128,11 +131,10 @@ TEST_F(LineInputTest, ReadHexWordAcceptsOnlyDigitsEndedByEnter) {
   };
   for (const auto& c : cases) {
     Type(c.keys);
-    bool ok = false;
-    const uint16_t value = ReadHexWord(20, 23, ok);
-    EXPECT_EQ(ok, c.ok);
-    if (c.ok) {
-      EXPECT_EQ(value, c.value);
+    const std::optional<uint16_t> value = ReadHexWord(20, 23);
+    EXPECT_EQ(value.has_value(), c.ok);
+    if (c.ok && value) {
+      EXPECT_EQ(*value, c.value);
     }
     EXPECT_FALSE(TheScreen().CursorVisible());
   }

@@ -1,5 +1,6 @@
 // F5 on the in-memory console, on 16 and on 41 work rows: rows of 16 bytes from any address,
 // the moves at both ends of code memory, and bytes typed as hex digits or characters.
+#include "vortan/core/CodeMemory.h"
 #include "vortan/views/HexDumpView.h"
 
 #include <gtest/gtest.h>
@@ -171,7 +172,7 @@ TEST_P(HexDumpViewTest, TypedBytes) {
     EXPECT_EQ(LastKeyText(61, row, 3), c.characters);
     EXPECT_EQ(messages, c.messages);
   }
-  EXPECT_EQ(blockFilled, decltype(blockFilled){}) << "typing sets no block flag";
+  EXPECT_EQ(Code().Blocks(), BlockFlags{}) << "typing sets no block flag";
 }
 
 // A digit typed, a move, a digit typed: the second digit starts the byte the cursor moved

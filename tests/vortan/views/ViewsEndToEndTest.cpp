@@ -82,7 +82,10 @@ TEST_F(ViewsEndToEnd, DisassembleScrollAndAssemble) {
   EXPECT_TRUE(WaitForRow(0, "0003 : 74 12       MOV      A,#12H"));
   tmux->SendKeys({"Escape"});
   ASSERT_TRUE(tmux->WaitForText("Select Base Function"));
+  // The assembled instruction is not saved: Esc asks first.
   tmux->SendKeys({"Escape"});
+  ASSERT_TRUE(tmux->WaitForText("Exit anyway"));
+  tmux->SendText("y");
   EXPECT_EQ(tmux->WaitForExit(), 0);
 }
 

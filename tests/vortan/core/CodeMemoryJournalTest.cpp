@@ -1,0 +1,210 @@
+// Undo and redo over code memory: each kind of change, several in a row, past a load, and
+// the redo that a new change makes unreachable; and when code memory counts as unsaved.
+#include "vortan/core/CodeMemory.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace vortan {
+namespace {
+
+// What code memory holds where the cases look: bytes at a few addresses and the flags.
+struct Picture {
+  std::vector<uint8_t> bytes;
+  BlockFlags blocks;
+  bool operator==(const Picture&) const = default;
+};
+
+const std::vector<uint16_t> kWatched = {0x0000, 0x0100, 0x0101, 0x0102, 0x2000, 0x7FFF, 0x8000, 0xFFFF};
+
+Picture Take() {
+  Picture picture{{}, Code().Blocks()};
+  for (uint16_t address : kWatched) picture.bytes.push_back(GetCodeByte(address));
+  return picture;
+}
+
+void Store(uint16_t address, std::vector<uint8_t> bytes) { Code().Store(address, bytes); }
+
+// A load as the load command makes it: the clear before it, then the records.
+void Load(const std::string& name, uint16_t address, std::vector<uint8_t> bytes, bool clearFirst = true) {
+  Code().BeginLoad(name);
+  if (clearFirst) Code().Clear();
+  Code().Store(address, bytes);
+  Code().MarkFilled(address, static_cast<uint32_t>(bytes.size()));
+  Code().EndLoad();
+}
+
+struct JournalCase {
+  const char* name;
+  std::function<void()> before;   // what code memory holds first (not undone in the case)
+  std::function<void()> changes;  // the changes the case undoes
+  int undos;
+  int redos;
+  std::function<void()> expected;  // the changes that stay after the undos and redos
+  const char* lastMessage;         // of the last undo or redo
+};
+
+TEST(CodeMemoryJournal, UndoAndRedoTable) {
+  const auto nothing = [] {};
+  const JournalCase cases[] = {
+      {"an assembled instruction", nothing, [] { Store(0x0100, {0x02, 0x20, 0x00}); }, 1, 0, nothing,
+       "3 bytes at 0100h"},
+      {"a typed hex digit", [] { Store(0x2000, {0x12}); }, [] { Store(0x2000, {0x1F}); }, 1, 0,
+       nothing, "1 byte at 2000h"},
+      {"a typed character over the end of the image",
+       nothing, [] { Store(0xFFFF, {'A', 'B'}); }, 1, 0, nothing, "2 bytes at FFFFh"},
+      {"a load: bytes and flags come back", [] { Store(0x0100, {0x11}); },
+       [] { Load("prog.hex", 0x2000, {0xAA, 0xBB}); }, 1, 0, nothing, "load of prog.hex"},
+      {"the clear before a load comes back with it",
+       [] { Load("old.hex", 0x7FFF, {0x55, 0x66}); }, [] { Load("new.hex", 0x0000, {0x01}); }, 1, 0,
+       nothing, "load of new.hex"},
+      {"a load without the clear", [] { Store(0x0101, {0x77}); },
+       [] { Load("add.bin", 0x0100, {0x99}, false); }, 1, 0, nothing, "load of add.bin"},
+      {"a clear on its own", [] { Load("a.hex", 0x8000, {0x42}); }, [] { Code().Clear(); }, 1, 0, nothing,
+       "clear of code memory"},
+      {"several in a row, all undone",
+       nothing,
+       [] {
+         Store(0x0100, {0x74});
+         Store(0x0101, {0x12});
+         Store(0x0100, {0xE4, 0x00});
+       },
+       3, 0, nothing, "1 byte at 0100h"},
+      {"several in a row, two undone", nothing,
+       [] {
+         Store(0x0100, {0x74});
+         Store(0x0101, {0x12});
+         Store(0x0102, {0x22});
+       },
+       2, 0, [] { Store(0x0100, {0x74}); }, "1 byte at 0101h"},
+      {"undo past a load", [] { Store(0x0000, {0x02}); },
+       [] {
+         Store(0x0100, {0x01});
+         Load("prog.hex", 0x2000, {0xAA});
+         Store(0x2000, {0xAB});
+       },
+       3, 0, nothing, "1 byte at 0100h"},
+      {"undo and redo of a load", nothing, [] { Load("prog.hex", 0x2000, {0xAA, 0xBB}); }, 1, 1,
+       [] { Load("prog.hex", 0x2000, {0xAA, 0xBB}); }, "load of prog.hex"},
+      {"redo of two of three", nothing,
+       [] {
+         Store(0x0100, {0x01});
+         Store(0x0101, {0x02});
+         Store(0x0102, {0x03});
+       },
+       3, 2,
+       [] {
+         Store(0x0100, {0x01});
+         Store(0x0101, {0x02});
+       },
+       "1 byte at 0101h"},
+  };
+  for (const JournalCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_TRUE(AllocateCodeMemory());
+    c.before();
+    c.changes();
+    std::optional<JournalStep> last;
+    for (int i = 0; i < c.undos; ++i) {
+      last = Code().Undo();
+      ASSERT_TRUE(last.has_value()) << "undo " << i;
+    }
+    for (int i = 0; i < c.redos; ++i) {
+      last = Code().Redo();
+      ASSERT_TRUE(last.has_value()) << "redo " << i;
+    }
+    ASSERT_TRUE(last.has_value());
+    EXPECT_EQ(last->what, c.lastMessage);
+    // Code memory is as `before` and the changes that stay made it, flags included.
+    const Picture got = Take();
+    ASSERT_TRUE(AllocateCodeMemory());
+    c.before();
+    c.expected();
+    EXPECT_EQ(got, Take());
+  }
+}
+
+TEST(CodeMemoryJournal, ANewChangeMakesTheUndoneStepsUnreachable) {
+  ASSERT_TRUE(AllocateCodeMemory());
+  Store(0x0100, {0x01});
+  Store(0x0101, {0x02});
+  ASSERT_TRUE(Code().Undo());
+  Store(0x0102, {0x03});
+  EXPECT_FALSE(Code().Redo()) << "the undone store at 0101h is gone";
+  EXPECT_EQ(GetCodeByte(0x0101), 0x00);
+  ASSERT_TRUE(Code().Undo());
+  ASSERT_TRUE(Code().Undo());
+  EXPECT_FALSE(Code().Undo()) << "nothing is left before the first change";
+  EXPECT_EQ(GetCodeByte(0x0100), 0x00);
+  EXPECT_EQ(GetCodeByte(0x0102), 0x00);
+}
+
+TEST(CodeMemoryJournal, AnUndoReportsTheRangeItRedraws) {
+  ASSERT_TRUE(AllocateCodeMemory());
+  Store(0x0100, {0x02, 0x20, 0x00});
+  const std::optional<JournalStep> step = Code().Undo();
+  ASSERT_TRUE(step);
+  EXPECT_EQ(step->first, 0x0100);
+  EXPECT_EQ(step->count, 3u);
+  Load("prog.hex", 0x0000, {0x01});
+  const std::optional<JournalStep> load = Code().Undo();
+  ASSERT_TRUE(load);
+  EXPECT_EQ(load->count, kCodeSize);
+}
+
+TEST(CodeMemoryJournal, AChangeThatChangesNothingLeavesNoStep) {
+  ASSERT_TRUE(AllocateCodeMemory());
+  Code().BeginLoad("empty.hex");
+  Code().EndLoad();
+  EXPECT_FALSE(Code().Undo()) << "a load of nothing";
+  Store(0x0100, {0x00, 0x00});
+  EXPECT_FALSE(Code().Undo()) << "bytes stored over themselves";
+  EXPECT_FALSE(Code().HasUnsavedChanges());
+}
+
+TEST(CodeMemoryJournal, UnsavedChangesTable) {
+  const struct {
+    const char* name;
+    std::function<void()> steps;
+    bool unsaved;
+  } cases[] = {
+      {"nothing since start-up", [] {}, false},
+      {"a load", [] { Load("a.hex", 0, {1}); Code().MarkSaved(); }, false},
+      {"a typed byte", [] { Store(0x0100, {1}); }, true},
+      {"a typed byte after a load", [] { Load("a.hex", 0, {1}); Code().MarkSaved(); Store(0x0100, {1}); }, true},
+      {"a typed byte, then a save", [] { Store(0x0100, {1}); Code().MarkSaved(); }, false},
+      {"a typed byte undone", [] { Store(0x0100, {1}); Code().Undo(); }, false},
+      {"a typed byte undone and done again", [] { Store(0x0100, {1}); Code().Undo(); Code().Redo(); }, true},
+      {"a load undone", [] { Load("a.hex", 0, {1}); Code().MarkSaved(); Code().Undo(); }, true},
+      {"a save, then an undo behind it",
+       [] { Store(0x0100, {1}); Code().MarkSaved(); Code().Undo(); }, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_TRUE(AllocateCodeMemory());
+    c.steps();
+    EXPECT_EQ(Code().HasUnsavedChanges(), c.unsaved);
+  }
+}
+
+TEST(CodeMemoryJournal, TheJournalKeepsToItsBoundAndForgetsTheOldestLoads) {
+  ASSERT_TRUE(AllocateCodeMemory());
+  const int loads = static_cast<int>(CodeMemory::kJournalByteBound / kCodeSize) + 50;
+  for (int i = 0; i < loads; ++i) {
+    Load("n.hex", static_cast<uint16_t>(i * 61), {static_cast<uint8_t>(i | 1)});
+  }
+  EXPECT_LE(Code().JournalBytes(), CodeMemory::kJournalByteBound);
+  int undone = 0;
+  while (Code().Undo()) ++undone;
+  EXPECT_GT(undone, loads - 100);
+  EXPECT_LT(undone, loads);
+  // The oldest loads are forgotten: the image is that of a load in between, not empty.
+  EXPECT_NE(Code().Blocks(), BlockFlags{});
+}
+
+}  // namespace
+}  // namespace vortan

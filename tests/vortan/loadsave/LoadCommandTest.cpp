@@ -1,0 +1,214 @@
+// F1 on the in-memory console: the dialogue, what lands in code memory, the messages.
+#include "vortan/core/CodeMemory.h"
+#include "vortan/loadsave/LoadCommand.h"
+
+#include <gtest/gtest.h>
+
+#include "tests/vortan/objfile/CommandFixture.h"
+#include "vortan/objfile/CodeMemoryLoad.h"
+#include "vortan/ui/Screen.h"
+
+namespace vortan {
+namespace {
+
+using namespace vortan::testing;
+
+class LoadCommandTest : public ObjectFileCommandTest {
+ protected:
+  // Format key, file name, and for BIN the start address.
+  void Load(const std::string& keys, const std::string& name, const std::string& binStart = "") {
+    console.TypeText(keys);
+    console.TypeText(name + "\r");
+    if (!binStart.empty()) console.TypeText(binStart + "\r");
+    LoadCommand();
+  }
+};
+
+TEST_F(LoadCommandTest, MessageSequences) {
+  const std::string hexBadThird = HexLine(0, 0, {1}) + HexLine(0, 1, {2}) + HexLine(0, 2, {3}, 1) + HexLine(1, 0, {});
+  const struct {
+    const char* name;
+    std::string keys;
+    Bytes file;
+    std::string binStart;
+    std::vector<std::string> expected;
+  } cases[] = {
+      {"HEX made by srec_cat", "H", ReadFixture("ramp256-crlf.hex"), "", {"Total bytes loaded : 0100H"}},
+      {"lower-case format key", "h", ReadFixture("blink.hex"), "", {"Total bytes loaded : 000EH"}},
+      {"empty HEX", "H", {}, "", {"Invalid File Format", "No absolute code/data has been loaded !"}},
+      {"empty BIN", "B", {}, "0000", {"No absolute code/data has been loaded !"}},
+      {"HEX with a bad checksum in its third record", "H", TextBytes(hexBadThird), "",
+       {"Checksum error", "Total bytes loaded : 0002H"}},
+      {"BIN start address not hex", "B", Ramp(16), "XYZ", {"Invalid address", "No absolute code/data has been loaded !"}},
+      {"OMF-51 made by srec_cat", "O", ReadFixture("module.omf"), "", {"Total bytes loaded : 0200H"}},
+      {"OMF-51 without module end record", "o", ReadFixture("module-noend.omf"), "",
+       {"Invalid File Format", "Total bytes loaded : 0100H"}},
+      // A total of 65536 bytes or more is shown with all its digits.
+      {"BIN of 70000 bytes", "B", Ramp(70000), "0000", {"Total bytes loaded : 11170H"}},
+      {"BIN of exactly 64 KB", "b", Ramp(65536), "0", {"Total bytes loaded : 10000H"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    messages.clear();
+    Load(c.keys, PutFile("input", c.file), c.binStart);
+    EXPECT_EQ(messages, c.expected);
+    EXPECT_EQ(console.KeysLeft(), 0u);
+  }
+}
+
+TEST_F(LoadCommandTest, NamesThatCannotBeLoaded) {
+  ASSERT_EQ(::mkfifo(dir.File("fifo").c_str(), 0600), 0);
+  PutFile(",", ReadFixture("blink.hex"));
+  // "," is an ordinary name here and must not stand in for the empty one.
+  for (const std::string& name : {std::string(""), dir.Path(), dir.File("fifo"), std::string("/dev/zero"),
+                                  dir.File("missing.hex")}) {
+    SCOPED_TRACE(name);
+    messages.clear();
+    Load("H", name);
+    EXPECT_EQ(messages, std::vector<std::string>{"File access error"});
+  }
+}
+
+TEST_F(LoadCommandTest, WrongFormatKeyRestoresTheScreen) {
+  PutText(30, 10, "under the box");
+  const ScreenBuffer before = TheScreen();
+  for (bool extended : {false, true}) {
+    messages.clear();
+    if (extended) {
+      console.TypeFunctionKey(1);
+    } else {
+      console.TypeText("X");
+    }
+    LoadCommand();
+    EXPECT_EQ(messages, std::vector<std::string>{"Invalid Input"});
+    EXPECT_EQ(console.KeysLeft(), 0u) << "the scan code of an extended key is read too";
+    EXPECT_EQ(Text(30, 10, 13), "under the box");
+    EXPECT_TRUE(TheScreen().cells == before.cells);
+  }
+}
+
+TEST_F(LoadCommandTest, DialogueOnTheScreen) {
+  std::vector<std::string> seen;
+  console.onKeyRead = [&] {
+    seen.push_back(std::string(1, static_cast<char>(GetCell(25, 9).ch)) + Text(30, 10, 21) + "|" +
+                   Text(30, 12, 21) + "|" + Text(30, 14, 21) + "|" + Text(3, ScreenLayout.promptRow, 15));
+  };
+  Load("O", PutFile("m.omf", ReadFixture("module.omf")));
+  ASSERT_FALSE(seen.empty());
+  EXPECT_EQ(seen.front(), "\xC9" "File Format Selection|<H>   HEX-File Format|<B>   BIN-File Format|Select Type :  ");
+  EXPECT_EQ(seen.back().substr(seen.back().rfind('|') + 1), "OBJ-Filename : ");
+  EXPECT_EQ(fileNameText, dir.File("m.omf"));
+}
+
+TEST_F(LoadCommandTest, BytesBeforeAnErrorStayWithTheirFlags) {
+  PutCodeByte(0x8000, 0x55);
+  Load("H", PutFile("bad.hex", TextBytes(HexLine(0, 0x0400, {1, 2}) + HexLine(0, 0x0800, {3}) +
+                                         HexLine(0, 0x0C00, {4}, 1) + HexLine(1, 0, {}))));
+  EXPECT_EQ(Memory(0x0400, 0x0401), (Bytes{1, 2}));
+  EXPECT_EQ(GetCodeByte(0x0800), 3);
+  EXPECT_EQ(GetCodeByte(0x0C00), 0) << "the record with the bad checksum is not stored";
+  EXPECT_EQ(GetCodeByte(0x8000), 0) << "cleared before the load";
+  EXPECT_TRUE(Code().Blocks()[1] && Code().Blocks()[2]);
+  EXPECT_EQ(FilledBlockCount(), 2);
+}
+
+TEST_F(LoadCommandTest, BinPlacementWrapsAtTheTopOfMemory) {
+  Load("B", PutFile("a.bin", Ramp(0x100)), "FF80");
+  EXPECT_EQ(Memory(0xFF80, 0xFFFF), Ramp(0x80));
+  EXPECT_EQ(Memory(0x0000, 0x007F), Ramp(0x80, 0x80));
+  EXPECT_TRUE(Code().Blocks()[63] && Code().Blocks()[0]);
+  EXPECT_EQ(FilledBlockCount(), 2);
+
+  Load("B", PutFile("b.bin", Ramp(70000, 9)), "0000");
+  EXPECT_EQ(Memory(0x0000, 0x0000), Bytes{static_cast<uint8_t>(9 + 65536)});
+  EXPECT_EQ(GetCodeByte(0x1000), static_cast<uint8_t>(9 + 65536 + 0x1000)) << "offset 65536 on overwrote 0000 on";
+  EXPECT_EQ(GetCodeByte(0x2000), static_cast<uint8_t>(9 + 0x2000));
+  EXPECT_EQ(FilledBlockCount(), 64);
+}
+
+TEST_F(LoadCommandTest, SegmentRecordsFoldOntoLow16Bits) {
+  Load("H", PutFile("s.hex", ReadFixture("segment.hex")));
+  EXPECT_EQ(Memory(0x2340, 0x243F), ReadFixture("pattern256.bin"));
+  EXPECT_TRUE(Code().Blocks()[8] && Code().Blocks()[9]);
+  EXPECT_EQ(FilledBlockCount(), 2);
+}
+
+TEST_F(LoadCommandTest, ClearBeforeLoadOption) {
+  for (bool clear : {false, true}) {
+    SCOPED_TRACE(clear);
+    ASSERT_TRUE(AllocateCodeMemory());
+    Code().ResetBlocks();
+    optionClearBeforeLoad = clear;
+    Load("H", PutFile("one.hex", TextBytes(HexLine(0, 0x0000, {0x11}) + HexLine(1, 0, {}))));
+    Load("H", PutFile("two.hex", TextBytes(HexLine(0, 0x9000, {0x22}) + HexLine(1, 0, {}))));
+    EXPECT_EQ(GetCodeByte(0x0000), clear ? 0x00 : 0x11);
+    EXPECT_EQ(Code().Blocks()[0], !clear);
+    EXPECT_EQ(GetCodeByte(0x9000), 0x22);
+  }
+}
+
+// A file that is not of the chosen format at all costs nothing: memory is cleared only once
+// the first record has been read.
+TEST_F(LoadCommandTest, FirstRecordThatFailsLeavesMemoryAlone) {
+  const struct {
+    const char* name;
+    std::string keys;
+    Bytes file;
+    std::vector<std::string> expected;
+  } cases[] = {
+      {"C source as HEX", "H", TextBytes("#include <reg51.h>\r\nvoid main(void) {}\r\n"),
+       {"Invalid File Format", "No absolute code/data has been loaded !"}},
+      {"empty HEX", "H", {}, {"Invalid File Format", "No absolute code/data has been loaded !"}},
+      {"bad checksum in the first record", "H", TextBytes(HexLine(0, 0, {1}, 1) + HexLine(1, 0, {})),
+       {"Checksum error", "No absolute code/data has been loaded !"}},
+      {"HEX as OMF-51", "O", ReadFixture("blink.hex"), {"Invalid File Format", "No absolute code/data has been loaded !"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_TRUE(optionClearBeforeLoad);
+    PutCodeByte(0x1234, 0x99);
+    Code().ResetBlocks();
+    Code().MarkFilled(4 * 0x400, 1);
+    messages.clear();
+    Load(c.keys, PutFile("input", c.file));
+    EXPECT_EQ(messages, c.expected);
+    EXPECT_EQ(GetCodeByte(0x1234), 0x99);
+    EXPECT_EQ(FilledBlockCount(), 1);
+    EXPECT_TRUE(Code().Blocks()[4]);
+  }
+}
+
+TEST_F(LoadCommandTest, InvalidBinAddressLeavesMemoryAlone) {
+  PutCodeByte(0x1234, 0x99);
+  Code().MarkFilled(4 * 0x400, 1);
+  Load("B", PutFile("a.bin", Ramp(16)), "G");
+  EXPECT_EQ(GetCodeByte(0x1234), 0x99);
+  EXPECT_TRUE(Code().Blocks()[4]);
+}
+
+// A read error of the file system part-way: what was stored before stays with its flags,
+// and the load ends with the access error instead of ending the program.
+TEST_F(LoadCommandTest, ReadErrorKeepsWhatWasStored) {
+  Bytes file = ReadFixture("ramp256-crlf.hex");
+  FailingSource source(file, 100);
+  ObjectRecordReader reader;
+  reader.fileFormat = 'H';
+  reader.fileSize = static_cast<uint32_t>(file.size());
+  reader.ResetReader(source);
+  LoadOutcome outcome = StoreRecords(reader, 0);
+  EXPECT_EQ(outcome.status, StatusReadError);
+  EXPECT_EQ(outcome.byteTotal, 32u);
+  Bytes pattern = ReadFixture("pattern256.bin");
+  EXPECT_EQ(Memory(0, 31), Bytes(pattern.begin(), pattern.begin() + 32));
+  EXPECT_TRUE(Code().Blocks()[0]);
+}
+
+TEST(ByteTotalText, FourDigitsOrAsManyAsNeeded) {
+  EXPECT_EQ(ByteTotalText(0x100), "0100");
+  EXPECT_EQ(ByteTotalText(0xFFFF), "FFFF");
+  EXPECT_EQ(ByteTotalText(0x10000), "10000");
+  EXPECT_EQ(ByteTotalText(70000), "11170");
+}
+
+}  // namespace
+}  // namespace vortan

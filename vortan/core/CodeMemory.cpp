@@ -1,0 +1,156 @@
+#include "vortan/core/CodeMemory.h"
+
+#include <algorithm>
+#include <cstring>
+#include <new>
+#include <utility>
+
+#include "vortan/core/HexText.h"
+
+namespace vortan {
+
+namespace detail {
+CodeMemory codeMemory;
+}  // namespace detail
+
+bool CodeMemory::Allocate() {
+  // Code memory lives until the program ends; a second call (tests) reuses it, cleared.
+  for (uint8_t*& half : halves_) {
+    if (half == nullptr) half = new (std::nothrow) uint8_t[kCodeHalfSize];
+    if (half == nullptr) return false;
+    std::memset(half, 0, kCodeHalfSize);
+  }
+  blocks_.fill(false);
+  undo_.clear();
+  redo_.clear();
+  journalBytes_ = 0;
+  openLoad_.reset();
+  baseState_ = savedState_ = nextId_++;
+  return true;
+}
+
+void CodeMemory::Write(uint16_t address, std::span<const uint8_t> bytes) {
+  // In pieces that end at the end of a half at the latest.
+  while (!bytes.empty()) {
+    const uint32_t offset = address & (kCodeHalfSize - 1);
+    const size_t count = std::min<size_t>(bytes.size(), kCodeHalfSize - offset);
+    std::memcpy(halves_[address >> 15] + offset, bytes.data(), count);
+    address = static_cast<uint16_t>(address + count);
+    bytes = bytes.subspan(count);
+  }
+}
+
+void CodeMemory::Store(uint16_t address, std::span<const uint8_t> bytes) {
+  if (bytes.empty()) return;
+  if (bytes.size() > kCodeSize) bytes = bytes.last(kCodeSize);
+  if (!openLoad_) {
+    Step step{nextId_++, {}, address, std::vector<uint8_t>(bytes.size()), std::nullopt};
+    bool changes = false;
+    for (size_t i = 0; i < bytes.size(); ++i) {
+      step.bytes[i] = Byte(static_cast<uint16_t>(address + i));
+      changes = changes || step.bytes[i] != bytes[i];
+    }
+    // A store of the bytes that are there already (a digit typed over itself) is no change:
+    // nothing to undo, nothing unsaved.
+    if (!changes) return;
+    Record(std::move(step));
+  }
+  Write(address, bytes);
+}
+
+void CodeMemory::MarkFilled(uint16_t first, uint32_t count) {
+  uint32_t start = first;
+  while (count > 0) {
+    const uint32_t run = std::min(count, 0x10000 - start);
+    const uint32_t last = start + run - 1;
+    for (uint32_t block = start >> 10; block <= last >> 10; ++block) blocks_[block] = true;
+    count -= run;
+    start = 0;
+  }
+}
+
+void CodeMemory::Clear() {
+  // Outside a load the clear is a step of its own, kept as the whole image before it.
+  if (!openLoad_) {
+    Step step{nextId_++, {}, 0, std::vector<uint8_t>(kCodeSize), blocks_};
+    for (int h = 0; h < 2; ++h) std::memcpy(step.bytes.data() + h * kCodeHalfSize, halves_[h], kCodeHalfSize);
+    Record(std::move(step));
+  }
+  for (uint8_t* half : halves_) std::memset(half, 0, kCodeHalfSize);
+  blocks_.fill(false);
+}
+
+void CodeMemory::BeginLoad(std::string name) {
+  Step step{nextId_++, std::move(name), 0, std::vector<uint8_t>(kCodeSize), blocks_};
+  for (int h = 0; h < 2; ++h) std::memcpy(step.bytes.data() + h * kCodeHalfSize, halves_[h], kCodeHalfSize);
+  openLoad_ = std::move(step);
+}
+
+bool CodeMemory::EndLoad() {
+  if (!openLoad_) return false;
+  Step step = std::move(*openLoad_);
+  openLoad_.reset();
+  const bool same = step.blocks == blocks_ &&
+                    std::memcmp(step.bytes.data(), halves_[0], kCodeHalfSize) == 0 &&
+                    std::memcmp(step.bytes.data() + kCodeHalfSize, halves_[1], kCodeHalfSize) == 0;
+  if (same) return false;
+  Record(std::move(step));
+  return true;
+}
+
+void CodeMemory::Record(Step step) {
+  // A new change makes the steps taken back unreachable.
+  for (const Step& gone : redo_) journalBytes_ -= Cost(gone);
+  redo_.clear();
+  journalBytes_ += Cost(step);
+  undo_.push_back(std::move(step));
+  while (journalBytes_ > kJournalByteBound && undo_.size() > 1) {
+    journalBytes_ -= Cost(undo_.front());
+    baseState_ = undo_.front().id;
+    undo_.pop_front();
+  }
+}
+
+void CodeMemory::Swap(Step& step) {
+  if (step.bytes.size() == kCodeSize && step.first == 0) {
+    for (int h = 0; h < 2; ++h) {
+      std::swap_ranges(halves_[h], halves_[h] + kCodeHalfSize, step.bytes.begin() + h * kCodeHalfSize);
+    }
+  } else {
+    for (size_t i = 0; i < step.bytes.size(); ++i) {
+      const auto address = static_cast<uint16_t>(step.first + i);
+      std::swap(halves_[address >> 15][address & 0x7FFF], step.bytes[i]);
+    }
+  }
+  if (step.blocks) std::swap(*step.blocks, blocks_);
+}
+
+JournalStep CodeMemory::Describe(const Step& step) {
+  const auto count = static_cast<uint32_t>(step.bytes.size());
+  if (!step.load.empty()) return {"load of " + step.load, 0, count};
+  if (step.blocks) return {"clear of code memory", 0, count};
+  return {std::to_string(count) + (count == 1 ? " byte at " : " bytes at ") + HexWord(step.first) + "h", step.first,
+          count};
+}
+
+std::optional<JournalStep> CodeMemory::Undo() {
+  if (undo_.empty()) return std::nullopt;
+  Step step = std::move(undo_.back());
+  undo_.pop_back();
+  Swap(step);
+  JournalStep done = Describe(step);
+  redo_.push_back(std::move(step));
+  return done;
+}
+
+std::optional<JournalStep> CodeMemory::Redo() {
+  if (redo_.empty()) return std::nullopt;
+  Step step = std::move(redo_.back());
+  redo_.pop_back();
+  Swap(step);
+  JournalStep done = Describe(step);
+  undo_.push_back(std::move(step));
+  return done;
+}
+
+}  // namespace vortan

@@ -1,0 +1,130 @@
+#pragma once
+// The one 64 KB image of 8051 code memory with its 1 KB block flags, and the journal of
+// every change made to it. Everything that changes code memory goes through Store (an
+// assembled instruction, a typed digit), Clear, and a load group (a load with the clear
+// before it), so that each change can be undone and redone and the workbench knows whether
+// there is anything unsaved.
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <deque>
+#include <optional>
+#include <span>
+#include <string>
+#include <vector>
+
+namespace vortan {
+
+// Code memory is two separately allocated halves of 32 KB: 0000h-7FFFh and 8000h-FFFFh.
+constexpr uint32_t kCodeHalfSize = 0x8000;
+constexpr uint32_t kCodeSize = 2 * kCodeHalfSize;
+constexpr int kBlockCount = 64;  // one flag per 1 KB block
+using BlockFlags = std::array<bool, kBlockCount>;
+
+// The flag index of an address: its bits 15-10.
+inline int BlockOfAddress(uint16_t address) { return address >> 10; }
+
+// What an undo or a redo changed: the text of its message and the addresses to redraw.
+struct JournalStep {
+  std::string what;     // "load of prog.hex", "3 bytes at 0100h"
+  uint16_t first = 0;   // the first address changed
+  uint32_t count = 0;   // how many from there on (65536 for the whole image)
+};
+
+class CodeMemory {
+ public:
+  // The journal forgets its oldest changes beyond this many bytes of kept contents; a load
+  // keeps 64 KB and the flags, so some 1000 loads or millions of typed bytes fit.
+  static constexpr size_t kJournalByteBound = 64u << 20;
+
+  // Allocates both halves, filled with 00h, and starts an empty journal. False when the
+  // memory is not there. A second call (tests) reuses the halves, cleared.
+  bool Allocate();
+
+  uint8_t Byte(uint16_t address) const { return halves_[address >> 15][address & 0x7FFF]; }
+  // The three bytes from `address` on, those past FFFFh from 0000h on: what the disassembler
+  // reads for every line, taken straight from the half when all three lie in it.
+  std::array<uint8_t, 3> ThreeBytes(uint16_t address) const {
+    const uint16_t offset = address & 0x7FFF;
+    if (offset <= kCodeHalfSize - 3) {
+      const uint8_t* at = halves_[address >> 15] + offset;
+      return {at[0], at[1], at[2]};
+    }
+    return {Byte(address), Byte(static_cast<uint16_t>(address + 1)), Byte(static_cast<uint16_t>(address + 2))};
+  }
+  const BlockFlags& Blocks() const { return blocks_; }
+
+  // Stores `bytes` from `address` on; those past FFFFh go to 0000h on. One step of the
+  // journal ("N bytes at XXXXh") unless a load group is open or no byte changes.
+  void Store(uint16_t address, std::span<const uint8_t> bytes);
+  // Marks the blocks of `count` bytes from `first` on (folded at FFFFh) as filled.
+  void MarkFilled(uint16_t first, uint32_t count);
+  // Every byte to 00h and every block flag off.
+  void Clear();
+  // Every block flag off, the bytes untouched: the start-up state of the flags.
+  void ResetBlocks() { blocks_.fill(false); }
+
+  // A load: everything changed between BeginLoad and EndLoad (the clear before it, the
+  // bytes, the flags) is one step of the journal, named "load of <name>". A load that
+  // changed nothing leaves no step.
+  void BeginLoad(std::string name);
+  // True when the load changed code memory (and so became a step).
+  bool EndLoad();
+
+  // Takes back the last step, or does the last step taken back again. Nothing (and no
+  // value) when there is none.
+  std::optional<JournalStep> Undo();
+  std::optional<JournalStep> Redo();
+
+  // The present contents count as saved: after a load or a successful save.
+  void MarkSaved() { savedState_ = State(); }
+  // True when code memory differs from what was last loaded or saved by a step of the
+  // journal (an undo back to the saved contents counts as no change).
+  bool HasUnsavedChanges() const { return State() != savedState_; }
+
+  size_t JournalBytes() const { return journalBytes_; }
+
+ private:
+  // One step: the contents of the changed range before (in the undo list) or after (in the
+  // redo list) it. Undo and redo both swap the kept contents with code memory's.
+  struct Step {
+    uint64_t id = 0;
+    std::string load;  // the file name of a load, empty for a store
+    uint16_t first = 0;
+    std::vector<uint8_t> bytes;
+    std::optional<BlockFlags> blocks;
+  };
+
+  void Record(Step step);
+  void Swap(Step& step);
+  static JournalStep Describe(const Step& step);
+  static size_t Cost(const Step& step) { return step.bytes.size() + sizeof(Step) + step.load.size(); }
+  uint64_t State() const { return undo_.empty() ? baseState_ : undo_.back().id; }
+  void Write(uint16_t address, std::span<const uint8_t> bytes);
+
+  std::array<uint8_t*, 2> halves_{};
+  BlockFlags blocks_{};
+  std::deque<Step> undo_;
+  std::vector<Step> redo_;
+  size_t journalBytes_ = 0;
+  uint64_t nextId_ = 1;
+  uint64_t baseState_ = 0;   // the state with nothing left to undo
+  uint64_t savedState_ = 0;
+  std::optional<Step> openLoad_;
+};
+
+namespace detail {
+// The workbench's code memory; the accessors below are inline because every listing line
+// and every loaded byte goes through them.
+extern CodeMemory codeMemory;
+}  // namespace detail
+
+inline CodeMemory& Code() { return detail::codeMemory; }
+inline uint8_t GetCodeByte(uint16_t address) { return detail::codeMemory.Byte(address); }
+inline std::array<uint8_t, 3> GetThreeCodeBytes(uint16_t address) { return detail::codeMemory.ThreeBytes(address); }
+// One byte stored through the journal.
+inline void PutCodeByte(uint16_t address, uint8_t value) { detail::codeMemory.Store(address, std::span(&value, 1)); }
+inline void PutCodeBytes(uint16_t address, std::span<const uint8_t> bytes) { detail::codeMemory.Store(address, bytes); }
+inline bool AllocateCodeMemory() { return detail::codeMemory.Allocate(); }
+
+}  // namespace vortan

@@ -1,0 +1,47 @@
+#include "vortan/listing/DataLine.h"
+
+#include "vortan/core/HexText.h"
+#include "vortan/core/CodeMemory.h"
+
+namespace vortan {
+
+namespace {
+
+constexpr int kBytesPerLine = 16;
+
+uint8_t ByteAt(uint16_t address, int index) {
+  return GetCodeByte(static_cast<uint16_t>(address + index));
+}
+
+std::string HexForm(uint16_t address, int count) {
+  std::string line = HexWord(address) + " : ";
+  for (int i = 0; i < count; ++i) line += HexByte(ByteAt(address, i)) + " ";
+  // Short rows keep the character column where a full row has it.
+  line.append(static_cast<size_t>(3 * (kBytesPerLine - count)), ' ');
+  line += "  ";
+  for (int i = 0; i < count; ++i) {
+    const uint8_t byte = ByteAt(address, i);
+    line += byte < 0x20 ? '.' : static_cast<char>(byte);
+  }
+  return line;
+}
+
+std::string DbForm(uint16_t address, int count) {
+  std::string line = "\tDB\t";
+  for (int i = 0; i < count; ++i) {
+    if (i > 0) line += ',';
+    // Every byte gets the leading 0, so a byte such as 0FFH is never read as a name.
+    line += "0" + HexByte(ByteAt(address, i)) + "H";
+  }
+  return line;
+}
+
+}  // namespace
+
+std::string FormatDataLine(uint16_t address, int count, DataLineForm form) {
+  if (count < 1) count = 1;
+  if (count > kBytesPerLine) count = kBytesPerLine;
+  return form == DataLineForm::Hex ? HexForm(address, count) : DbForm(address, count);
+}
+
+}  // namespace vortan

@@ -1,0 +1,100 @@
+#pragma once
+// The code and data listings the views write to the LOG file, each in the Listing form
+// (lines for reading) or the Assembler form (a source text to be assembled again).
+#include <array>
+#include <concepts>
+#include <cstddef>
+#include <cstdint>
+#include <span>
+#include <string>
+#include <type_traits>
+#include <string_view>
+
+#include "vortan/engine/Disassembler.h"
+
+namespace vortan {
+
+// Assembler form: TAB "CSEG" TAB "AT" TAB and the start address as "0" + 4 digits + "H".
+std::string OriginLine(uint16_t start);
+
+// The listing line of the instruction at `address` and its length in bytes. Listing form:
+// a blank and the whole disassembly line. Assembler form: TAB, the mnemonic filled to 5,
+// TAB, the operands. The undefined opcode A5h, which no assembler takes as an instruction,
+// is written there as a DB line of its two bytes.
+std::string CodeListingLine(uint16_t address, bool assemblerForm, int& length);
+
+// The same line written into `buffer` from its start: the text returned lies there. A
+// listing of many lines formats them all in one buffer, or straight into its output.
+constexpr size_t kListingLineCapacity = 1 + kLineCapacity;
+using ListingLineBuffer = std::span<char, kListingLineCapacity>;
+std::string_view AssemblerFormLineInto(ListingLineBuffer buffer, uint16_t address, int& length);
+inline std::string_view CodeListingLineInto(ListingLineBuffer buffer, uint16_t address, bool assemblerForm,
+                                            int& length) {
+  if (assemblerForm) return AssemblerFormLineInto(buffer, address, length);
+  buffer[0] = ' ';
+  const std::string_view text = DisassembleInstructionInto(LineBuffer(buffer.data() + 1, kLineCapacity), address, length);
+  return {buffer.data(), 1 + text.size()};
+}
+
+// Where the lines of a listing go: called with each line, false stops the listing (the LOG
+// file was closed by a failed write, standard output failed). A template parameter rather
+// than a function object, since a listing of the whole image has some 40000 lines.
+template <typename Sink>
+concept ListingSink = std::is_invocable_r_v<bool, Sink&, std::string_view>;
+
+// A sink that also lends the room for the next line, so that a code listing formats each
+// line where it is to go (the batch listing's output block) instead of copying it there:
+// Room() gives space for one line, Commit(size) takes the line of `size` characters
+// written at its start, false stops the listing.
+template <typename Sink>
+concept LineRoomSink = ListingSink<Sink> && requires(Sink& sink, size_t size) {
+  { sink.Room() } -> std::same_as<ListingLineBuffer>;
+  { sink.Commit(size) } -> std::same_as<bool>;
+};
+
+namespace detail {
+// Assembler form: the origin line and an empty line in front of a listing.
+template <ListingSink Sink>
+bool ListOrigin(uint16_t start, bool assemblerForm, Sink& out) {
+  return !assemblerForm || (out(std::string_view(OriginLine(start))) && out(std::string_view()));
+}
+}  // namespace detail
+
+// The lines of a code or data listing of `start` to `end` in the chosen form, the origin
+// line first in the Assembler form: what the LOG file gets, and what a script gets.
+template <ListingSink Sink>
+void ListCode(uint16_t start, uint16_t end, bool assemblerForm, Sink&& out) {
+  if (!detail::ListOrigin(start, assemblerForm, out)) return;
+  // The running address counts past FFFFh, so a listing that reaches the end of code
+  // memory ends there instead of starting again at 0000h.
+  std::array<char, kListingLineCapacity> buffer;
+  for (uint32_t address = start; address <= end;) {
+    int length = 0;
+    if constexpr (LineRoomSink<Sink>) {
+      const std::string_view line = CodeListingLineInto(out.Room(), static_cast<uint16_t>(address), assemblerForm, length);
+      if (!out.Commit(line.size())) return;
+    } else {
+      if (!out(CodeListingLineInto(buffer, static_cast<uint16_t>(address), assemblerForm, length))) return;
+    }
+    address += static_cast<uint32_t>(length);
+  }
+}
+
+// The data listing line of `count` bytes (1 to 16) from `address`: in the Listing form a
+// blank and the hex dump line, in the Assembler form a DB line.
+std::string DataListingLine(uint16_t address, int count, bool assemblerForm);
+
+// Data lines of 16 bytes and one last line of the 1 to 16 left.
+template <ListingSink Sink>
+void ListData(uint16_t start, uint16_t end, bool assemblerForm, Sink&& out) {
+  if (!detail::ListOrigin(start, assemblerForm, out)) return;
+  constexpr uint32_t kDataLineBytes = 16;
+  // Compared without wrap: FF00h-FFFFh is 16 lines.
+  uint32_t address = start;
+  for (; end - address + 1 > kDataLineBytes; address += kDataLineBytes) {
+    if (!out(std::string_view(DataListingLine(static_cast<uint16_t>(address), kDataLineBytes, assemblerForm)))) return;
+  }
+  out(std::string_view(DataListingLine(static_cast<uint16_t>(address), static_cast<int>(end - address + 1), assemblerForm)));
+}
+
+}  // namespace vortan

@@ -1,0 +1,93 @@
+#include "vortan/loadsave/SaveCommand.h"
+
+#include <array>
+#include <string>
+
+#include "vortan/ui/ConfirmFileWrite.h"
+#include "vortan/ui/FileNamePrompt.h"
+#include "vortan/ui/FormatSelection.h"
+#include "vortan/objfile/ObjectFileStore.h"
+#include "vortan/objfile/ObjectFileWriters.h"
+#include "vortan/ui/ConsoleServices.h"
+#include "vortan/ui/FileNameInput.h"
+#include "vortan/ui/LineInput.h"
+#include "vortan/ui/Messages.h"
+#include "vortan/ui/Screen.h"
+#include "vortan/core/CodeMemory.h"
+#include "vortan/core/Session.h"
+#include "vortan/ui/ScreenLayout.h"
+
+namespace vortan {
+
+namespace {
+
+constexpr std::array<FileFormatChoice, 2> kSaveFormats{{
+    {'H', "HEX-File Format"},
+    {'B', "BIN-File Format"},
+}};
+
+// Asks for the start and end address; false (after the message) when the range is unusable.
+bool AskRange(uint16_t& start, uint16_t& end) {
+  const int row = ScreenLayout.messageRow;
+  PutText(3, row, "Start Address: ");
+  std::optional<uint16_t> first = ReadHexWord(18, row);
+  std::optional<uint16_t> last;
+  if (first) {
+    PutText(25, row, "End Address : ");
+    last = ReadHexWord(39, row);
+  }
+  if (!first || !last) {
+    ClearMessageLine();
+    ShowError(Message::InvalidAddress);
+    return false;
+  }
+  start = *first;
+  end = *last;
+  if (start > end) {
+    ShowError(Message::StartAfterEnd);
+    return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+void SaveCommand() {
+  const char format = SelectFileFormat(kSaveFormats);
+  if (format == 0) return;
+  RestoreWindow();
+
+  const bool hex = format == 'H';
+  AskFileName(format, hex ? "VORTAN.HEX" : "VORTAN.BIN");
+  // An empty name is refused as such: every text, "," included, can name a file here.
+  if (fileNameText.empty()) {
+    ClearMessageLine();
+    ShowError(Message::FileAccessError);
+    return;
+  }
+
+  ConfirmFileWrite(fileNameText);
+  if (!overwriteFile && !appendFile) return;
+  // The range is asked before the file is touched, so that a wrong range costs no file.
+  uint16_t start = 0, end = 0;
+  if (!AskRange(start, end)) return;
+
+  ClearMessageLine();
+  PutText(3, ScreenLayout.promptRow, "File " + ShortenedFileName(fileNameText, kMessageAreaWidth - 16) + " is created");
+  std::string contents;
+  if (hex) {
+    WriteHexFile(contents, start, end);
+  } else {
+    WriteBinFile(contents, start, end);
+  }
+  const SaveMode mode = overwriteFile ? SaveMode::kOverwrite : hex ? SaveMode::kAppendHex : SaveMode::kAppendBin;
+  const bool saved = SaveToFile(fileNameText, contents, mode);
+  ClearMessageLine();
+  if (saved) {
+    Code().MarkSaved();
+  } else {
+    ShowError(Message::FileAccessError);
+  }
+}
+
+}  // namespace vortan

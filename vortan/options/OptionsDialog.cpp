@@ -1,0 +1,64 @@
+#include "vortan/options/OptionsDialog.h"
+
+#include "vortan/ui/ConsoleServices.h"
+#include "vortan/ui/Messages.h"
+#include "vortan/ui/Screen.h"
+#include "vortan/core/Session.h"
+#include "vortan/ui/ScreenLayout.h"
+
+namespace vortan {
+
+namespace {
+
+constexpr int kLeft = 5;
+constexpr int kValueColumn = 62;
+
+void ShowValues(int top) {
+  PutTextAttr(kValueColumn, top + 4, optionSymbols ? "enabled " : "disabled ", kAttrValue);
+  PutTextAttr(kValueColumn, top + 5, optionClearBeforeLoad ? "enabled " : "disabled ", kAttrValue);
+  PutTextAttr(kValueColumn, top + 6, optionLogFormat ? "Assembler" : "Listing  ", kAttrValue);
+}
+
+}  // namespace
+
+void OptionsDialog() {
+  const TextRect& work = ScreenLayout.workArea;
+  const int top = (work.bottom - work.top) / 2;
+  ClearMessageLine();
+  SaveWindow();
+  FillRect(kLeft, top, 72, 11, ' ', kAttrWork);
+  DrawBox(kLeft, top, 76, top + 10);
+  PutTextAttr(25, top + 2, "Selection of different Options", kAttrValue);
+  PutTextAttr(10, top + 4, "<1> ", kAttrKey);
+  PutText(16, top + 4, "Disassembler output with Symbols (SFR/SFB) : ");
+  PutTextAttr(10, top + 5, "<2> ", kAttrKey);
+  PutText(16, top + 5, "Clear code memory before data load         : ");
+  PutTextAttr(10, top + 6, "<3> ", kAttrKey);
+  PutText(16, top + 6, "Log-File Format                            : ");
+  PutText(16, top + 8, "Toggle corresponding option by pressing ");
+  PutTextAttr(56, top + 8, "<key>", kAttrKey);
+  PutText(36, top + 10, " Press key ");
+  ShowValues(top);
+
+  for (;;) {
+    const uint8_t key = ReadKeyByte();
+    if (key == '1') {
+      if (symbolFileLoaded) {
+        optionSymbols = !optionSymbols;
+      } else {
+        ShowError(Message::NoSymbols);
+      }
+    } else if (key == '2') {
+      optionClearBeforeLoad = !optionClearBeforeLoad;
+    } else if (key == '3') {
+      optionLogFormat = !optionLogFormat;
+    } else {
+      DropScanCode(key);
+      break;
+    }
+    ShowValues(top);
+  }
+  RestoreWindow();
+}
+
+}  // namespace vortan

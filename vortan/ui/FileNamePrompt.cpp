@@ -1,0 +1,41 @@
+#include "vortan/ui/FileNamePrompt.h"
+
+#include <string>
+
+#include "vortan/ui/ConsoleServices.h"
+#include "vortan/ui/FileNameInput.h"
+#include "vortan/ui/Screen.h"
+#include "vortan/core/Session.h"
+#include "vortan/ui/ScreenLayout.h"
+
+namespace vortan {
+
+namespace {
+
+constexpr int kLabelColumn = 3, kNameColumn = 18, kNameWidth = 39;
+constexpr int kBlack = 0, kBlue = 1;
+
+std::string_view FormatName(char format) {
+  switch (format) {
+    case 'O':
+      return "OBJ";
+    case 'B':
+      return "BIN";
+    default:
+      return "HEX";
+  }
+}
+
+}  // namespace
+
+void AskFileName(char format, std::string_view offered) {
+  const int row = ScreenLayout.promptRow;
+  PutText(kLabelColumn, row, std::string(FormatName(format)) + "-Filename : ");
+  ShowCursor();
+  SetTextBackground(kBlack);
+  fileNameText = EditFileName(kNameColumn, row, kNameWidth, offered).text;
+  SetTextBackground(kBlue);
+  HideCursor();
+}
+
+}  // namespace vortan

@@ -1,0 +1,22 @@
+#pragma once
+// Ctrl-Z and Ctrl-Y, the same in the main menu and in both views: take back the last change
+// of code memory, or do it again, with a message that says which.
+#include <cstdint>
+#include <optional>
+
+#include "vortan/core/CodeMemory.h"
+
+namespace vortan {
+
+// Raw mode delivers both as plain bytes; no other key of the workbench sends them.
+constexpr uint8_t kKeyRedo = 0x19;  // Ctrl-Y
+constexpr uint8_t kKeyUndo = 0x1A;  // Ctrl-Z
+
+inline bool IsUndoKey(uint8_t key) { return key == kKeyUndo || key == kKeyRedo; }
+
+// Undoes (Ctrl-Z) or redoes (Ctrl-Y) one step and shows "Undo: load of prog.hex" or
+// "Redo: 3 bytes at 0100h" in the message row, or "Nothing to undo" / "Nothing to redo".
+// Returns what changed, so that the caller can draw those rows again.
+std::optional<JournalStep> UndoOrRedo(uint8_t key);
+
+}  // namespace vortan

@@ -1,0 +1,128 @@
+#include "vortan/views/CodeSearch.h"
+
+#include <array>
+#include <cctype>
+
+#include "vortan/core/CodeMemory.h"
+#include "vortan/core/HexText.h"
+#include "vortan/engine/Disassembler.h"
+
+namespace vortan {
+
+namespace {
+
+constexpr uint32_t kRing = 0x10000;
+
+// Upper case with every run of blanks as one blank and none at either end.
+std::string CollapsedUpper(std::string_view text) {
+  std::string out;
+  for (char ch : text) {
+    if (ch == ' ' || ch == '\t') {
+      if (!out.empty() && out.back() != ' ') out.push_back(' ');
+    } else {
+      out.push_back(static_cast<char>(std::toupper(static_cast<unsigned char>(ch))));
+    }
+  }
+  if (!out.empty() && out.back() == ' ') out.pop_back();
+  return out;
+}
+
+// Two hex digits per byte, blanks between them.
+std::optional<std::vector<uint8_t>> HexBytes(std::string_view text) {
+  std::vector<uint8_t> bytes;
+  size_t at = 0;
+  while (at < text.size()) {
+    if (text[at] == ' ') {
+      ++at;
+      continue;
+    }
+    const size_t end = text.find(' ', at);
+    const std::string_view word = text.substr(at, end == std::string_view::npos ? text.size() - at : end - at);
+    uint32_t value = 0;
+    if (word.size() != 2 || !ParseHex(word, value)) return std::nullopt;
+    bytes.push_back(static_cast<uint8_t>(value));
+    at += word.size();
+  }
+  if (bytes.empty()) return std::nullopt;
+  return bytes;
+}
+
+bool BytesAt(std::span<const uint8_t> pattern, uint32_t address) {
+  for (size_t i = 0; i < pattern.size(); ++i) {
+    if (GetCodeByte(static_cast<uint16_t>(address + i)) != pattern[i]) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+std::string InstructionWords(std::string_view line) {
+  if (line.size() < kLineMnemonicPosition) return {};
+  return CollapsedUpper(line.substr(kLineMnemonicPosition - 1));
+}
+
+std::optional<SearchRequest> ParseSearch(std::string_view typed, bool instructionsToo) {
+  SearchRequest request;
+  while (!typed.empty() && typed.front() == ' ') typed.remove_prefix(1);
+  while (!typed.empty() && typed.back() == ' ') typed.remove_suffix(1);
+  if (!typed.empty() && typed.front() == '-') {
+    request.backward = true;
+    typed.remove_prefix(1);
+    while (!typed.empty() && typed.front() == ' ') typed.remove_prefix(1);
+  }
+  if (typed.empty()) return std::nullopt;
+  if (typed.size() >= 3 && typed.front() == '"' && typed.back() == '"') {
+    // The typed characters (20h-7Fh) are their own CP437 bytes.
+    const std::string_view text = typed.substr(1, typed.size() - 2);
+    request.bytes.assign(text.begin(), text.end());
+    return request;
+  }
+  if (auto bytes = HexBytes(typed)) {
+    request.bytes = std::move(*bytes);
+    return request;
+  }
+  if (!instructionsToo) return std::nullopt;
+  request.kind = SearchKind::kInstruction;
+  request.words = CollapsedUpper(typed);
+  return request;
+}
+
+std::optional<SearchHit> FindBytes(std::span<const uint8_t> pattern, uint16_t from, bool backward) {
+  if (pattern.empty() || pattern.size() > kRing) return std::nullopt;
+  for (uint32_t step = 1; step <= kRing; ++step) {
+    const uint32_t address = backward ? (from + kRing - step) & 0xFFFF : (from + step) & 0xFFFF;
+    if (GetCodeByte(static_cast<uint16_t>(address)) != pattern[0] || !BytesAt(pattern, address)) continue;
+    const bool wrapped = backward ? step > from : from + step >= kRing;
+    return SearchHit{static_cast<uint16_t>(address), wrapped};
+  }
+  return std::nullopt;
+}
+
+std::optional<SearchHit> FindInstruction(std::string_view words, uint16_t from, bool backward) {
+  if (words.empty()) return std::nullopt;
+  // The instructions as the view lists them from `from` on, once round the ring: positions
+  // count on past FFFFh, so a position of 10000h or more lies at or before `from` again.
+  std::array<char, kLineCapacity> buffer;
+  int length = 0;
+  DisassembleInstructionInto(buffer, from, length);
+  std::optional<SearchHit> last;
+  uint32_t position = from + static_cast<uint32_t>(length);
+  for (; position < from + kRing; position += static_cast<uint32_t>(length)) {
+    const auto address = static_cast<uint16_t>(position);
+    const std::string_view line = DisassembleInstructionInto(buffer, address, length);
+    if (InstructionWords(line).find(words) != std::string::npos) {
+      const bool pastEnd = position >= kRing;
+      // Forward the first one counts; backward the last one before coming round to `from`.
+      if (!backward) return SearchHit{address, pastEnd};
+      last = SearchHit{address, !pastEnd};
+    }
+  }
+  if (last) return last;
+  // The instruction at `from` comes last, when the list comes round to it.
+  if (position == from + kRing && InstructionWords(DisassembleInstructionInto(buffer, from, length)).find(words) != std::string::npos) {
+    return SearchHit{from, true};
+  }
+  return std::nullopt;
+}
+
+}  // namespace vortan
