@@ -39,7 +39,10 @@ constexpr const char* kHelpCommand =
     "\"-DTRX  Sets The DTR Option On/Off As Specified,Defalt isDTR1 means DTR On,example -DTR0 "
     "Makes DTR Off\"\n"
     "\"-Filename  Specifies The File To Load in to SRAM,This isa COMPULSORY Command Line "
-    "Arguement\"\n";
+    "Arguement\"\n"
+    "\"-fast  Sends Records That Follow On Without A Gap As One Transfer Of 64-Byte Blocks,"
+    "Up To 3 Times Faster\"\n"
+    "Switches Go In Any Order Before The Filename\n";
 constexpr const char* kHelpBaudRate =
     "Valid Baudrates Are Listed Below:\n110 300 600 1200 2400 4800 9600 14400\n"
     "19200 38400 56000 57600115200 128000 256000\n";

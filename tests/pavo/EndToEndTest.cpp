@@ -565,7 +565,9 @@ const std::string kHelpCommandPage =
     "\"-brXXXX  Sets The Baudarate To XXXX As Specified ,Default Is4800,example -br9600 sets baudrate to 9600\"\n"
     "\"-COMX  Opens The COM Port COMX As Specified ,Default Is COM1,example -COM2 Opens COM Port 2\"\n"
     "\"-DTRX  Sets The DTR Option On/Off As Specified,Defalt isDTR1 means DTR On,example -DTR0 Makes DTR Off\"\n"
-    "\"-Filename  Specifies The File To Load in to SRAM,This isa COMPULSORY Command Line Arguement\"\n";
+    "\"-Filename  Specifies The File To Load in to SRAM,This isa COMPULSORY Command Line Arguement\"\n"
+    "\"-fast  Sends Records That Follow On Without A Gap As One Transfer Of 64-Byte Blocks,Up To 3 Times Faster\"\n"
+    "Switches Go In Any Order Before The Filename\n";
 
 INSTANTIATE_TEST_SUITE_P(
     Texts, Arguments,
