@@ -94,17 +94,13 @@ TEST(Terminal, ScreenEndsAsShownAndTheKeyEndsTheRun) {
   EXPECT_EQ(rows, expected);
 }
 
-TEST(Terminal, CtrlCEndsTheKeyWaitAndLeavesTheTerminalAsItWas) {
-  // The wrong-count text waits for a key; no port is needed for it.
-  auto tmux = ShellPane(std::string(PAVO_PROGRAM) + "; echo EXIT=$?; stty -a; sleep 60");
-  ASSERT_TRUE(tmux.Started()) << tmux.StartError();
-  ASSERT_TRUE(tmux.WaitForText("Command Typed Is Wrong")) << tmux.Capture();
-  ASSERT_TRUE(WaitsForAKey(tmux)) << "the program never waited for a key";
-  tmux.SendKeys({"C-c"});
+// The shell after the program ended (its status, then `stty -a`) sees line editing, echo
+// and signal keys as they were before.
+void ExpectTheTerminalAsItWas(testsupport::TmuxSession& tmux, const std::string& exitText) {
   ASSERT_TRUE(tmux.WaitForText("EXIT=")) << tmux.Capture();
   ASSERT_TRUE(tmux.WaitForText("isig")) << tmux.Capture();
   const std::string screen = tmux.Capture();
-  EXPECT_NE(screen.find("EXIT=2"), std::string::npos) << screen;
+  EXPECT_NE(screen.find(exitText), std::string::npos) << screen;
   std::istringstream words(screen);
   std::vector<std::string> modes;
   for (std::string word; words >> word;) modes.push_back(word);
@@ -113,11 +109,20 @@ TEST(Terminal, CtrlCEndsTheKeyWaitAndLeavesTheTerminalAsItWas) {
   }
 }
 
+TEST(Terminal, CtrlCEndsTheKeyWaitAndLeavesTheTerminalAsItWas) {
+  // The wrong-count text waits for a key; no port is needed for it.
+  auto tmux = ShellPane(std::string(PAVO_PROGRAM) + "; echo EXIT=$?; stty -a; sleep 60");
+  ASSERT_TRUE(tmux.Started()) << tmux.StartError();
+  ASSERT_TRUE(tmux.WaitForText("Command Typed Is Wrong")) << tmux.Capture();
+  ASSERT_TRUE(WaitsForAKey(tmux)) << "the program never waited for a key";
+  tmux.SendKeys({"C-c"});
+  ExpectTheTerminalAsItWas(tmux, "EXIT=2");
+}
+
 // A terminating signal at the key wait puts the terminal back as the port is put back:
 // the shell that runs next still echoes what is typed.
 TEST(Terminal, TerminatedKeyWaitLeavesTheTerminalEchoing) {
   const std::string pidFile = ::testing::TempDir() + "pavo_keywait_" + std::to_string(getpid()) + ".pid";
-  // The wrong-count text waits for a key; no port is needed for it.
   auto tmux = ShellPane("sh -c 'echo $$ > " + pidFile + "; exec " + PAVO_PROGRAM + "'; echo EXIT=$?; stty -a; sleep 60");
   ASSERT_TRUE(tmux.Started()) << tmux.StartError();
   ASSERT_TRUE(tmux.WaitForText("Command Typed Is Wrong")) << tmux.Capture();
@@ -126,16 +131,7 @@ TEST(Terminal, TerminatedKeyWaitLeavesTheTerminalEchoing) {
   std::ifstream(pidFile) >> pid;
   ASSERT_GT(pid, 0);
   ASSERT_EQ(kill(pid, SIGTERM), 0);
-  ASSERT_TRUE(tmux.WaitForText("EXIT=")) << tmux.Capture();
-  ASSERT_TRUE(tmux.WaitForText("isig")) << tmux.Capture();
-  const std::string screen = tmux.Capture();
-  EXPECT_NE(screen.find("EXIT=143"), std::string::npos) << screen;
-  std::istringstream words(screen);
-  std::vector<std::string> modes;
-  for (std::string word; words >> word;) modes.push_back(word);
-  for (const char* mode : {"icanon", "echo", "isig"}) {
-    EXPECT_NE(std::find(modes.begin(), modes.end(), mode), modes.end()) << mode << "\n" << screen;
-  }
+  ExpectTheTerminalAsItWas(tmux, "EXIT=143");
   unlink(pidFile.c_str());
 }
 
