@@ -292,10 +292,11 @@ int RunPavo(const std::vector<std::string>& arguments, const TPavoServices& serv
   if (int status = theLoader.LoadHexFile(command.fileName, text); status != kExitSuccess) return status;
   if (!ConnectToBoard(theProtocol, command.settings, console, services.marker)) return kExitFailure;
   console.Print(kConnected);
-  const int status =
-      theLoader.DownloadHexText(text, command.fast ? TTransferMode::Fast : TTransferMode::PerRecord);
-  services.marker.Clear(theProtocol.DevicePath());
-  return status;
+  // A run that ends before the start, by a signal or by a block the loader refused or left
+  // unanswered, leaves the loader waiting for blocks: the mark stays for the next run.
+  const std::string device = theProtocol.DevicePath();
+  theLoader.SetStartedHandler([&] { services.marker.Clear(device); });
+  return theLoader.DownloadHexText(text, command.fast ? TTransferMode::Fast : TTransferMode::PerRecord);
 }
 
 }  // namespace pavo

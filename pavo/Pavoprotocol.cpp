@@ -127,6 +127,7 @@ int TPavoProtocol::DownloadHexText(std::string_view text, TTransferMode mode) {
     return ShowFailure(kMode2Error, DescribeBlockFailure("the start command", bkHeader, FProtocol->LastBlockAnswer(),
                                                          FProtocol->AnswerWaitMs()));
   }
+  if (FOnStarted) FOnStarted();
   FConsole->Print(kMode2Success);
   FConsole->Print(ClosingBanner());
   FProtocol->Disconnect();

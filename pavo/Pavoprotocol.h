@@ -2,6 +2,7 @@
 // TPavoProtocol: the HEX download. It checks the whole Intel HEX file, loads every data
 // record into the board's SRAM with the loader's Mode 0 and starts it with Mode 2.
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -55,6 +56,8 @@ class TPavoProtocol {
   TBslBlockKind LastBlockKind() const { return FLastBlockKind; }
   size_t LastBlockDataOffset() const { return FLastBlockDataOffset; }
   uint8_t SendModeHeader(uint8_t mode);
+  // Called once the loader took the start command: it waits for no more blocks.
+  void SetStartedHandler(std::function<void()> handler) { FOnStarted = std::move(handler); }
 
  private:
   // Shows the failure's text and its detail line on standard error, then waits for a
@@ -69,6 +72,7 @@ class TPavoProtocol {
   size_t FLastBlockDataOffset = 0;
   Console* FConsole;
   Clock* FClock;
+  std::function<void()> FOnStarted;
 };
 
 }  // namespace pavo

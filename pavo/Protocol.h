@@ -51,15 +51,15 @@ class TProtocol : public TRS232 {
   // returns false with GaveUp() true; the caller ends the program.
   bool Synchronize();
   bool GaveUp() const { return FGaveUp; }
-  // An earlier run on this port was stopped while the loader waited for its blocks.
+  // An earlier run on this port ended while the loader waited for its blocks.
   void SetEarlierRunInterrupted(bool value) { FEarlierRunInterrupted = value; }
   int TrialNumber() const { return FTrialNumber; }
 
-  uint8_t SendBlock(const TBslBlocks& blocks, int kind);
   // Sends one block and returns the loader's answer, 0 when nothing was sent or nothing
   // came back within the acknowledge time-out, and 0 as well when more than one byte came
   // back: a loader that answers twice has lost step with pavo, and its second byte would
   // otherwise be taken for the next block's acknowledge.
+  uint8_t SendBlock(const TBslBlocks& blocks, int kind);
   // Everything the last SendBlock got back, and how long it waited for the first byte.
   const TBlockAnswer& LastBlockAnswer() const { return FLastAnswer; }
   uint64_t AnswerWaitMs() const { return TimeoutsForRead(1).TotalMs(1); }

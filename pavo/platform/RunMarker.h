@@ -1,7 +1,7 @@
 #pragma once
 // A mark per port that a download is under way: set once the loader answered the
-// synchronisation and taken away when the run ends by itself. A mark found at the start
-// means a run on that port was stopped while the loader waited for its blocks. The real
+// synchronisation and taken away once it took the start command. A mark found at the
+// start means a run on that port ended while the loader waited for its blocks. The real
 // one is a file (PosixRunMarker); tests keep marks in memory.
 #include <string>
 

@@ -240,20 +240,36 @@ TEST_F(RunFixture, ResetHintOnlyWhereABoardLeftWaitingCanBeTheCause) {
   }
 }
 
-// The mark is set once the loader answered and goes when the run ends by itself.
-TEST_F(RunFixture, TheRunMarkLastsFromTheSynchronisationToTheEnd) {
+// The mark is set once the loader answered and goes once it took the start command; a
+// run that ends before that leaves the loader waiting for blocks, and the mark stays.
+TEST_F(RunFixture, TheRunMarkLastsUntilTheLoaderTookTheStart) {
   struct WatchingLink : FakeLink {
-    explicit WatchingLink(testing::FakeRunMarker& m) : marker(m) {}
+    WatchingLink(BoardBehaviour behaviour, testing::FakeRunMarker& m) : FakeLink(behaviour), marker(m) {}
     int Write(const uint8_t* buffer, uint32_t count, uint32_t& put) override {
       if (count > 1) markedWhileSending = markedWhileSending && marker.Present("/dev/ttyS0");
       return FakeLink::Write(buffer, count, put);
     }
     testing::FakeRunMarker& marker;
     bool markedWhileSending = true;
-  } watching(marker);
-  EXPECT_EQ(RunPavo({"pavo", "prog.hex"}, {watching, files, console, clock, marker}), kExitSuccess);
-  EXPECT_TRUE(watching.markedWhileSending);
-  EXPECT_TRUE(marker.marked.empty());
+  };
+  const struct {
+    const char* name;
+    BoardBehaviour behaviour;
+    bool markStays;
+  } cases[] = {
+      {"started", {}, false},
+      {"block refused", {.refuseBlock = 2}, true},
+      {"block unanswered", {.silentBlock = 4}, true},
+      {"start refused", {.refuseStart = true}, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    marker.marked.clear();
+    WatchingLink watching(c.behaviour, marker);
+    RunPavo({"pavo", "prog.hex"}, {watching, files, console, clock, marker});
+    EXPECT_TRUE(watching.markedWhileSending);
+    EXPECT_EQ(marker.Present("/dev/ttyS0"), c.markStays);
+  }
 }
 
 // The line the device gets: 8N1 without flow control, RTS while sending, and the rate

@@ -129,9 +129,7 @@ TEST_F(EndToEnd, BoardNeverAnswering) {
 // board left waiting either.
 TEST_F(EndToEnd, RerunAfterASuccessfulDownloadGivesNoResetHint) {
   PtyBoard board;
-  const std::string runtime = ::testing::TempDir();
-  const std::vector<std::pair<std::string, std::string>> environment {{"PAVO_COM1", board.device()},
-                                                                      {"XDG_RUNTIME_DIR", runtime}};
+  const std::vector<std::pair<std::string, std::string>> environment {{"PAVO_COM1", board.device()}};
   auto first = RunProgram({PAVO_PROGRAM, "-br256000", WriteFile(kFile)}, environment);
   EXPECT_EQ(first.status, 0);
   auto second = RunProgram({PAVO_PROGRAM, "-br256000", WriteFile(kFile)}, environment);
