@@ -8,6 +8,7 @@
 #include <thread>
 
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <sys/ioctl.h>
 #include <termios.h>
@@ -526,6 +527,47 @@ TEST_F(EndToEnd, FastModeNamesTheRecordOfARefusedBlock) {
   auto result = Run(board, {"-fast", "-br256000", WriteFile(text)});
   EXPECT_EQ(result.status, 1);
   EXPECT_EQ(result.err, "pavo: line 5: the record of 16 bytes at 0140H: the board answered its data block with 0FFH\n");
+}
+
+// A run stopped in the middle of its download leaves the loader waiting for blocks; the
+// next run on the same port that gets no sync answer names the reset. The port is a link
+// that points at the first board, then at a silent one.
+TEST_F(EndToEnd, RunAfterAStoppedDownloadNamesTheReset) {
+  const std::string port = ::testing::TempDir() + "pavo_port_" + std::to_string(getpid());
+  const std::string pidFile = port + ".pid";
+  std::map<uint32_t, uint8_t> image;
+  std::string text;
+  for (uint32_t address = 0; address < 0x1000; address += 0x20) text += RunOfRecords(address, {16}, image);
+  {
+    PtyBoard first;
+    unlink(port.c_str());
+    ASSERT_EQ(symlink(first.device().c_str(), port.c_str()), 0);
+    // At 110 baud pavo listens 182 ms after each answer for a second byte: the download
+    // lasts a minute, time enough to stop it after its first blocks.
+    std::thread stopper([&] {
+      for (int i = 0; i < 2000 && first.model().blocks() < 2; ++i) usleep(10000);
+      pid_t pid = 0;
+      std::ifstream(pidFile) >> pid;
+      if (pid > 0) kill(pid, SIGTERM);
+    });
+    auto stopped = RunProgram({"/bin/sh", "-c", "echo $$ > " + pidFile + "; exec " + PAVO_PROGRAM + " -br110 " +
+                                                    WriteFile(text)},
+                              {{"PAVO_COM1", port}});
+    stopper.join();
+    first.Stop();
+    EXPECT_EQ(stopped.status, -1) << "the first run was not stopped";
+    EXPECT_GE(first.model().blocks(), 2);
+    EXPECT_FALSE(first.model().started());
+  }
+  PtyBoard silent(BoardBehaviour {.answerOnTrial = 0});
+  unlink(port.c_str());
+  ASSERT_EQ(symlink(silent.device().c_str(), port.c_str()), 0);
+  auto result = RunProgram({PAVO_PROGRAM, "-br256000", WriteFile(kFile)}, {{"PAVO_COM1", port}});
+  silent.Stop();
+  EXPECT_EQ(result.status, 1);
+  EXPECT_EQ(result.err, kLeftWaitingHint);
+  unlink(port.c_str());
+  unlink(pidFile.c_str());
 }
 
 struct ArgumentCase {
