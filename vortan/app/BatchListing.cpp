@@ -20,6 +20,7 @@
 #include "vortan/objfile/ObjectFileStore.h"
 #include "vortan/objfile/ObjectRecordReader.h"
 #include "vortan/symbols/SymbolTables.h"
+#include "vortan/app/TracedBatchListing.h"
 #include "vortan/ui/Workbench.h"
 
 namespace vortan {
@@ -209,6 +210,7 @@ int RunBatchListing(const CommandLine& line, std::FILE* out, std::FILE* err) {
     return 2;
   }
 
+  if (line.trace) return WriteTracedListing(line, outcome.loaded, from, to, out, err);
   BlockOutput output(out);
   if (line.mode == RunMode::CodeListing) {
     ListCode(from, to, line.assemblerFormat, output);

@@ -1,0 +1,176 @@
+// The traced Assembler form is a source text for the free 8051 assemblers as they are: the
+// real program lists a file with --trace --asm --dialect, as31 or sdas8051 assembles the
+// text, and the bytes that come out are the file's bytes at the file's addresses, gaps
+// included. The files are the project's own fixtures and programs compiled here with sdcc.
+#include <gtest/gtest.h>
+
+#include <bitset>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "tests/support/TmuxSession.h"
+#include "tests/vortan/objfile/TempDirectory.h"
+#include "tests/vortan/support/As31RoundTrip.h"
+#include "vortan/objfile/CodeMemoryLoad.h"
+#include "vortan/objfile/ObjectFileStore.h"
+#include "vortan/objfile/ObjectRecordReader.h"
+#include "vortan/app/CommandLine.h"
+#include "vortan/ui/Workbench.h"
+
+namespace vortan {
+namespace {
+
+using testsupport::ByteMap;
+using testsupport::RunCommand;
+
+// Small C programs of the kinds a tracer must see through: interrupt handlers, a switch
+// dense enough for a table of jumps and one for tables of address bytes, constant tables
+// and texts between the functions, function pointers in a table and in a variable.
+const char* const kSwitchesAndPointers = R"(#include <8051.h>
+volatile unsigned char out;
+void f1(void) { out = 1; }
+void f2(void) { out = 2; }
+void f3(void) { out = 3; }
+void (* const __code table[])(void) = {f1, f2, f3};
+const __code char greeting[] = "Hello, world";
+const __code unsigned char squares[] = {0, 1, 4, 9, 16, 25, 36, 49};
+unsigned char small(unsigned char x) {
+  switch (x) { case 0: return 3; case 1: return 9; case 2: return 27; case 3: return 1;
+               case 4: return 8; case 5: return 77; case 6: return 5; default: return 0; }
+}
+unsigned char large(unsigned char x) {
+  switch (x) { case 0: out = 4; break; case 1: out = 9; break; case 2: out = 27; break; case 3: out = 13; break;
+               case 4: out = 8; break; case 5: out = 77; break; case 6: out = 5; break; case 7: out = 1; break;
+               case 8: out = 2; break; case 9: out = 3; break; case 10: out = 11; break; case 11: out = 12; break;
+               case 12: out = 15; break; case 13: out = 19; break; }
+  return out;
+}
+void timer0(void) __interrupt(1) { out++; }
+void serial(void) __interrupt(4) { if (RI) { RI = 0; out = SBUF; } }
+void main(void) {
+  void (*pointer)(void) = f2;
+  unsigned char i;
+  for (i = 0; i < 3; i++) table[i]();
+  pointer();
+  out = small(P1) + large(P2) + greeting[P1 & 7] + squares[P3 & 7];
+}
+)";
+
+const char* const kLargeModel = R"(__xdata unsigned char buffer[64];
+const __code char text[] = "large model: DPTR points at external RAM";
+unsigned char sum(void) { unsigned char i, s = 0; for (i = 0; i < 64; i++) s += buffer[i] + text[i & 31]; return s; }
+void main(void) { buffer[3] = sum(); }
+)";
+
+struct Program {
+  const char* name;
+  const char* source;
+  std::vector<std::string> options;
+};
+
+const Program kPrograms[] = {
+    {"switches", kSwitchesAndPointers, {}},
+    {"large", kLargeModel, {"--model-large"}},
+    {"codeloc", kSwitchesAndPointers, {"--code-loc", "0x2000"}},
+};
+
+// The bytes the program loads from `file`, as its loader stores them.
+ByteMap LoadedBytes(const std::string& file) {
+  ResetWorkbenchState();
+  std::unique_ptr<InputFile> input = InputFile::Open(file);
+  if (input == nullptr) return {};
+  ObjectRecordReader reader;
+  reader.fileFormat = FormatFromFileName(file);
+  reader.fileSize = static_cast<uint32_t>(input->Size());
+  reader.ResetReader(*input);
+  const LoadOutcome outcome = StoreRecords(reader, 0);
+  ByteMap bytes;
+  if (outcome.status != StatusEnd) return bytes;
+  for (uint32_t address = 0; address <= 0xFFFF; ++address) {
+    if (outcome.loaded[address]) bytes[address] = GetCodeByte(static_cast<uint16_t>(address));
+  }
+  return bytes;
+}
+
+class TracedRoundTrip : public ::testing::TestWithParam<std::string> {
+ protected:
+  // The traced listing of `file` in `dialect`, assembled; the assembled bytes.
+  ByteMap Assemble(const std::string& file, const std::string& dialect) {
+    const std::string source = dir.File("traced-" + dialect + ".asm");
+    const testsupport::CommandResult listing =
+        RunCommand({"sh", "-c", std::string("'") + VORTAN_PROGRAM + "' --list '" + file + "' --trace --asm --dialect " +
+                                    dialect + " > '" + source + "'"});
+    EXPECT_EQ(listing.exitCode, 0);
+    if (dialect == "as31") {
+      const testsupport::CommandResult as31 = RunCommand({"as31", "-Fhex", "-O" + dir.File("as31.hex"), source});
+      EXPECT_EQ(as31.exitCode, 0) << testing::ReadText(source);
+      return testsupport::HexBytes(testing::ReadText(dir.File("as31.hex")));
+    }
+    const testsupport::CommandResult sdas = RunCommand({"sdas8051", "-los", source});
+    EXPECT_EQ(sdas.exitCode, 0) << testing::ReadText(source);
+    const std::string object = source.substr(0, source.size() - 4) + ".rel";
+    const testsupport::CommandResult sdld = RunCommand({"sdld", "-i", dir.File("sdas.ihx"), object});
+    EXPECT_EQ(sdld.exitCode, 0);
+    return testsupport::HexBytes(testing::ReadText(dir.File("sdas.ihx")));
+  }
+
+  void ExpectRoundTrip(const std::string& file) {
+    const ByteMap loaded = LoadedBytes(file);
+    ASSERT_FALSE(loaded.empty()) << file;
+    for (const std::string dialect : {"as31", "sdas"}) {
+      SCOPED_TRACE(dialect);
+      const ByteMap assembled = Assemble(file, dialect);
+      EXPECT_EQ(assembled.size(), loaded.size());
+      size_t wrong = 0;
+      for (const auto& [address, byte] : loaded) {
+        const auto found = assembled.find(address);
+        if (found == assembled.end() || found->second != byte) {
+          if (++wrong <= 5) ADD_FAILURE() << std::hex << "address " << address << ": loaded " << int(byte);
+        }
+      }
+      EXPECT_EQ(wrong, 0u);
+    }
+  }
+
+  testing::TempDirectory dir;
+};
+
+// Every object file of the project's fixtures that loads.
+std::vector<std::string> CorpusFiles() {
+  return {std::string(OBJFILE_FIXTURE_DIR) + "/blink.hex",       std::string(OBJFILE_FIXTURE_DIR) + "/module.omf",
+          std::string(OBJFILE_FIXTURE_DIR) + "/module-debug.omf", std::string(OBJFILE_FIXTURE_DIR) + "/pattern256.bin",
+          std::string(OBJFILE_FIXTURE_DIR) + "/ramp256-lf.hex",   std::string(OBJFILE_FIXTURE_DIR) + "/ramp256-crlf.hex",
+          std::string(OBJFILE_FIXTURE_DIR) + "/ramp256-lower.hex", std::string(OBJFILE_FIXTURE_DIR) + "/ramp256-linear.hex",
+          std::string(OBJFILE_FIXTURE_DIR) + "/save-0005-0025.hex", std::string(OBJFILE_FIXTURE_DIR) + "/save-0005-0025.bin",
+          std::string(OBJFILE_FIXTURE_DIR) + "/segment.hex",      std::string(LOG_FIXTURE_DIR) + "/serial-echo.hex"};
+}
+
+TEST_P(TracedRoundTrip, CorpusFileAssemblesToItsBytes) { ExpectRoundTrip(GetParam()); }
+
+INSTANTIATE_TEST_SUITE_P(Corpus, TracedRoundTrip, ::testing::ValuesIn(CorpusFiles()),
+                         [](const ::testing::TestParamInfo<std::string>& info) {
+                           std::string name = info.param.substr(info.param.find_last_of('/') + 1);
+                           for (char& ch : name) {
+                             if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
+                           }
+                           return name;
+                         });
+
+class SdccRoundTrip : public TracedRoundTrip {};
+
+TEST_F(SdccRoundTrip, CompiledProgramsAssembleToTheirBytes) {
+  for (const Program& program : kPrograms) {
+    SCOPED_TRACE(program.name);
+    const std::string source = dir.File(std::string(program.name) + ".c");
+    testing::WriteText(source, program.source);
+    std::vector<std::string> sdcc = {"sdcc", "-mmcs51", "-o", dir.File(std::string(program.name) + ".ihx")};
+    sdcc.insert(sdcc.end(), program.options.begin(), program.options.end());
+    sdcc.push_back(source);
+    ASSERT_EQ(RunCommand(sdcc).exitCode, 0) << "sdcc (tools/install-deps.sh installs it)";
+    ExpectRoundTrip(dir.File(std::string(program.name) + ".ihx"));
+  }
+}
+
+}  // namespace
+}  // namespace vortan
