@@ -36,6 +36,14 @@ bool HasBranchTarget(uint8_t op) {
   }
 }
 
+// A relative branch whose target lies across the end of code memory.
+bool WrapsAround(uint16_t address, uint8_t op, uint8_t b1, uint8_t b2) {
+  if (!HasBranchTarget(op) || (op & 0x0F) == 0x01 || op == 0x02 || op == 0x12) return false;
+  const int length = InstructionLength(op);
+  const int target = address + length + static_cast<int8_t>(length == 2 ? b1 : b2);
+  return target < 0 || target > 0xFFFF;
+}
+
 uint16_t BranchTarget(uint16_t address, uint8_t op, uint8_t b1, uint8_t b2) {
   if ((op & 0x1F) == 0x01 || (op & 0x1F) == 0x11) return static_cast<uint16_t>(((address + 2) & 0xF800) | ((op & 0xE0) << 3) | b1);
   if (op == 0x02 || op == 0x12) return static_cast<uint16_t>((b1 << 8) | b2);
@@ -71,8 +79,8 @@ class Writer {
     body_ += '\n';
     if (!options_.assemblerForm) return std::move(body_);
     std::string text(DialectPreamble(options_.dialect));
-    for (const auto& [name, line] : definitions_) {
-      if (!line.empty()) text += line + '\n';
+    for (const auto& [name, definition] : definitions_) {
+      if (!definition.line.empty()) text += definition.line + '\n';
     }
     return text + body_;
   }
@@ -127,6 +135,12 @@ class Writer {
     }
     std::string joined;
     for (size_t i = 0; i < operands.size(); ++i) joined += (i > 0 ? "," : "") + std::string(operands[i]);
+    if (options_.assemblerForm && WrapsAround(address, op, b1, b2)) {
+      // No assembler reaches a target across FFFFh/0000h with a relative branch: the bytes
+      // are written as they are, the instruction in the comment.
+      BytesLine(address, address + static_cast<uint32_t>(length), std::string(mnemonic) + ' ' + joined);
+      return address + static_cast<uint32_t>(length);
+    }
     if (Listing()) {
       body_ += ' ';
       body_ += line.substr(0, kLineOperandPosition - 1);
@@ -149,11 +163,9 @@ class Writer {
     uint32_t value = 0;
     ParseHex(digits.substr(0, digits.size() - 1), value);
     auto found = definitions_.find(name);
-    if (found == definitions_.end()) {
-      const NameDefinition definition = DefineName(options_.dialect, name, static_cast<uint8_t>(value));
-      found = definitions_.emplace(name, definition.usable ? definition.line : std::string("\x01")).first;
-    }
-    return found->second == "\x01" ? numbered : named;
+    if (found == definitions_.end())
+      found = definitions_.emplace(name, DefineName(options_.dialect, name, static_cast<uint8_t>(value))).first;
+    return found->second.usable ? named : numbered;
   }
 
   uint32_t Data(uint16_t address, uint32_t end) {
@@ -181,25 +193,36 @@ class Writer {
   }
 
   void DataLine(uint16_t address, uint32_t end, bool text) {
-    const Dialect dialect = Listing() ? Dialect::kDefault : options_.dialect;
-    std::string operands;
-    if (text) {
-      const char quote = DialectQuote(dialect);
-      operands += quote;
-      for (uint32_t at = address; at < end; ++at) operands += static_cast<char>(image_.bytes[at]);
-      operands += quote;
-    } else {
-      for (uint32_t at = address; at < end; ++at) {
-        if (at > address) operands += ',';
-        operands += DialectNumber(dialect, AsmHex(HexByte(image_.bytes[at])));
-      }
-      operands += Listing() ? "  ; " : "\t; ";
+    if (!text) {
+      std::string characters;
       for (uint32_t at = address; at < end; ++at) {
         const uint8_t byte = image_.bytes[at];
-        operands += byte >= 0x20 && byte < 0x7F ? static_cast<char>(byte) : '.';
+        characters += byte >= 0x20 && byte < 0x7F ? static_cast<char>(byte) : '.';
       }
+      return BytesLine(address, end, characters);
     }
-    const std::string_view directive = text ? DialectTextDirective(dialect) : DialectBytesDirective(dialect);
+    const char quote = DialectQuote(Spelling());
+    std::string operands(1, quote);
+    for (uint32_t at = address; at < end; ++at) operands += static_cast<char>(image_.bytes[at]);
+    operands += quote;
+    DirectiveLine(address, DialectTextDirective(Spelling()), operands);
+  }
+
+  // A DB line of the bytes from `address` to `end` with `comment`.
+  void BytesLine(uint16_t address, uint32_t end, const std::string& comment) {
+    std::string operands;
+    for (uint32_t at = address; at < end; ++at) {
+      if (at > address) operands += ',';
+      operands += DialectNumber(Spelling(), AsmHex(HexByte(image_.bytes[at])));
+    }
+    operands += (Listing() ? "  ; " : "\t; ") + comment;
+    DirectiveLine(address, DialectBytesDirective(Spelling()), operands);
+  }
+
+  // The Listing form spells its data lines as the workbench's Assembler form does.
+  Dialect Spelling() const { return Listing() ? Dialect::kDefault : options_.dialect; }
+
+  void DirectiveLine(uint16_t address, std::string_view directive, const std::string& operands) {
     if (Listing()) {
       std::string field(directive);
       field.resize(9, ' ');
@@ -213,7 +236,7 @@ class Writer {
   const TraceResult& trace_;
   const TracedListingOptions& options_;
   std::string body_;
-  std::map<std::string, std::string> definitions_;
+  std::map<std::string, NameDefinition> definitions_;  // of the names used, by name
 };
 
 }  // namespace

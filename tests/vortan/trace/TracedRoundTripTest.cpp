@@ -77,6 +77,7 @@ const Program kPrograms[] = {
 
 // The bytes the program loads from `file`, as its loader stores them.
 ByteMap LoadedBytes(const std::string& file) {
+  if (!AllocateCodeMemory()) return {};
   ResetWorkbenchState();
   std::unique_ptr<InputFile> input = InputFile::Open(file);
   if (input == nullptr) return {};
