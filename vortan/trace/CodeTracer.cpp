@@ -60,12 +60,12 @@ class Tracer {
   // unloaded memory, the undefined opcode), which makes a vector's code doubtful.
   bool Run(uint16_t entry) {
     faults_ = 0;
-    pending_.push_back(entry);
+    pending_.push_back({entry, {}});
     for (;;) {
       while (!pending_.empty()) {
-        const uint16_t start = pending_.back();
+        const Pending start = pending_.back();
         pending_.pop_back();
-        Path(start);
+        Path(start.address, start.values);
       }
       if (!ReadWordTables()) break;
     }
@@ -83,17 +83,17 @@ class Tracer {
     result_.notes.push_back(std::move(text));
   }
 
-  void Target(uint16_t from, uint16_t target) {
+  // A branch target, followed with the registers as they are at the branch (`values`).
+  void Target(uint16_t from, uint16_t target, const RegisterValues& values = {}) {
     result_.targets[target] = true;
     if (!Loaded(target)) {
       Note(Hex4(from) + ": the branch to " + Hex4(target) + " leads into memory that was not loaded");
       return;
     }
-    pending_.push_back(target);
+    pending_.push_back({target, values});
   }
 
-  void Path(uint16_t address) {
-    RegisterValues values;
+  void Path(uint16_t address, RegisterValues values) {
     uint16_t from = address;
     for (;;) {
       if (!Loaded(address)) {
@@ -126,24 +126,30 @@ class Tracer {
         case Flow::kNext:
           break;
         case Flow::kBranch:
-          Target(address, TargetOf(address, bytes));
+          Target(address, TargetOf(address, bytes), values);
           break;
         case Flow::kJump:
-          Target(address, TargetOf(address, bytes));
+          Target(address, TargetOf(address, bytes), values);
           return;
         case Flow::kEnd:
+          if (op == 0x22) PushedReturn(address, values);
           return;
         case Flow::kComputed:
           ComputedJump(address, values);
           return;
         case Flow::kCall: {
           const uint16_t callee = TargetOf(address, bytes);
-          Target(address, callee);
+          Target(address, callee, values.ForCallee());
           if (IsDptrTrampoline(callee)) {
             RegisterValues atJump = values;
             atJump.a = {Value::Kind::kConst, 0, 0};
             ComputedJump(address, atJump);
           }
+          // The callee may change any register; what was pushed stays.
+          RegisterValues after;
+          after.stack = values.stack;
+          after.depth = values.depth;
+          values = after;
           if (ReadsInlineData(callee)) {
             // The callee takes its return address as a pointer to the bytes after the call and
             // returns after their terminating zero: a text placed in the code.
@@ -205,6 +211,16 @@ class Tracer {
     }
   }
 
+  // A RET after two pushes this path made jumps to the address they pushed, low byte first.
+  void PushedReturn(uint16_t at, const RegisterValues& values) {
+    if (values.depth < 2) return;
+    RegisterValues atJump;
+    atJump.dpl = values.stack[values.depth - 2];
+    atJump.dph = values.stack[values.depth - 1];
+    atJump.a = {Value::Kind::kConst, 0, 0};
+    ComputedJump(at, atJump);
+  }
+
   // A table of jumps (SJMP, AJMP or LJMP of one kind) indexed by A: followed while the
   // instructions there are jumps of the table's kind.
   void JumpRun(uint16_t at, uint16_t table) {
@@ -247,7 +263,7 @@ class Tracer {
         if (!Loaded(target) || result_.roles[target] == ByteRole::kOperand || (target >= table.start && target <= entry + 1))
           break;
         result_.targets[target] = true;
-        pending_.push_back(target);
+        pending_.push_back({target, {}});
         found = true;
       }
     }
@@ -262,7 +278,11 @@ class Tracer {
 
   const CodeImage* image_;
   TraceResult result_;
-  std::vector<uint16_t> pending_;
+  struct Pending {
+    uint16_t address;
+    RegisterValues values;
+  };
+  std::vector<Pending> pending_;
   std::vector<WordTable> wordTables_;
   int faults_ = 0;
 };
@@ -270,20 +290,26 @@ class Tracer {
 }  // namespace
 
 TraceResult TraceCode(const CodeImage& image, std::span<const uint16_t> entries) {
+  // A program linked to run from another address than 0000h (one a monitor starts) has its
+  // vectors where its code starts.
+  uint32_t base = 0;
+  while (base <= 0xFFFF && !image.loaded[base]) ++base;
+  if (base > 0xFFFF) return {};
   Tracer tracer(image);
-  if (image.loaded[kResetVector]) tracer.Run(kResetVector);
-  if (image.loaded[kResetVector]) tracer.result().targets[kResetVector] = true;
+  tracer.result().targets[base] = true;
+  tracer.Run(static_cast<uint16_t>(base));
   for (const uint16_t entry : entries) {
     tracer.result().targets[entry] = true;
     if (!image.loaded[entry]) tracer.result().notes.push_back(Hex4(entry) + ": the entry point was not loaded");
     tracer.Run(entry);
   }
-  for (const uint16_t vector : kInterruptVectors) {
-    if (!image.loaded[vector] || tracer.result().roles[vector] != ByteRole::kData) continue;
+  for (const uint16_t offset : kInterruptVectors) {
+    const uint32_t vector = base + offset;
+    if (vector > 0xFFFF || !image.loaded[vector] || tracer.result().roles[vector] != ByteRole::kData) continue;
     // A vector that no code leads to may hold code or anything else: it counts when its code
     // can be followed without a fault.
     Tracer trial = tracer;
-    if (trial.Run(vector)) {
+    if (trial.Run(static_cast<uint16_t>(vector))) {
       trial.result().targets[vector] = true;
       tracer = std::move(trial);
     }

@@ -11,8 +11,8 @@
 
 namespace vortan::trace {
 
-// The reset vector and the interrupt vectors of the 8051 family (002Bh: the third timer).
-inline constexpr uint16_t kResetVector = 0x0000;
+// The interrupt vectors of the 8051 family after the reset vector 0000h (002Bh: the third
+// timer), as offsets from where the vectors lie.
 inline constexpr uint16_t kInterruptVectors[] = {0x0003, 0x000B, 0x0013, 0x001B, 0x0023, 0x002B};
 
 struct CodeImage {
@@ -29,8 +29,9 @@ struct TraceResult {
   std::vector<std::string> notes;
 };
 
-// Traces from 0000h, from every interrupt vector whose code can be followed without running
-// into a fault, and from `entries`.
+// Traces from the reset vector 0000h, from every interrupt vector whose code can be followed
+// without running into a fault, and from `entries`. When 0000h was not loaded, the vectors
+// are taken to lie at the lowest loaded address.
 TraceResult TraceCode(const CodeImage& image, std::span<const uint16_t> entries);
 
 }  // namespace vortan::trace

@@ -1,5 +1,7 @@
 #include "vortan/trace/RegisterValues.h"
 
+#include <algorithm>
+
 #include "vortan/engine/InstructionTable.h"
 
 namespace vortan::trace {
@@ -121,6 +123,16 @@ void RegisterValues::Step(uint16_t address, std::span<const uint8_t> bytes, std:
         a = {};
       }
       return;
+    case 0xC0:                                              // PUSH direct
+      if (depth == stack.size()) {
+        std::copy(stack.begin() + 1, stack.end(), stack.begin());
+        --depth;
+      }
+      stack[depth++] = GetDirect(*this, b1);
+      return;
+    case 0xD0:                                              // POP direct
+      SetDirect(*this, b1, depth > 0 ? stack[--depth] : Value{});
+      return;
     case 0xC5: {                                            // XCH A,direct
       const Value other = GetDirect(*this, b1);
       SetDirect(*this, b1, a);
@@ -161,7 +173,6 @@ void RegisterValues::Step(uint16_t address, std::span<const uint8_t> bytes, std:
   if (WritesDirect(kind)) SetDirect(*this, b1, {});
   if (kind == OperandKind::kDirect_Direct) SetDirect(*this, b2, {});
   if (WritesRn(kind)) r[n] = {};
-  if (op == 0xD0) SetDirect(*this, b1, {});                 // POP direct (kind direct, listed above too)
 }
 
 }  // namespace vortan::trace

@@ -23,6 +23,17 @@ struct RegisterValues {
   std::array<Value, 8> r;  // R0-R7 of bank 0, which is also direct address 0-7
   Value dpl, dph;
   uint8_t dptrSteps = 0;   // INC DPTR since DPL and DPH were set from an indexed table address
+  // What this path pushed and has not popped, the last push at the end (a few are enough for
+  // the PUSH low, PUSH high, RET that jumps to a computed address).
+  std::array<Value, 4> stack;
+  uint8_t depth = 0;
+
+  // The state a called routine starts with: the registers of the caller, nothing pushed.
+  RegisterValues ForCallee() const {
+    RegisterValues callee = *this;
+    callee.depth = 0;
+    return callee;
+  }
 
   // The effect of the instruction `bytes` (1 to 3 bytes) at `address`; `code` is the whole
   // image, for MOVC reads of constants.
