@@ -2,6 +2,7 @@
 // which stay data, which are branch targets, and what it reports.
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -19,6 +20,7 @@ struct FlowCase {
   std::vector<uint16_t> data;     // loaded bytes expected to stay data
   std::vector<uint16_t> targets;  // expected branch targets
   std::vector<std::string> notes; // texts each expected in one note, in order; none when empty
+  friend void PrintTo(const FlowCase& row, std::ostream* out) { *out << row.name; }
 };
 
 // 0000h: MOV A,#idx; MOV DPTR,#0010h; JMP @A+DPTR, and the table of jumps at 0010h.
@@ -60,6 +62,18 @@ const std::vector<FlowCase> kFlowCases = {
      {{0x0000, {0x7E, 0x20, 0x7F, 0x00, 0x8E, 0x82, 0x8F, 0x83, 0x12, 0x00, 0x40, 0x22}}, {0x0020, {0x22}},
       {0x0040, {0xE4, 0x73}}},
      {}, {0x0000, 0x0008, 0x000B, 0x0020, 0x0040}, {}, {0x0020, 0x0040}, {}},
+    // The same table read, the address pushed low byte first and jumped to with RET in a
+    // routine called for it: the registers read before the call are known in the routine.
+    {"PushLowPushHighRetInACalledRoutine",
+     {{0x0000, {0xEF, 0x25, 0xE0, 0x24, 0x30, 0xF5, 0x82, 0x74, 0x00, 0x35, 0xF0, 0xF5, 0x83,
+                0xE4, 0x93, 0xFD, 0xA3, 0xE4, 0x93, 0xFE,
+                0x12, 0x00, 0x19, 0x80, 0x05, 0xC0, 0x05, 0xC0, 0x06, 0x22, 0x22}},
+      {0x0030, {0x50, 0x00, 0x54, 0x00, 0x48, 0x69}}, {0x0050, {0x22, 0xFF, 0xFF, 0xFF, 0x22}}},
+     {}, {0x0014, 0x0017, 0x0019, 0x001D, 0x001E, 0x0050, 0x0054}, {0x0030, 0x0031, 0x0051}, {0x0050, 0x0054}, {}},
+    // A program linked to run from 4000h has its vectors there.
+    {"VectorsWhereAProgramLinkedAwayFromZeroStarts",
+     {{0x4000, {0x02, 0x40, 0x10}}, {0x400B, {0x02, 0x40, 0x20}}, {0x4010, {0x22}}, {0x4020, {0x32}}},
+     {}, {0x4000, 0x400B, 0x4010, 0x4020}, {}, {0x4000, 0x400B, 0x4010, 0x4020}, {}},
     // A routine that pops its return address reads the text after its call and returns
     // after the text's zero: the text is data, the code goes on after it.
     {"TextAfterCallToARoutineThatReadsIt",

@@ -3,6 +3,7 @@
 // for each loaded range, and gaps left out.
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 
 #include "TraceImage.h"
@@ -26,6 +27,7 @@ struct FormCase {
   bool assemblerForm;
   Dialect dialect;
   const char* expected;
+  friend void PrintTo(const FormCase& row, std::ostream* out) { *out << row.name; }
 };
 
 const FormCase kFormCases[] = {

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <bitset>
+#include <cstdio>
 #include <map>
 #include <string>
 #include <vector>
@@ -171,6 +172,68 @@ TEST_F(SdccRoundTrip, CompiledProgramsAssembleToTheirBytes) {
     ASSERT_EQ(RunCommand(sdcc).exitCode, 0) << "sdcc (tools/install-deps.sh installs it)";
     ExpectRoundTrip(dir.File(std::string(program.name) + ".ihx"));
   }
+}
+
+// An Intel HEX file of one data record at `address` and the end record.
+std::string HexFile(uint16_t address, const std::vector<uint8_t>& bytes) {
+  std::vector<uint8_t> record = {static_cast<uint8_t>(bytes.size()), static_cast<uint8_t>(address >> 8),
+                                 static_cast<uint8_t>(address & 0xFF), 0};
+  record.insert(record.end(), bytes.begin(), bytes.end());
+  uint8_t sum = 0;
+  for (const uint8_t byte : record) sum = static_cast<uint8_t>(sum + byte);
+  record.push_back(static_cast<uint8_t>(-sum));
+  std::string text = ":";
+  char digits[3];
+  for (const uint8_t byte : record) {
+    std::snprintf(digits, sizeof digits, "%02X", byte);
+    text += digits;
+  }
+  return text + "\n:00000001FF\n";
+}
+
+// The program's standard output and standard error for `arguments`, kept apart.
+struct ProgramRun {
+  int status;
+  std::string out, err;
+};
+ProgramRun RunVortan(const testing::TempDirectory& dir, const std::string& arguments) {
+  const testsupport::CommandResult result = RunCommand(
+      {"sh", "-c", std::string("'") + VORTAN_PROGRAM + "' " + arguments + " 2> '" + dir.File("err.txt") + "'"});
+  return {result.exitCode, result.output, testing::ReadText(dir.File("err.txt"))};
+}
+
+// JZ 0005h and SJMP 0006h: the RET at 0006h is decoded first, the MOV A,#22h at 0005h would
+// take its byte. The listing keeps the first decode and says so on standard error.
+TEST(TracedListingProgram, OverlappingDecodeIsReportedOnStandardError) {
+  testing::TempDirectory dir;
+  testing::WriteText(dir.File("overlap.hex"), HexFile(0x0000, {0x60, 0x03, 0x80, 0x02, 0x00, 0x74, 0x22}));
+  const ProgramRun run = RunVortan(dir, "--list '" + dir.File("overlap.hex") + "' --trace");
+  EXPECT_EQ(run.status, 0);
+  EXPECT_EQ(run.err,
+            "vortan: trace: 0005: the code reached here overlaps the instruction at 0006, which was reached first; "
+            "that decode is kept\n");
+  EXPECT_EQ(run.out,
+            " 0000 :             ORG      0000H\n"
+            "L0000:\n"
+            " 0000 : 60 03       JZ       0005H\n"
+            " 0002 : 80 02       SJMP     L0006\n"
+            " 0004 :             DB       00H,74H  ; .t\n"
+            "L0006:\n"
+            " 0006 : 22          RET      \n"
+            "\n");
+}
+
+// --entry adds code the vectors do not lead to; a branch into memory the file did not fill
+// is noted and not followed.
+TEST(TracedListingProgram, EntryPointsAndBranchesIntoUnloadedMemory) {
+  testing::TempDirectory dir;
+  testing::WriteText(dir.File("entry.hex"), HexFile(0x0000, {0x22, 0x00, 0x00, 0xA5, 0x00, 0x74, 0x05, 0x02, 0x20, 0x00}));
+  const ProgramRun plain = RunVortan(dir, "--list '" + dir.File("entry.hex") + "' --trace --asm --entry 5");
+  EXPECT_EQ(plain.status, 0);
+  EXPECT_EQ(plain.out,
+            "\tCSEG\tAT\t00000H\n\nL0000:\n\tRET  \t\n\tDB\t00H,00H,0A5H,00H\t; ....\n"
+            "L0005:\n\tMOV  \tA,#05H\n\tLJMP \t2000H\n\n");
+  EXPECT_EQ(plain.err, "vortan: trace: 0007: the branch to 2000 leads into memory that was not loaded\n");
 }
 
 }  // namespace
