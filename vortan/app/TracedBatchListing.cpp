@@ -5,6 +5,7 @@
 #include <cstring>
 #include <memory>
 
+#include "vortan/symbols/SymbolTables.h"
 #include "vortan/trace/CodeTracer.h"
 #include "vortan/trace/TracedListing.h"
 #include "vortan/ui/Workbench.h"
@@ -19,7 +20,7 @@ int WriteTracedListing(const CommandLine& line, const std::bitset<65536>& loaded
   const trace::TraceResult result = trace::TraceCode(image, line.entries);
   for (const std::string& note : result.notes) std::fprintf(err, "vortan: trace: %s\n", note.c_str());
   const trace::TracedListingOptions options{from, to, line.assemblerFormat, line.dialect,
-                                            optionSymbols ? currentMcuMask : uint16_t{0}};
+                                            optionSymbols ? currentMcuMask : uint16_t{0}, &SfrTable, &SfbTable};
   const std::string text = trace::TracedListing(image, result, options);
   if (std::fwrite(text.data(), 1, text.size(), out) != text.size() || std::fflush(out) != 0) {
     std::fprintf(err, "vortan: standard output: %s\n", std::strerror(errno));

@@ -52,28 +52,45 @@ std::optional<Dialect> DialectByName(std::string_view name) {
   return std::nullopt;
 }
 
-std::string DialectNumber(Dialect dialect, std::string_view asmHex) {
-  if (dialect != Dialect::kSdas || asmHex.empty() || asmHex.back() != 'H') return std::string(asmHex);
+void AppendDialectNumber(std::string& out, Dialect dialect, std::string_view asmHex) {
+  if (dialect != Dialect::kSdas || asmHex.empty() || asmHex.back() != 'H') {
+    out += asmHex;
+    return;
+  }
   std::string_view digits = asmHex.substr(0, asmHex.size() - 1);
   // The "0" the H form puts before a leading letter digit is not needed after "0x".
   if (digits.size() > 1 && digits[0] == '0' && digits[1] >= 'A' && digits[1] <= 'F') digits.remove_prefix(1);
-  return "0x" + std::string(digits);
+  out += "0x";
+  out += digits;
 }
 
-std::string DialectOperands(Dialect dialect, std::string_view operands) {
-  if (dialect != Dialect::kSdas) return std::string(operands);
+std::string DialectNumber(Dialect dialect, std::string_view asmHex) {
   std::string text;
+  AppendDialectNumber(text, dialect, asmHex);
+  return text;
+}
+
+void AppendDialectOperands(std::string& out, Dialect dialect, std::string_view operands) {
+  if (dialect != Dialect::kSdas) {
+    out += operands;
+    return;
+  }
   size_t at = 0;
   while (at < operands.size()) {
     if (!IsNumberStart(operands[at])) {
-      text += operands[at++];
+      out += operands[at++];
       continue;
     }
     // A number runs to the next comma; a name never starts with a digit.
     const size_t end = std::min(operands.find(',', at), operands.size());
-    text += DialectNumber(dialect, operands.substr(at, end - at));
+    AppendDialectNumber(out, dialect, operands.substr(at, end - at));
     at = end;
   }
+}
+
+std::string DialectOperands(Dialect dialect, std::string_view operands) {
+  std::string text;
+  AppendDialectOperands(text, dialect, operands);
   return text;
 }
 

@@ -17,6 +17,9 @@ std::optional<Dialect> DialectByName(std::string_view name);
 std::string DialectNumber(Dialect dialect, std::string_view asmHex);
 // An operand text of the disassembly with every number in the dialect's form.
 std::string DialectOperands(Dialect dialect, std::string_view operands);
+// The same two appended to `out`, for the long listings.
+void AppendDialectNumber(std::string& out, Dialect dialect, std::string_view asmHex);
+void AppendDialectOperands(std::string& out, Dialect dialect, std::string_view operands);
 
 // The lines in front of the first origin line (sdas: the absolute code area).
 std::string_view DialectPreamble(Dialect dialect);

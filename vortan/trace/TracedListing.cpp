@@ -1,10 +1,12 @@
 #include "vortan/trace/TracedListing.h"
 
+#include <cctype>
 #include <map>
 #include <string_view>
 
 #include "vortan/engine/Disassembler.h"
 #include "vortan/engine/InstructionTable.h"
+#include "vortan/symbols/SymbolTables.h"
 #include "vortan/ui/HexText.h"
 
 namespace vortan::trace {
@@ -51,6 +53,23 @@ uint16_t BranchTarget(uint16_t address, uint8_t op, uint8_t b1, uint8_t b2) {
   return static_cast<uint16_t>(address + length + static_cast<int8_t>(length == 2 ? b1 : b2));
 }
 
+// Operand kinds whose direct-looking operand is a bit address.
+bool IsBitKind(OperandKind kind) {
+  return kind == OperandKind::kBit || kind == OperandKind::kBit_C || kind == OperandKind::kC_Bit ||
+         kind == OperandKind::kC_NotBit || kind == OperandKind::kBit_Rel;
+}
+
+// An operand that is a name from the symbol file rather than a register, a number or a label:
+// it begins with a letter and is none of the register words.
+bool IsSymbolName(std::string_view operand) {
+  constexpr std::string_view kRegisterWords[] = {"A", "C", "AB", "DPTR", "R0", "R1", "R2", "R3", "R4", "R5", "R6", "R7"};
+  if (operand.empty() || !std::isalpha(static_cast<unsigned char>(operand[0]))) return false;
+  for (const std::string_view word : kRegisterWords) {
+    if (operand == word) return false;
+  }
+  return true;
+}
+
 std::vector<std::string_view> SplitOperands(std::string_view operands) {
   std::vector<std::string_view> parts;
   if (operands.empty()) return parts;
@@ -65,7 +84,9 @@ std::vector<std::string_view> SplitOperands(std::string_view operands) {
 class Writer {
  public:
   Writer(const CodeImage& image, const TraceResult& trace, const TracedListingOptions& options)
-      : image_(image), trace_(trace), options_(options) {}
+      : image_(image), trace_(trace), options_(options) {
+    body_.reserve(kReservedBytes);
+  }
 
   std::string Run() {
     for (uint32_t address = options_.from; address <= options_.to;) {
@@ -86,24 +107,46 @@ class Writer {
   }
 
  private:
+  // Enough for the Listing form of a whole image of code.
+  static constexpr size_t kReservedBytes = 2u << 20;
+
   bool Listing() const { return !options_.assemblerForm; }
   bool IsCode(uint32_t address) const { return trace_.roles[address] == ByteRole::kOpcode; }
   bool Labelled(uint32_t address) const {
     return address >= options_.from && address <= options_.to && trace_.targets[address] && IsCode(address);
   }
 
+  void AppendHexWord(uint16_t value) {
+    char digits[4];
+    PutHexWord(digits, value);
+    body_.append(digits, 4);
+  }
+  void AppendLabel(uint16_t address) {
+    body_ += 'L';
+    AppendHexWord(address);
+  }
+
   void Origin(uint16_t start) {
     if (Listing()) {
-      body_ += ' ' + HexWord(start) + kEmptyBytesField + "ORG      " + AsmHex(HexWord(start)) + '\n';
+      body_ += ' ';
+      AppendHexWord(start);
+      body_ += kEmptyBytesField;
+      body_ += "ORG      ";
+      body_ += AsmHex(HexWord(start));
+      body_ += '\n';
     } else {
       if (start != options_.from || !body_.empty()) body_ += '\n';
-      body_ += DialectOrigin(options_.dialect, start) + "\n\n";
+      body_ += DialectOrigin(options_.dialect, start);
+      body_ += "\n\n";
     }
   }
 
   // Writes the instruction or the data line at `address`; returns the address after it.
   uint32_t Item(uint16_t address) {
-    if (Labelled(address)) body_ += LabelName(address) + ":\n";
+    if (Labelled(address)) {
+      AppendLabel(address);
+      body_ += ":\n";
+    }
     if (IsCode(address)) return Instruction(address);
     uint32_t end = address + 1;
     while (end <= options_.to && end - address < kDataLineBytes && image_.loaded[end] && !IsCode(end)) ++end;
@@ -113,59 +156,84 @@ class Writer {
   uint32_t Instruction(uint16_t address) {
     const uint8_t op = image_.bytes[address];
     const uint8_t b1 = image_.bytes[(address + 1u) & 0xFFFF], b2 = image_.bytes[(address + 2u) & 0xFFFF];
-    std::array<char, kLineCapacity> named{}, plain{};
+    std::array<char, kLineCapacity> buffer;
     int length = 0;
-    const std::string_view line = FormatInstructionInto(named, address, op, b1, b2, options_.mcuMask, length);
-    std::string_view mnemonic = Trim(line.substr(kLineMnemonicPosition - 1, 9));
-    std::vector<std::string_view> operands = SplitOperands(line.substr(kLineOperandPosition - 1));
-    std::string label;
+    const std::string_view line = FormatInstructionInto(buffer, address, op, b1, b2, options_.mcuMask, length);
+    const uint32_t next = address + static_cast<uint32_t>(length);
+    std::string_view operands = line.substr(kLineOperandPosition - 1);
+    // The branch target is the last operand: the operands before it stay, the label follows.
+    bool labelled = false;
+    uint16_t target = 0;
     if (HasBranchTarget(op)) {
-      const uint16_t target = BranchTarget(address, op, b1, b2);
-      if (Labelled(target)) {
-        label = LabelName(target);
-        operands.back() = label;
+      target = BranchTarget(address, op, b1, b2);
+      if ((labelled = Labelled(target))) {
+        const size_t comma = operands.rfind(',');
+        operands = comma == std::string_view::npos ? std::string_view() : operands.substr(0, comma + 1);
       }
     }
-    if (options_.assemblerForm && options_.dialect != Dialect::kDefault) {
-      const std::string_view numbers = FormatInstructionInto(plain, address, op, b1, b2, 0, length);
-      const std::vector<std::string_view> numbered = SplitOperands(numbers.substr(kLineOperandPosition - 1));
-      for (size_t i = 0; i < operands.size() && i < numbered.size(); ++i) {
-        if (operands[i] != numbered[i] && operands[i].data() != label.data()) operands[i] = Named(operands[i], numbered[i]);
-      }
+    std::string renamed;
+    if (options_.assemblerForm && options_.dialect != Dialect::kDefault && options_.mcuMask != 0) {
+      renamed = DefinedNames(op, line.substr(kLineOperandPosition - 1), labelled);
+      if (!renamed.empty()) operands = renamed;
     }
-    std::string joined;
-    for (size_t i = 0; i < operands.size(); ++i) joined += (i > 0 ? "," : "") + std::string(operands[i]);
     if (options_.assemblerForm && WrapsAround(address, op, b1, b2)) {
       // No assembler reaches a target across FFFFh/0000h with a relative branch: the bytes
       // are written as they are, the instruction in the comment.
-      BytesLine(address, address + static_cast<uint32_t>(length), std::string(mnemonic) + ' ' + joined);
-      return address + static_cast<uint32_t>(length);
+      BytesLine(address, next, std::string(Trim(line.substr(kLineMnemonicPosition - 1, 9))) + ' ' +
+                                   std::string(line.substr(kLineOperandPosition - 1)));
+      return next;
     }
     if (Listing()) {
       body_ += ' ';
       body_ += line.substr(0, kLineOperandPosition - 1);
-      body_ += joined;
+      body_ += operands;
     } else {
-      std::string field(mnemonic);
-      field.resize(5, ' ');
-      body_ += '\t' + field + '\t' + DialectOperands(options_.dialect, joined);
+      body_ += '\t';
+      body_ += line.substr(kLineMnemonicPosition - 1, 5);  // every mnemonic fits in 5
+      body_ += '\t';
+      AppendDialectOperands(body_, options_.dialect, operands);
     }
+    if (labelled) AppendLabel(target);
     body_ += '\n';
-    return address + static_cast<uint32_t>(length);
+    return next;
   }
 
-  // An SFR or bit name the dialect needs defined; the number where it cannot be.
-  std::string_view Named(std::string_view named, std::string_view numbered) {
-    size_t prefix = 0;
-    while (prefix < named.size() && (named[prefix] == '/' || named[prefix] == '#')) ++prefix;
-    const std::string name(named.substr(prefix));
-    std::string_view digits = numbered.substr(prefix);
-    uint32_t value = 0;
-    ParseHex(digits.substr(0, digits.size() - 1), value);
+  // The operands (without a labelled target) with each SFR or bit name the dialect cannot
+  // take written as its number; empty when they need no change. Each name used is noted for
+  // its definition.
+  std::string DefinedNames(uint8_t op, std::string_view named, bool labelled) {
+    if (options_.sfrTable == nullptr || options_.sfbTable == nullptr) return {};
+    const std::vector<std::string_view> operands = SplitOperands(named);
+    const bool bit = IsBitKind(EntryKind(InstructionTable[op]));
+    std::string text;
+    bool changed = false;
+    const size_t kept = labelled ? operands.size() - 1 : operands.size();
+    for (size_t i = 0; i < kept; ++i) {
+      std::string_view operand = operands[i];
+      const bool negated = !operand.empty() && operand[0] == '/';
+      const std::string_view name = operand.substr(negated ? 1 : 0);
+      if (IsSymbolName(name)) {
+        const SymbolRecord* symbol =
+            FindSymbolByName(bit ? *options_.sfbTable : *options_.sfrTable, name, options_.mcuMask);
+        if (symbol != nullptr && !Usable(name, symbol->address)) {
+          text += negated ? "/" : "";
+          text += AsmHex(HexByte(symbol->address));
+          changed = true;
+          operand = {};
+        }
+      }
+      text += operand;
+      if (i + 1 < operands.size()) text += ',';
+    }
+    return changed ? text : std::string();
+  }
+
+  // Whether the dialect takes `name` for `address`, noting its definition.
+  bool Usable(std::string_view name, uint8_t address) {
     auto found = definitions_.find(name);
     if (found == definitions_.end())
-      found = definitions_.emplace(name, DefineName(options_.dialect, name, static_cast<uint8_t>(value))).first;
-    return found->second.usable ? named : numbered;
+      found = definitions_.emplace(std::string(name), DefineName(options_.dialect, name, address)).first;
+    return found->second.usable;
   }
 
   uint32_t Data(uint16_t address, uint32_t end) {
@@ -175,7 +243,7 @@ class Writer {
       uint32_t run = at;
       while (run < end && IsTextByte(image_.bytes[run])) ++run;
       if (run - at >= kShortestText) {
-        DataLine(static_cast<uint16_t>(at), run, true);
+        TextLine(static_cast<uint16_t>(at), run);
         at = run;
         continue;
       }
@@ -186,49 +254,56 @@ class Writer {
         if (text - hexEnd >= kShortestText) break;
         hexEnd = text > hexEnd ? text : hexEnd + 1;
       }
-      DataLine(static_cast<uint16_t>(at), hexEnd, false);
+      std::string characters;
+      for (uint32_t byte = at; byte < hexEnd; ++byte) {
+        const uint8_t value = image_.bytes[byte];
+        characters += value >= 0x20 && value < 0x7F ? static_cast<char>(value) : '.';
+      }
+      BytesLine(static_cast<uint16_t>(at), hexEnd, characters);
       at = hexEnd;
     }
     return end;
   }
 
-  void DataLine(uint16_t address, uint32_t end, bool text) {
-    if (!text) {
-      std::string characters;
-      for (uint32_t at = address; at < end; ++at) {
-        const uint8_t byte = image_.bytes[at];
-        characters += byte >= 0x20 && byte < 0x7F ? static_cast<char>(byte) : '.';
-      }
-      return BytesLine(address, end, characters);
-    }
+  void TextLine(uint16_t address, uint32_t end) {
+    StartDirective(address, DialectTextDirective(Spelling()));
     const char quote = DialectQuote(Spelling());
-    std::string operands(1, quote);
-    for (uint32_t at = address; at < end; ++at) operands += static_cast<char>(image_.bytes[at]);
-    operands += quote;
-    DirectiveLine(address, DialectTextDirective(Spelling()), operands);
+    body_ += quote;
+    for (uint32_t at = address; at < end; ++at) body_ += static_cast<char>(image_.bytes[at]);
+    body_ += quote;
+    body_ += '\n';
   }
 
   // A DB line of the bytes from `address` to `end` with `comment`.
-  void BytesLine(uint16_t address, uint32_t end, const std::string& comment) {
-    std::string operands;
+  void BytesLine(uint16_t address, uint32_t end, std::string_view comment) {
+    StartDirective(address, DialectBytesDirective(Spelling()));
     for (uint32_t at = address; at < end; ++at) {
-      if (at > address) operands += ',';
-      operands += DialectNumber(Spelling(), AsmHex(HexByte(image_.bytes[at])));
+      if (at > address) body_ += ',';
+      char digits[6];
+      AppendDialectNumber(body_, Spelling(), std::string_view(digits, PutAsmHex(digits, HexPair(image_.bytes[at])) - digits));
     }
-    operands += (Listing() ? "  ; " : "\t; ") + comment;
-    DirectiveLine(address, DialectBytesDirective(Spelling()), operands);
+    body_ += Listing() ? "  ; " : "\t; ";
+    body_ += comment;
+    body_ += '\n';
   }
+
+  static std::string_view HexPair(uint8_t value) { return {detail::kHexPairs[value].data(), 2}; }
 
   // The Listing form spells its data lines as the workbench's Assembler form does.
   Dialect Spelling() const { return Listing() ? Dialect::kDefault : options_.dialect; }
 
-  void DirectiveLine(uint16_t address, std::string_view directive, const std::string& operands) {
+  // The start of a data line up to its operands.
+  void StartDirective(uint16_t address, std::string_view directive) {
     if (Listing()) {
-      std::string field(directive);
-      field.resize(9, ' ');
-      body_ += ' ' + HexWord(address) + kEmptyBytesField + field + operands + '\n';
+      body_ += ' ';
+      AppendHexWord(address);
+      body_ += kEmptyBytesField;
+      body_ += directive;
+      body_.append(9 - directive.size(), ' ');
     } else {
-      body_ += '\t' + std::string(directive) + '\t' + operands + '\n';
+      body_ += '\t';
+      body_ += directive;
+      body_ += '\t';
     }
   }
 
@@ -236,7 +311,7 @@ class Writer {
   const TraceResult& trace_;
   const TracedListingOptions& options_;
   std::string body_;
-  std::map<std::string, NameDefinition> definitions_;  // of the names used, by name
+  std::map<std::string, NameDefinition, std::less<>> definitions_;  // of the names used, by name
 };
 
 }  // namespace

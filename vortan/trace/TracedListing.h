@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string>
 
+#include "vortan/symbols/SymbolTables.h"
 #include "vortan/trace/AsmDialect.h"
 #include "vortan/trace/CodeTracer.h"
 
@@ -15,6 +16,9 @@ struct TracedListingOptions {
   bool assemblerForm = false;
   Dialect dialect = Dialect::kDefault;
   uint16_t mcuMask = 0;            // SFR and bit names of this MCU type (0: numbers only)
+  // The tables the names come from, for the definitions an assembler needs (as31, sdas).
+  const SymbolTableType* sfrTable = nullptr;
+  const SymbolTableType* sfbTable = nullptr;
 };
 
 // The lines, each ended by "\n".
