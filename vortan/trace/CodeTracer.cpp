@@ -1,5 +1,6 @@
 #include "vortan/trace/CodeTracer.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 
@@ -204,8 +205,11 @@ class Tracer {
     }
     if (dpl.kind != Kind::kTableByte || dph.kind != Kind::kTableByte || a.kind != Kind::kConst || a.number != 0)
       return;
-    if (dpl.number == dph.number && dpl.offset != dph.offset) {
-      wordTables_.push_back({at, dpl.number, dpl.offset == 0});
+    if (dpl.number == dph.number && (dpl.offset + 1 == dph.offset || dph.offset + 1 == dpl.offset)) {
+      const uint8_t stride = dpl.stride != 0 ? dpl.stride : 2;
+      if (stride < 2) return;
+      wordTables_.push_back({at, static_cast<uint16_t>(dpl.number + std::min(dpl.offset, dph.offset)),
+                             dpl.offset < dph.offset, stride});
     } else if (dpl.number != dph.number && dpl.offset == dph.offset) {
       SplitTable(at, dpl.number, dph.number);
     }
@@ -254,7 +258,7 @@ class Tracer {
     while (!wordTables_.empty()) {
       const WordTable table = wordTables_.back();
       wordTables_.pop_back();
-      for (uint32_t entry = table.start; entry + 1 <= 0xFFFF; entry += 2) {
+      for (uint32_t entry = table.start; entry + 1 <= 0xFFFF; entry += table.stride) {
         if (!Loaded(entry) || !Loaded(entry + 1) || result_.roles[entry] != ByteRole::kData ||
             result_.roles[entry + 1] != ByteRole::kData || (entry != table.start && result_.targets[entry]))
           break;
@@ -272,8 +276,9 @@ class Tracer {
 
   struct WordTable {
     uint16_t at;
-    uint16_t start;
+    uint16_t start;  // the first entry's address
     bool lowFirst;
+    uint8_t stride;  // from one entry to the next: 2, or the size of a record holding the address
   };
 
   const CodeImage* image_;

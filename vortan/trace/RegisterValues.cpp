@@ -12,18 +12,29 @@ constexpr uint8_t kDpl = 0x82, kDph = 0x83, kAcc = 0xE0, kB = 0xF0;
 
 Value Const(int byte) { return {Value::Kind::kConst, static_cast<uint16_t>(byte & 0xFF), 0}; }
 
-// Where a direct address is one the tracer follows: R0-R7 (bank 0), DPL, DPH, B, ACC.
+constexpr uint8_t kFirstVariable = 0x08, kLastVariable = 0x7F;
+
+// Where a direct address is one the tracer follows: R0-R7 (bank 0), DPL, DPH, B, ACC, and the
+// variables of internal RAM it has seen written.
 Value* DirectSlot(RegisterValues& values, uint8_t direct) {
   if (direct < 8) return &values.r[direct];
   if (direct == kDpl) return &values.dpl;
   if (direct == kDph) return &values.dph;
   if (direct == kB) return &values.b;
   if (direct == kAcc) return &values.a;
+  for (MemoryValue& slot : values.memory) {
+    if (slot.address == direct && direct >= kFirstVariable && direct <= kLastVariable) return &slot.value;
+  }
   return nullptr;
 }
 
 void SetDirect(RegisterValues& values, uint8_t direct, Value value) {
-  if (Value* slot = DirectSlot(values, direct)) *slot = value;
+  if (Value* slot = DirectSlot(values, direct)) {
+    *slot = value;
+  } else if (direct >= kFirstVariable && direct <= kLastVariable && value.kind != Value::Kind::kUnknown) {
+    values.memory[values.nextMemory] = {direct, value};
+    values.nextMemory = static_cast<uint8_t>((values.nextMemory + 1) % values.memory.size());
+  }
   if (direct == kDpl || direct == kDph) values.dptrSteps = 0;
 }
 
@@ -98,10 +109,29 @@ void RegisterValues::Step(uint16_t address, std::span<const uint8_t> bytes, std:
       }
       return;
     case 0x24:                                              // ADD A,#data: a table's low byte plus an index
-      a = IsConst(a) ? Const(a.number + b1) : Value{Value::Kind::kIndexLow, b1, 0};
+      a = IsConst(a) ? Const(a.number + b1)
+                     : Value{Value::Kind::kIndexLow, b1, 0, a.kind == Value::Kind::kScaled ? a.stride : uint8_t{0}};
       return;
-    case 0x34: case 0x35:                                   // ADDC A,#data / ADDC A,direct: the high byte plus a carry
-      a = IsConst(a) ? Value{Value::Kind::kIndexHigh, a.number, 0} : Value{};
+    case 0x34:                                              // ADDC A,#data: a table's high byte plus the index's
+      a = IsConst(a) ? Value{}
+                     : Value{Value::Kind::kIndexHigh, b1, 0, a.kind == Value::Kind::kScaledHigh ? a.stride : uint8_t{0}};
+      return;
+    case 0x35: {                                            // ADDC A,direct: the same with the index's high byte there
+      const Value other = GetDirect(*this, b1);
+      a = IsConst(a) ? Value{Value::Kind::kIndexHigh, a.number, 0,
+                             other.kind == Value::Kind::kScaledHigh ? other.stride : uint8_t{0}}
+                     : Value{};
+      return;
+    }
+    case 0xA4:                                              // MUL AB: an index times the size of an entry
+      // Taken as an index even where A holds a constant on this path: a loop's first round.
+      if (IsConst(b)) {
+        const auto stride = static_cast<uint8_t>(b.number);
+        a = {Value::Kind::kScaled, 0, 0, stride};
+        b = {Value::Kind::kScaledHigh, 0, 0, stride};
+      } else {
+        a = b = {};
+      }
       return;
     case 0x93:                                              // MOVC A,@A+DPTR
       if (IsConst(dpl) && IsConst(dph)) {
@@ -109,7 +139,8 @@ void RegisterValues::Step(uint16_t address, std::span<const uint8_t> bytes, std:
         a = IsConst(a) ? readCode(table + a.number) : Value{Value::Kind::kTableByte, table, 0};
       } else if (dpl.kind == Value::Kind::kIndexLow && dph.kind == Value::Kind::kIndexHigh && IsConst(a) &&
                  a.number == 0) {
-        a = {Value::Kind::kTableByte, static_cast<uint16_t>((dph.number << 8) | dpl.number), dptrSteps};
+        a = {Value::Kind::kTableByte, static_cast<uint16_t>((dph.number << 8) | dpl.number), dptrSteps,
+             dpl.stride != 0 ? dpl.stride : dph.stride};
       } else {
         a = {};
       }

@@ -10,11 +10,19 @@
 namespace vortan::trace {
 
 struct Value {
-  enum class Kind : uint8_t { kUnknown, kConst, kIndexLow, kIndexHigh, kTableByte };
+  // kScaled and kScaledHigh: the low and high byte of an index multiplied by `stride` (MUL AB).
+  enum class Kind : uint8_t { kUnknown, kConst, kIndexLow, kIndexHigh, kTableByte, kScaled, kScaledHigh };
   Kind kind = Kind::kUnknown;
   uint16_t number = 0;  // kConst: the byte; kIndexLow/High: the constant part; kTableByte: the table
   uint8_t offset = 0;   // kTableByte: which byte of an entry (0 low, 1 high for a table of words)
+  uint8_t stride = 0;   // bytes from one entry of the table to the next, when an instruction tells
   bool operator==(const Value&) const = default;
+};
+
+// A direct address of internal RAM (08h-7Fh) and what it holds.
+struct MemoryValue {
+  uint8_t address = 0;
+  Value value;
 };
 
 struct RegisterValues {
@@ -27,6 +35,10 @@ struct RegisterValues {
   // the PUSH low, PUSH high, RET that jumps to a computed address).
   std::array<Value, 4> stack;
   uint8_t depth = 0;
+  // The last few variables of internal RAM written with a known value (a function pointer
+  // kept in a variable between its read from a table and its call).
+  std::array<MemoryValue, 4> memory;
+  uint8_t nextMemory = 0;
 
   // The state a called routine starts with: the registers of the caller, nothing pushed.
   RegisterValues ForCallee() const {
