@@ -21,117 +21,13 @@ import tempfile
 
 VECTORS = [0x0000, 0x0003, 0x000B, 0x0013, 0x001B, 0x0023, 0x002B]
 
-SWITCHES = r"""#include <8051.h>
-volatile unsigned char out;
-void f1(void) { out = 1; }
-void f2(void) { out = 2; }
-void f3(void) { out = 3; }
-void (* const __code table[])(void) = {f1, f2, f3};
-const __code char greeting[] = "Hello, world";
-const __code unsigned char squares[] = {0, 1, 4, 9, 16, 25, 36, 49};
-unsigned char small(unsigned char x) {
-  switch (x) { case 0: return 3; case 1: return 9; case 2: return 27; case 3: return 1;
-               case 4: return 8; case 5: return 77; case 6: return 5; default: return 0; }
-}
-unsigned char large(unsigned char x) {
-  switch (x) { case 0: out = 4; break; case 1: out = 9; break; case 2: out = 27; break; case 3: out = 13; break;
-               case 4: out = 8; break; case 5: out = 77; break; case 6: out = 5; break; case 7: out = 1; break;
-               case 8: out = 2; break; case 9: out = 3; break; case 10: out = 11; break; case 11: out = 12; break;
-               case 12: out = 15; break; case 13: out = 19; break; }
-  return out;
-}
-void timer0(void) __interrupt(1) { out++; }
-void serial(void) __interrupt(4) { if (RI) { RI = 0; out = SBUF; } }
-void main(void) {
-  void (*pointer)(void) = f2;
-  unsigned char i;
-  for (i = 0; i < 3; i++) table[i]();
-  pointer();
-  out = small(P1) + large(P2) + greeting[P1 & 7] + squares[P3 & 7];
-}
-"""
+# The C programs, shared with the round-trip tests.
+PROGRAM_DIR = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "tests", "vortan", "trace", "programs")
 
-INTERRUPTS = r"""#include <8051.h>
-#define SIZE 16
-volatile unsigned char rx[SIZE], head, tail, ticks, edges, overflows;
-void ext0(void) __interrupt(0) __using(1) { edges++; P1_0 = !P1_0; }
-void timer0(void) __interrupt(1) __using(1) { TH0 = 0xFC; TL0 = 0x18; if (++ticks == 100) { ticks = 0; P1_1 = !P1_1; } }
-void ext1(void) __interrupt(2) { edges += 2; }
-void timer1(void) __interrupt(3) { overflows++; }
-void serial(void) __interrupt(4) __using(2) {
-  if (RI) { RI = 0; rx[head] = SBUF; head = (head + 1) & (SIZE - 1); }
-  if (TI) TI = 0;
-}
-unsigned char get(void) { unsigned char c; while (head == tail) ; c = rx[tail]; tail = (tail + 1) & (SIZE - 1); return c; }
-void put(unsigned char c) { SBUF = c; while (!TI) ; }
-void main(void) {
-  TMOD = 0x21; TH1 = 0xFD; SCON = 0x50; TR1 = 1; TR0 = 1; IT0 = 1; EX0 = 1; EX1 = 1; ET0 = 1; ES = 1; EA = 1;
-  for (;;) { unsigned char c = get(); if (c >= 'a' && c <= 'z') c -= 32; put(c); }
-}
-"""
 
-STRINGS = r"""#include <8051.h>
-const __code char banner[] = "Monitor V1.2 (c) 2024\r\n";
-const char * const __code messages[] = {"OK", "Error: bad command", "Error: bad address", "Ready", "Busy"};
-const __code unsigned int powers[] = {10000, 1000, 100, 10, 1};
-const __code char hex[] = "0123456789ABCDEF";
-void put(char c) { SBUF = c; while (!TI) ; TI = 0; }
-void puts_code(const __code char *s) { while (*s) put(*s++); }
-void print_number(unsigned int n) {
-  unsigned char i, d, started = 0;
-  for (i = 0; i < 5; i++) { d = 0; while (n >= powers[i]) { n -= powers[i]; d++; } if (d || started || i == 4) { put('0' + d); started = 1; } }
-}
-void print_hex(unsigned char b) { put(hex[b >> 4]); put(hex[b & 15]); }
-const __code unsigned char crc_table[16] = {0x00, 0x1D, 0x3A, 0x27, 0x74, 0x69, 0x4E, 0x53, 0xE8, 0xF5, 0xD2, 0xCF, 0x9C, 0x81, 0xA6, 0xBB};
-unsigned char crc(const __code unsigned char *p, unsigned char n) {
-  unsigned char c = 0; while (n--) { c = (c << 4) ^ crc_table[(c >> 4) ^ (*p >> 4)]; c = (c << 4) ^ crc_table[(c >> 4) ^ (*p++ & 15)]; } return c;
-}
-void main(void) {
-  unsigned char i;
-  SCON = 0x50; TMOD = 0x20; TH1 = 0xFD; TR1 = 1;
-  puts_code(banner);
-  for (i = 0; i < 5; i++) { puts_code((const __code char *)messages[i]); put('\n'); }
-  print_number(12345); print_hex(crc(banner, sizeof banner));
-  for (;;) ;
-}
-"""
-
-POINTERS = r"""#include <8051.h>
-typedef void (*handler)(unsigned char);
-volatile unsigned char state, value;
-void idle(unsigned char c) { if (c == 'S') state = 1; }
-void start(unsigned char c) { value = c; state = 2; }
-void data(unsigned char c) { value += c; if (c == 'E') state = 3; }
-void stop(unsigned char c) { (void)c; P1 = value; state = 0; }
-const handler __code machine[] = {idle, start, data, stop};
-struct command { char letter; handler run; };
-void upper(unsigned char c) { P2 = c & 0xDF; }
-void lower(unsigned char c) { P2 = c | 0x20; }
-const struct command __code commands[] = {{'U', upper}, {'L', lower}, {'S', stop}};
-handler current = idle;
-void dispatch(unsigned char c) {
-  unsigned char i;
-  for (i = 0; i < sizeof commands / sizeof commands[0]; i++) if (commands[i].letter == c) { current = commands[i].run; break; }
-  current(c);
-  machine[state & 3](c);
-}
-void main(void) { for (;;) dispatch(P3); }
-"""
-
-LARGE_MODEL = r"""#include <8051.h>
-__xdata unsigned char buffer[256];
-__xdata unsigned int counts[16];
-const __code char text[] = "large model: DPTR points at external RAM";
-unsigned char sum(void) { unsigned char i, s = 0; for (i = 0; i < 40; i++) s += buffer[i] + text[i]; return s; }
-void count(void) { unsigned char i; for (i = 0; i < 255; i++) counts[buffer[i] & 15]++; }
-unsigned char pick(unsigned char x) {
-  switch (x) { case 0: return buffer[1]; case 1: return buffer[7]; case 2: return buffer[9]; case 3: return buffer[20];
-               case 4: return buffer[33]; case 5: return text[4]; case 6: return buffer[60]; case 7: return 99; }
-  return 0;
-}
-void timer0(void) __interrupt(1) { buffer[0]++; }
-void main(void) { unsigned char i; for (i = 0; i < 255; i++) buffer[i] = P1; count(); P2 = sum() + pick(P3); }
-"""
+def program(name):
+    with open(os.path.join(PROGRAM_DIR, name + ".c")) as source:
+        return source.read()
 
 
 def big_program():
@@ -150,14 +46,14 @@ def big_program():
 
 
 PROGRAMS = [
-    ("switches", SWITCHES, []),
-    ("interrupts", INTERRUPTS, []),
-    ("strings", STRINGS, []),
-    ("pointers", POINTERS, []),
-    ("large-model", LARGE_MODEL, ["--model-large"]),
+    ("switches", program("switches"), []),
+    ("interrupts", program("interrupts"), []),
+    ("strings", program("strings"), []),
+    ("pointers", program("pointers"), []),
+    ("large-model", program("large-model"), ["--model-large"]),
     ("over-8k", big_program(), []),
-    ("code-at-4000", SWITCHES, ["--code-loc", "0x4000"]),
-    ("strings-medium", STRINGS, ["--model-medium"]),
+    ("code-at-4000", program("switches"), ["--code-loc", "0x4000"]),
+    ("strings-medium", program("strings"), ["--model-medium"]),
 ]
 
 ROW = re.compile(r"^\s+([0-9A-F]{6}) ((?:[0-9A-F]{2} )+)\s*(\[\s*\d+\])?")

@@ -25,45 +25,10 @@ namespace {
 using testsupport::ByteMap;
 using testsupport::RunCommand;
 
-// Small C programs of the kinds a tracer must see through: interrupt handlers, a switch
-// dense enough for a table of jumps and one for tables of address bytes, constant tables
-// and texts between the functions, function pointers in a table and in a variable.
-const char* const kSwitchesAndPointers = R"(#include <8051.h>
-volatile unsigned char out;
-void f1(void) { out = 1; }
-void f2(void) { out = 2; }
-void f3(void) { out = 3; }
-void (* const __code table[])(void) = {f1, f2, f3};
-const __code char greeting[] = "Hello, world";
-const __code unsigned char squares[] = {0, 1, 4, 9, 16, 25, 36, 49};
-unsigned char small(unsigned char x) {
-  switch (x) { case 0: return 3; case 1: return 9; case 2: return 27; case 3: return 1;
-               case 4: return 8; case 5: return 77; case 6: return 5; default: return 0; }
-}
-unsigned char large(unsigned char x) {
-  switch (x) { case 0: out = 4; break; case 1: out = 9; break; case 2: out = 27; break; case 3: out = 13; break;
-               case 4: out = 8; break; case 5: out = 77; break; case 6: out = 5; break; case 7: out = 1; break;
-               case 8: out = 2; break; case 9: out = 3; break; case 10: out = 11; break; case 11: out = 12; break;
-               case 12: out = 15; break; case 13: out = 19; break; }
-  return out;
-}
-void timer0(void) __interrupt(1) { out++; }
-void serial(void) __interrupt(4) { if (RI) { RI = 0; out = SBUF; } }
-void main(void) {
-  void (*pointer)(void) = f2;
-  unsigned char i;
-  for (i = 0; i < 3; i++) table[i]();
-  pointer();
-  out = small(P1) + large(P2) + greeting[P1 & 7] + squares[P3 & 7];
-}
-)";
-
-const char* const kLargeModel = R"(__xdata unsigned char buffer[64];
-const __code char text[] = "large model: DPTR points at external RAM";
-unsigned char sum(void) { unsigned char i, s = 0; for (i = 0; i < 64; i++) s += buffer[i] + text[i & 31]; return s; }
-void main(void) { buffer[3] = sum(); }
-)";
-
+// Small C programs (programs/) of the kinds a tracer must see through: interrupt handlers,
+// a switch dense enough for a table of jumps and one for tables of address bytes, constant
+// tables and texts, function pointers in tables, in records and in variables, the large and
+// medium memory models, a program linked to run from 4000h.
 struct Program {
   const char* name;
   const char* source;
@@ -71,9 +36,12 @@ struct Program {
 };
 
 const Program kPrograms[] = {
-    {"switches", kSwitchesAndPointers, {}},
-    {"large", kLargeModel, {"--model-large"}},
-    {"codeloc", kSwitchesAndPointers, {"--code-loc", "0x2000"}},
+    {"switches", "switches.c", {}},
+    {"interrupts", "interrupts.c", {}},
+    {"strings", "strings.c", {"--model-medium"}},
+    {"pointers", "pointers.c", {}},
+    {"large", "large-model.c", {"--model-large"}},
+    {"codeloc", "switches.c", {"--code-loc", "0x4000"}},
 };
 
 // The bytes the program loads from `file`, as its loader stores them.
@@ -165,7 +133,7 @@ TEST_F(SdccRoundTrip, CompiledProgramsAssembleToTheirBytes) {
   for (const Program& program : kPrograms) {
     SCOPED_TRACE(program.name);
     const std::string source = dir.File(std::string(program.name) + ".c");
-    testing::WriteText(source, program.source);
+    testing::WriteText(source, testing::ReadText(std::string(TRACE_PROGRAM_DIR) + "/" + program.source));
     std::vector<std::string> sdcc = {"sdcc", "-mmcs51", "-o", dir.File(std::string(program.name) + ".ihx")};
     sdcc.insert(sdcc.end(), program.options.begin(), program.options.end());
     sdcc.push_back(source);
