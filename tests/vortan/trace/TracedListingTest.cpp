@@ -3,6 +3,7 @@
 // for each loaded range, and gaps left out.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <ostream>
 #include <string>
 
@@ -153,6 +154,48 @@ TEST(AsmDialectTest, NumbersInSdasSpelling) {
       {"A,DPH", "A,DPH"},     {"@A+DPTR", "@A+DPTR"},
   };
   for (const auto& c : cases) EXPECT_EQ(DialectOperands(Dialect::kSdas, c.operands), c.expected) << c.operands;
+}
+
+// Pseudo-random bytes in runs with gaps between them, the last run up to FFFFh: whatever the
+// tracer makes of them, every loaded byte is listed exactly once, as part of an instruction
+// or of a data line, and no unloaded byte is.
+TEST(TracedListingTest, EveryLoadedByteIsListedOnce) {
+  TraceImage image;
+  uint32_t seed = 51;
+  const auto next = [&seed] {
+    seed = seed * 1103515245u + 12345u;
+    return seed >> 16;
+  };
+  for (uint32_t address = 0; address <= 0xFFFF;) {
+    const uint32_t run = 1 + next() % 3000, gap = next() % 500;
+    std::vector<uint8_t> bytes;
+    for (uint32_t i = 0; i < run && address + i <= 0xFFFF; ++i) bytes.push_back(static_cast<uint8_t>(next()));
+    image.Put(static_cast<uint16_t>(address), bytes);
+    address += run + gap;
+  }
+  image.Put(0xFFF0, std::vector<uint8_t>(16, 0x02));  // LJMPs running over the end of memory
+  const TraceResult trace = TraceCode(image.Image(), {});
+  const std::string listing = TracedListing(image.Image(), trace, {});
+  std::vector<int> listed(65536, 0);
+  size_t at = 0;
+  while (at < listing.size()) {
+    const size_t end = listing.find('\n', at);
+    const std::string line = listing.substr(at, end - at);
+    at = end + 1;
+    if (line.size() < 28 || line[0] != ' ' || line.substr(20, 3) == "ORG") continue;
+    const uint32_t address = static_cast<uint32_t>(std::stoul(line.substr(1, 4), nullptr, 16));
+    size_t count = 0;
+    if (line.substr(20, 2) == "DB") {
+      const std::string operands = line.substr(29, line.find("  ; ") == std::string::npos ? std::string::npos : line.find("  ; ") - 29);
+      count = operands[0] == '\'' ? operands.size() - 2 : static_cast<size_t>(std::count(operands.begin(), operands.end(), ',') + 1);
+    } else {
+      count = (line.substr(8, 12).find_last_not_of(' ') + 2) / 3;
+    }
+    for (size_t i = 0; i < count; ++i) ++listed[(address + i) & 0xFFFF];
+  }
+  for (uint32_t address = 0; address <= 0xFFFF; ++address) {
+    ASSERT_EQ(listed[address], image.Loaded()[address] ? 1 : 0) << std::hex << address;
+  }
 }
 
 }  // namespace
