@@ -156,9 +156,8 @@ class Tracer {
             // returns after their terminating zero: a text placed in the code.
             uint32_t end = next;
             while (end <= 0xFFFF && Loaded(end) && Byte(end) != 0 && end - next < 256) ++end;
-            if (!Loaded(end) || Byte(end) != 0) return;
+            if (!Loaded(end) || Byte(end) != 0 || end + 1 > 0xFFFF) return;
             address = static_cast<uint16_t>(end + 1);
-            if (end + 1 > 0xFFFF) return;
             result_.targets[address] = true;
             values = {};
             continue;
@@ -200,7 +199,10 @@ class Tracer {
     using Kind = Value::Kind;
     if (dpl.kind == Kind::kConst && dph.kind == Kind::kConst) {
       const auto table = static_cast<uint16_t>((dph.number << 8) | dpl.number);
-      if (a.kind == Kind::kConst) return Target(at, static_cast<uint16_t>(table + a.number));
+      // A = 0 (CLR A) makes it a jump to one address. Any other A is an index, even where
+      // this path knows its value (a loop's first round): the table's jumps are all followed.
+      if (a.kind == Kind::kConst && a.number == 0) return Target(at, table);
+      if (a.kind == Kind::kConst) Target(at, static_cast<uint16_t>(table + a.number));
       return JumpRun(at, table);
     }
     if (dpl.kind != Kind::kTableByte || dph.kind != Kind::kTableByte || a.kind != Kind::kConst || a.number != 0)
@@ -208,7 +210,7 @@ class Tracer {
     if (dpl.number == dph.number && (dpl.offset + 1 == dph.offset || dph.offset + 1 == dpl.offset)) {
       const uint8_t stride = dpl.stride != 0 ? dpl.stride : 2;
       if (stride < 2) return;
-      wordTables_.push_back({at, static_cast<uint16_t>(dpl.number + std::min(dpl.offset, dph.offset)),
+      wordTables_.push_back({static_cast<uint16_t>(dpl.number + std::min(dpl.offset, dph.offset)),
                              dpl.offset < dph.offset, stride});
     } else if (dpl.number != dph.number && dpl.offset == dph.offset) {
       SplitTable(at, dpl.number, dph.number);
@@ -275,7 +277,6 @@ class Tracer {
   }
 
   struct WordTable {
-    uint16_t at;
     uint16_t start;  // the first entry's address
     bool lowFirst;
     uint8_t stride;  // from one entry to the next: 2, or the size of a record holding the address
