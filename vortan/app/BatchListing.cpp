@@ -14,13 +14,13 @@
 #include <string_view>
 #include <vector>
 
+#include "vortan/app/TracedBatchListing.h"
 #include "vortan/log/Listings.h"
 #include "vortan/objfile/ByteSource.h"
 #include "vortan/objfile/CodeMemoryLoad.h"
 #include "vortan/objfile/ObjectFileStore.h"
 #include "vortan/objfile/ObjectRecordReader.h"
 #include "vortan/symbols/SymbolTables.h"
-#include "vortan/app/TracedBatchListing.h"
 #include "vortan/ui/Workbench.h"
 
 namespace vortan {
