@@ -113,7 +113,8 @@ std::vector<std::string> CorpusFiles() {
           std::string(OBJFILE_FIXTURE_DIR) + "/ramp256-lf.hex",   std::string(OBJFILE_FIXTURE_DIR) + "/ramp256-crlf.hex",
           std::string(OBJFILE_FIXTURE_DIR) + "/ramp256-lower.hex", std::string(OBJFILE_FIXTURE_DIR) + "/ramp256-linear.hex",
           std::string(OBJFILE_FIXTURE_DIR) + "/save-0005-0025.hex", std::string(OBJFILE_FIXTURE_DIR) + "/save-0005-0025.bin",
-          std::string(OBJFILE_FIXTURE_DIR) + "/segment.hex",      std::string(LOG_FIXTURE_DIR) + "/serial-echo.hex"};
+          std::string(OBJFILE_FIXTURE_DIR) + "/segment.hex",      std::string(LOG_FIXTURE_DIR) + "/serial-echo.hex",
+          std::string(INSTALL_FIXTURE_DIR) + "/sp.hex"};
 }
 
 TEST_P(TracedRoundTrip, CorpusFileAssemblesToItsBytes) { ExpectRoundTrip(GetParam()); }
