@@ -46,6 +46,12 @@ bool WrapsAround(uint16_t address, uint8_t op, uint8_t b1, uint8_t b2) {
   return target < 0 || target > 0xFFFF;
 }
 
+// A branch with a displacement byte.
+bool IsRelative(uint8_t op) { return HasBranchTarget(op) && (op & 0x0F) != 0x01 && op != 0x02 && op != 0x12; }
+
+// An AJMP or ACALL in the last two bytes of a 2 KB page, whose target lies in the next page.
+bool CrossesPage(uint16_t address, uint8_t op) { return (op & 0x0F) == 0x01 && (address & 0x07FF) >= 0x07FE; }
+
 uint16_t BranchTarget(uint16_t address, uint8_t op, uint8_t b1, uint8_t b2) {
   if ((op & 0x1F) == 0x01 || (op & 0x1F) == 0x11) return static_cast<uint16_t>(((address + 2) & 0xF800) | ((op & 0xE0) << 3) | b1);
   if (op == 0x02 || op == 0x12) return static_cast<uint16_t>((b1 << 8) | b2);
@@ -176,9 +182,14 @@ class Writer {
       renamed = DefinedNames(op, line.substr(kLineOperandPosition - 1), labelled);
       if (!renamed.empty()) operands = renamed;
     }
-    if (options_.assemblerForm && WrapsAround(address, op, b1, b2)) {
-      // No assembler reaches a target across FFFFh/0000h with a relative branch: the bytes
-      // are written as they are, the instruction in the comment.
+    const bool sdas = options_.dialect == Dialect::kSdas;
+    if (options_.assemblerForm && (WrapsAround(address, op, b1, b2) ||
+                                   (sdas && (CrossesPage(address, op) || (IsRelative(op) && !labelled))))) {
+      // No assembler reaches a target across FFFFh/0000h with a relative branch; the sdas
+      // linker takes the 2 KB page of an AJMP or ACALL from the instruction's own address
+      // rather than the next one, and in long sources it misplaces some relative branches
+      // to a plain number by two bytes. Such instructions are written as their bytes, the
+      // instruction in the comment.
       BytesLine(address, next, std::string(Trim(line.substr(kLineMnemonicPosition - 1, 9))) + ' ' +
                                    std::string(line.substr(kLineOperandPosition - 1)));
       return next;

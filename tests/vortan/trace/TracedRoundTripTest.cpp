@@ -143,6 +143,19 @@ TEST_F(SdccRoundTrip, CompiledProgramsAssembleToTheirBytes) {
   }
 }
 
+// 64 KB less one byte of pseudo-random bytes as a binary file (as31 cannot place a byte at
+// FFFFh): every opcode, overlapping paths, branches across the end of memory, texts by chance.
+TEST_F(TracedRoundTrip, PseudoRandomImageAssemblesBack) {
+  std::string bytes(0xFFFF, '\0');
+  uint32_t seed = 2026;
+  for (char& byte : bytes) {
+    seed = seed * 1103515245u + 12345u;
+    byte = static_cast<char>(seed >> 16);
+  }
+  testing::WriteText(dir.File("random.bin"), bytes);
+  ExpectRoundTrip(dir.File("random.bin"));
+}
+
 // An Intel HEX file of one data record at `address` and the end record.
 std::string HexFile(uint16_t address, const std::vector<uint8_t>& bytes) {
   std::vector<uint8_t> record = {static_cast<uint8_t>(bytes.size()), static_cast<uint8_t>(address >> 8),
