@@ -40,9 +40,12 @@ struct RegisterValues {
   std::array<MemoryValue, 4> memory;
   uint8_t nextMemory = 0;
 
-  // The state a called routine starts with: the registers of the caller, nothing pushed.
+  // The state a called routine starts with: the registers of the caller but A, nothing
+  // pushed. A is left unknown so that a routine that indexes a table with its argument is
+  // not taken for a jump to the one entry the first caller's value picks.
   RegisterValues ForCallee() const {
     RegisterValues callee = *this;
+    callee.a = {};
     callee.depth = 0;
     return callee;
   }
