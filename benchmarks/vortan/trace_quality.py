@@ -1,16 +1,17 @@
 #!/usr/bin/env python3
 """How well `vortan --list --trace` tells code from data, beside d52 -t and dis51.
 
-Compiles a set of realistic sdcc programs, takes the truth from sdcc's own listings (the
-.rst file of each program: instruction lines carry a cycle count, data lines do not; the
-.map file's areas for the library code that has no listing) and scores each disassembler:
+Compiles a set of realistic sdcc programs and assembles two as31 programs, takes the truth
+from the toolchains' own listings (sdcc's .rst file of each program: instruction lines carry
+a cycle count, data lines do not; the .map file's areas for the library code that has no
+listing; as31's .lst: directive lines are data) and scores each disassembler:
 code bytes listed as code, data bytes listed as data, data bytes decoded as instructions,
 and the branch targets (direct branches and calls, jump-table and function-pointer entries)
 that got a label.
 
     benchmarks/vortan/trace_quality.py [build/vortan]
 
-d52 and dis51 are run when installed (apt-get install d52 dis51). Needs sdcc.
+d52 and dis51 are run when installed (apt-get install d52 dis51). Needs sdcc and as31.
 """
 import os
 import re
@@ -25,8 +26,8 @@ VECTORS = [0x0000, 0x0003, 0x000B, 0x0013, 0x001B, 0x0023, 0x002B]
 PROGRAM_DIR = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "tests", "vortan", "trace", "programs")
 
 
-def program(name):
-    with open(os.path.join(PROGRAM_DIR, name + ".c")) as source:
+def program(name, extension=".c"):
+    with open(os.path.join(PROGRAM_DIR, name + extension)) as source:
         return source.read()
 
 
@@ -54,6 +55,10 @@ PROGRAMS = [
     ("over-8k", big_program(), []),
     ("code-at-4000", program("switches"), ["--code-loc", "0x4000"]),
     ("strings-medium", program("strings"), ["--model-medium"]),
+    # Assembler programs (as31): texts after the calls that print them, tables of AJMPs and
+    # of handler addresses, a program linked at 8000h.
+    ("as31-monitor", program("monitor", ".asm"), ["as31"]),
+    ("as31-loader", program("loader", ".asm"), ["as31"]),
 ]
 
 ROW = re.compile(r"^\s+([0-9A-F]{6}) ((?:[0-9A-F]{2} )+)\s*(\[\s*\d+\])?")
@@ -89,6 +94,45 @@ def branch_target(image, address):
     if op in (0x10, 0x20, 0x30, 0xB4, 0xB5, 0xD5) or op & 0xF8 == 0xB8 or op in (0xB6, 0xB7):
         return (address + 3 + ((image.get(address + 2, 0) ^ 0x80) - 0x80)) & 0xFFFF
     return None
+
+
+def as31_truth(name, image):
+    """The as31 listing: directive lines (.db, .word) are data, the others instructions. A
+    line holds the address (columns 1-4), up to four bytes (7-19) and the source (20-); the
+    bytes of a long directive go on over lines that hold no address, its source on the last."""
+    role, starts, labels, table_refs = {}, [], {}, []
+    group, pending = None, []
+    for line in open(name + ".lst"):
+        line = line.rstrip("\n")
+        address = int(line[:4], 16) if re.match(r"^[0-9A-F]{4}:", line) else None
+        source = line[19:].split(";")[0].strip()
+        label = re.match(r"^(\w+):\s*(.*)$", source)
+        statement = label.group(2) if label else source
+        if address is not None:
+            group = [address, []]
+            for waiting in pending:
+                labels[waiting] = address
+            pending = []
+        if label:
+            if group is not None:
+                labels[label.group(1)] = group[0]
+            else:
+                pending.append(label.group(1))
+        if group is None:
+            continue
+        group[1] += line[6:19].split()
+        if statement:
+            kind = "data" if statement.startswith(".") else "code"
+            if kind == "code" and group[1]:
+                starts.append(group[0])
+            for i in range(len(group[1])):
+                role[group[0] + i] = kind
+            if kind == "data":
+                table_refs += re.findall(r"(\w+) & 0ffh", statement)
+            group = None
+    targets = {t for t in (branch_target(image, a) for a in starts) if t is not None and t in image}
+    targets |= {labels[name] for name in table_refs if name in labels}
+    return {address: role.get(address, "code") for address in image}, targets
 
 
 def truth(name, image):
@@ -248,11 +292,18 @@ def main():
     print(header)
     print("-" * len(header))
     for name, source, options in PROGRAMS:
-        with open(name + ".c", "w") as out:
-            out.write(source)
-        subprocess.run(["sdcc", "-mmcs51"] + options + [name + ".c"], check=True, capture_output=True)
-        image = read_hex(name + ".ihx")
-        expected, targets = truth(name, image)
+        if options == ["as31"]:
+            with open(name + ".asm", "w") as out:
+                out.write(source)
+            subprocess.run(["as31", "-l", "-Fhex", "-O" + name + ".ihx", name + ".asm"], check=True, capture_output=True)
+            image = read_hex(name + ".ihx")
+            expected, targets = as31_truth(name, image)
+        else:
+            with open(name + ".c", "w") as out:
+                out.write(source)
+            subprocess.run(["sdcc", "-mmcs51"] + options + [name + ".c"], check=True, capture_output=True)
+            image = read_hex(name + ".ihx")
+            expected, targets = truth(name, image)
         for tool, runner in tools:
             roles, labels = runner(name, image)
             result = score(roles, labels, expected, targets)

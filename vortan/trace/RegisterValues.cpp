@@ -113,7 +113,7 @@ void RegisterValues::Step(uint16_t address, std::span<const uint8_t> bytes, std:
                      : Value{Value::Kind::kIndexLow, b1, 0, a.kind == Value::Kind::kScaled ? a.stride : uint8_t{0}};
       return;
     case 0x34:                                              // ADDC A,#data: a table's high byte plus the index's
-      a = IsConst(a) ? Value{}
+      a = IsConst(a) ? Value{Value::Kind::kIndexHigh, static_cast<uint16_t>((a.number + b1) & 0xFF), 0, 0}
                      : Value{Value::Kind::kIndexHigh, b1, 0, a.kind == Value::Kind::kScaledHigh ? a.stride : uint8_t{0}};
       return;
     case 0x35: {                                            // ADDC A,direct: the same with the index's high byte there

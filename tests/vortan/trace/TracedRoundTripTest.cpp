@@ -143,6 +143,18 @@ TEST_F(SdccRoundTrip, CompiledProgramsAssembleToTheirBytes) {
   }
 }
 
+// Assembler programs (programs/*.asm) assembled with as31: texts after the calls that print
+// them, tables of AJMPs and of handler addresses, a program linked at 8000h.
+TEST_F(TracedRoundTrip, As31ProgramsAssembleToTheirBytes) {
+  for (const char* name : {"monitor", "loader"}) {
+    SCOPED_TRACE(name);
+    const std::string source = dir.File(std::string(name) + ".asm");
+    testing::WriteText(source, testing::ReadText(std::string(TRACE_PROGRAM_DIR) + "/" + name + ".asm"));
+    ASSERT_EQ(RunCommand({"as31", "-Fhex", "-O" + dir.File(std::string(name) + ".hex"), source}).exitCode, 0);
+    ExpectRoundTrip(dir.File(std::string(name) + ".hex"));
+  }
+}
+
 // 64 KB less one byte of pseudo-random bytes as a binary file (as31 cannot place a byte at
 // FFFFh): every opcode, overlapping paths, branches across the end of memory, texts by chance.
 TEST_F(TracedRoundTrip, PseudoRandomImageAssemblesBack) {
