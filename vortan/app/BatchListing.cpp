@@ -14,6 +14,7 @@
 #include <string_view>
 #include <vector>
 
+#include "vortan/app/TracedBatchListing.h"
 #include "vortan/log/Listings.h"
 #include "vortan/objfile/ByteSource.h"
 #include "vortan/objfile/CodeMemoryLoad.h"
@@ -217,6 +218,7 @@ int RunBatchListing(const CommandLine& line, std::FILE* out, std::FILE* err) {
     return 2;
   }
 
+  if (line.trace) return WriteTracedListing(line, outcome.loaded, from, to, out, err);
   BlockOutput output(out);
   if (line.mode == RunMode::CodeListing) {
     ListCode(from, to, line.assemblerFormat, output);

@@ -11,6 +11,7 @@ namespace vortan {
 const char* const kCommandLineSynopsis =
     "Usage: vortan [/43] [FILE] [--format hex|omf|bin] [--at ADDR]\n"
     "       vortan --list FILE [--from ADDR] [--to ADDR] [--mcu NAME] [--no-symbols] [--asm]\n"
+    "                   [--trace [--entry ADDR]... [--dialect as31|sdas]]\n"
     "       vortan --dump FILE [--from ADDR] [--to ADDR] [--asm]\n"
     "       vortan --help | --version\n";
 
@@ -34,6 +35,10 @@ const char* const kCommandLineHelp =
     "                   the first type)\n"
     "  --no-symbols     plain addresses instead of SFR and bit names\n"
     "  --asm            the Assembler format, a source text that assembles again\n"
+    "  --trace          follow the code from the reset and interrupt vectors: labels\n"
+    "                   for branch targets, data as DB lines, gaps left out\n"
+    "  --entry ADDR     one more entry point for --trace (hex, repeatable)\n"
+    "  --dialect NAME   with --trace --asm: the source for as31 or sdas (sdas8051)\n"
     "\n"
     "  --help           show this help and exit\n"
     "  --version        show the version and exit\n"
@@ -126,7 +131,8 @@ class Parser {
       inlineValue = name.substr(equals + 1);
       name = name.substr(0, equals);
     }
-    const bool takesValue = name == "--format" || name == "--at" || name == "--from" || name == "--to" || name == "--mcu";
+    const bool takesValue = name == "--format" || name == "--at" || name == "--from" || name == "--to" || name == "--mcu" ||
+                            name == "--entry" || name == "--dialect";
     if (inlineValue && !takesValue) return Fail("option '" + std::string(name) + "' takes no value");
 
     if (name == "--help" || name == "-h") {
@@ -163,6 +169,17 @@ class Parser {
     } else if (name == "--to") {
       line().to.emplace();
       TakeAddress(name, inlineValue, *line().to);
+    } else if (name == "--trace") {
+      line().trace = true;
+    } else if (name == "--entry") {
+      TakeAddress(name, inlineValue, line().entries.emplace_back());
+    } else if (name == "--dialect") {
+      const auto value = Value(name, inlineValue);
+      if (!value) return;
+      const auto dialect = trace::DialectByName(Lower(*value));
+      if (!dialect) return Fail("unknown dialect '" + *value + "' (as31 or sdas)");
+      line().dialect = *dialect;
+      line().dialectGiven = true;
     } else if (name == "--mcu") {
       if (const auto value = Value(name, inlineValue)) line().mcu = *value;
     } else {
@@ -173,6 +190,10 @@ class Parser {
   void CheckCombination() {
     const RunMode mode = line().mode;
     if (mode == RunMode::Help || mode == RunMode::Version) return;
+    if ((!line().entries.empty() || line().dialectGiven) && !line().trace)
+      return Fail("--entry and --dialect need --trace");
+    if (line().trace && mode != RunMode::CodeListing) return Fail("--trace needs --list");
+    if (line().dialectGiven && !line().assemblerFormat) return Fail("--dialect needs --asm");
     if (IsListing(mode)) {
       if (!line().file) return Fail(std::string(mode == RunMode::CodeListing ? "--list" : "--dump") + " needs a file");
       if (line().from && line().to && *line().from > *line().to)

@@ -20,6 +20,7 @@ void NoteStoredBytes(LoadOutcome& outcome, uint16_t first, uint32_t count) {
     outcome.lowest = std::min(outcome.lowest, static_cast<uint16_t>(start));
     outcome.highest = std::max(outcome.highest, static_cast<uint16_t>(last));
     for (uint32_t block = start >> 10; block <= last >> 10; ++block) blockFilled[block] = true;
+    for (uint32_t address = start; address <= last; ++address) outcome.loaded.set(address);
     count -= run;
     start = 0;
   }
@@ -35,7 +36,7 @@ void ClearCodeMemory() {
 
 LoadOutcome StoreRecords(ObjectRecordReader& reader, uint32_t binStartAddress) {
   uint32_t running = binStartAddress;
-  LoadOutcome outcome{StatusEnd, 0};
+  LoadOutcome outcome{StatusEnd, 0, 0xFFFF, 0, {}};
   for (bool first = true;; first = false) {
     reader.ReadNextRecord();
     const ReadRecord& record = reader.record;

@@ -1,5 +1,6 @@
 #pragma once
 // Moves what the record reader delivers into code memory and counts it.
+#include <bitset>
 #include <cstdint>
 #include <string>
 
@@ -11,6 +12,7 @@ struct LoadOutcome {
   uint8_t status;      // the reader's last status: StatusEnd or the error that stopped the load
   uint32_t byteTotal;  // bytes stored
   uint16_t lowest = 0xFFFF, highest = 0;  // the addresses stored to, when any byte was
+  std::bitset<65536> loaded;              // which addresses were stored to
 };
 
 // When the option "Clear code memory before data load" is on: all code memory to 00h and

@@ -83,5 +83,33 @@ TEST(CommandLineTest, FormatFollowsTheExtension) {
   for (const auto& [name, format] : cases) EXPECT_EQ(FormatFromFileName(name), format) << name;
 }
 
+TEST(CommandLineTest, TraceTakesEntryPointsAndADialect) {
+  const CommandLineParse parse = ParseCommandLine(
+      Words({"--list", "fw.hex", "--trace", "--entry", "100", "--entry=2A0", "--asm", "--dialect", "SDAS"}));
+  ASSERT_EQ(parse.error, "");
+  EXPECT_TRUE(parse.line.trace);
+  EXPECT_EQ(parse.line.entries, (std::vector<uint16_t>{0x100, 0x2A0}));
+  EXPECT_EQ(parse.line.dialect, trace::Dialect::kSdas);
+  EXPECT_EQ(ParseCommandLine(Words({"--list", "fw.hex", "--trace", "--asm", "--dialect=as31"})).line.dialect,
+            trace::Dialect::kAs31);
+  EXPECT_EQ(ParseCommandLine(Words({"--list", "fw.hex", "--trace"})).line.dialect, trace::Dialect::kDefault);
+
+  const struct {
+    std::vector<std::string> words;
+    const char* error;
+  } cases[] = {
+      {Words({"--list", "a.hex", "--entry", "100"}), "--entry and --dialect need --trace"},
+      {Words({"--list", "a.hex", "--asm", "--dialect", "as31"}), "--entry and --dialect need --trace"},
+      {Words({"--dump", "a.hex", "--trace"}), "--trace needs --list"},
+      {Words({"a.hex", "--trace"}), "--trace needs --list"},
+      {Words({"--list", "a.hex", "--trace", "--dialect", "as31"}), "--dialect needs --asm"},
+      {Words({"--list", "a.hex", "--trace", "--asm", "--dialect", "a51"}), "unknown dialect 'a51' (as31 or sdas)"},
+      {Words({"--list", "a.hex", "--trace", "--entry", "1G"}), "invalid address '1G' for --entry"},
+      {Words({"--list", "a.hex", "--trace", "--entry"}), "option '--entry' needs a value"},
+      {Words({"--list", "a.hex", "--trace=1"}), "option '--trace' takes no value"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(ParseCommandLine(c.words).error, c.error) << c.words[2];
+}
+
 }  // namespace
 }  // namespace vortan
