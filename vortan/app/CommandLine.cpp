@@ -48,7 +48,7 @@ const char* const kCommandLineHelp =
 
 namespace {
 
-// Hex, as C writes it (0x10), as an assembler writes it (10H) or bare (10).
+// Hex, as C writes it (0x10), as an assembler writes it (10H, 0FFFFH) or bare (10).
 bool ParseAddress(std::string_view text, uint16_t& address) {
   if (text.size() > 2 && (text.starts_with("0x") || text.starts_with("0X"))) {
     text.remove_prefix(2);
@@ -56,7 +56,7 @@ bool ParseAddress(std::string_view text, uint16_t& address) {
     text.remove_suffix(1);
   }
   uint32_t value = 0;
-  if (text.size() > 4 || !ParseHex(text, value)) return false;
+  if (text.size() > 8 || !ParseHex(text, value) || value > 0xFFFF) return false;
   address = static_cast<uint16_t>(value);
   return true;
 }
