@@ -11,6 +11,7 @@ namespace vortan {
 namespace {
 constexpr uint8_t kEndOfText = 0x1A;  // what a read at or past the end of the file yields
 constexpr uint8_t kObjContentRecord = 0x06;
+constexpr uint8_t kObjModuleEnd = 0x04;
 
 // A pair of characters read as two hex digits: the byte in the low 8 bits, and kNotHexPair
 // added when either character is not a hex digit. Such a character counts as FFh, so a bad
@@ -287,7 +288,10 @@ void ObjectRecordReader::ReadObjRecord() {
       FetchBinByte();
       --remaining;
     }
-    if (AtEnd()) {
+    // A stream ends with its module end record, as a file ends after it: what may follow
+    // is not waited for.
+    const bool streamEnds = fileSize == kSizeUnknown && recordType == kObjModuleEnd && remaining == 0;
+    if (streamEnds || AtEnd()) {
       // The module end record ends at the file's last byte; its checksum is not tested.
       record.status = remaining == 0 ? StatusEnd : StatusBadFormat;
       record.byteCount = 0;

@@ -205,6 +205,8 @@ TEST_F(BatchListingEndToEnd, EndlessInputsAreReadWithinASmallMemory) {
        "standard input: warning: the input goes on past FFFFh, the end of code memory; the rest was not read", 0},
       {"yes | \"$V\" --dump - --at F000", " FFF0 : 79 0A 79 0A 79 0A 79 0A 79 0A 79 0A 79 0A 79 0A   y.y.y.y.y.y.y.y.\n",
        "standard input: warning: the input goes on past FFFFh, the end of code memory; the rest was not read", 0},
+      // An OMF-51 module ends with its module end record, whatever follows it.
+      {"cat module.omf /dev/zero | \"$V\" --dump - --format omf", "", "", 0},
       // Exactly the room: nothing was left unread.
       {"head -c 4096 /dev/zero | \"$V\" --dump - --at 0xF000", lastLine, "", 0},
   };
