@@ -21,12 +21,21 @@ bool IsRegularFile(const std::string& name) {
   return stat(name.c_str(), &status) == 0 && S_ISREG(status.st_mode);
 }
 
+bool IsDirectory(const std::string& name) {
+  struct stat status {};
+  return stat(name.c_str(), &status) == 0 && S_ISDIR(status.st_mode);
+}
+
 }  // namespace
 
 std::unique_ptr<BatchInput> BatchInput::Open(const CommandLine& line, std::string& error) {
   const std::string& name = *line.file;
   std::unique_ptr<BatchInput> input(new BatchInput);
   input->shownName_ = name == "-" ? "standard input" : name;
+  if (name != "-" && IsDirectory(name)) {
+    error = std::strerror(EISDIR);
+    return nullptr;
+  }
   if (name != "-" && IsRegularFile(name)) {
     input->file_ = InputFile::Open(name);
   } else {

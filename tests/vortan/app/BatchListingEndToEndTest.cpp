@@ -118,6 +118,7 @@ TEST_F(BatchListingEndToEnd, ArgumentsGiveTheirOutputOrTheirError) {
       {{"--list", "blink.hex", "--from", "30H", "--to", "003ah"}, "blink-0030.lst", "", 0},
       {{"--list", "blink.hex", "--from", "0x10000"}, nullptr, "vortan: invalid address '0x10000' for --from", 2},
       {{"--list", "nosuch.hex"}, nullptr, "nosuch.hex: No such file or directory", 1},
+      {{"--list", "."}, nullptr, ".: Is a directory", 1},
       {{"--list", "empty.hex"}, nullptr, "empty.hex: no absolute code/data has been loaded", 1},
       {{"--list", "blink.hex", "--mcu", "Z80"}, nullptr,
        "vortan: unknown MCU type 'Z80' (VORTAN.SYM has 8051, 8052, 80C51FA, AT89S52, DS80C320)", 2},
