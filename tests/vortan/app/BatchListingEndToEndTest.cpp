@@ -355,6 +355,9 @@ TEST_F(BatchListingEndToEnd, HelpAndVersionGoToStandardOutput) {
   EXPECT_EQ(help.status, 0);
   EXPECT_NE(help.out.find("--list"), std::string::npos);
   EXPECT_NE(help.out.find("--no-symbols"), std::string::npos);
+  // Both listings take the format and the start of a binary file.
+  EXPECT_NE(help.out.find("vortan --list FILE [--format hex|omf|bin] [--at ADDR]"), std::string::npos);
+  EXPECT_NE(help.out.find("vortan --dump FILE [--format hex|omf|bin] [--at ADDR]"), std::string::npos);
   const RunResult version = RunVortan({"--version"}, dir);
   EXPECT_EQ(version.out, "vortan V3.0\n");
 }
