@@ -10,9 +10,11 @@ namespace vortan {
 
 const char* const kCommandLineSynopsis =
     "Usage: vortan [/43] [FILE] [--format hex|omf|bin] [--at ADDR]\n"
-    "       vortan --list FILE [--from ADDR] [--to ADDR] [--mcu NAME] [--no-symbols] [--asm]\n"
-    "                   [--trace [--entry ADDR]... [--dialect as31|sdas]]\n"
-    "       vortan --dump FILE [--from ADDR] [--to ADDR] [--asm]\n"
+    "       vortan --list FILE [--format hex|omf|bin] [--at ADDR] [--from ADDR] [--to ADDR]\n"
+    "                          [--mcu NAME] [--no-symbols] [--asm]\n"
+    "                          [--trace [--entry ADDR]... [--dialect as31|sdas]]\n"
+    "       vortan --dump FILE [--format hex|omf|bin] [--at ADDR] [--from ADDR] [--to ADDR]\n"
+    "                          [--asm]\n"
     "       vortan --help | --version\n";
 
 const char* const kCommandLineHelp =
@@ -23,14 +25,14 @@ const char* const kCommandLineHelp =
     "  FILE             load FILE at start, as F1 would (.hex/.ihx HEX, .omf/.obj/.abs\n"
     "                   OMF-51, anything else binary)\n"
     "  --format FORMAT  load FILE as hex, omf or bin whatever its name\n"
-    "  --at ADDR        where a binary file starts in code memory (hex, default 0000)\n"
+    "  --at ADDR        where a binary file starts in code memory (default 0000)\n"
     "\n"
     "Listings for scripts, written to standard output without the screen (FILE - is\n"
-    "standard input):\n"
+    "standard input, read as HEX when it starts with a colon, else as binary):\n"
     "  --list           the code listing, as the LOG file gets it\n"
     "  --dump           the data listing\n"
     "  --from ADDR, --to ADDR\n"
-    "                   the range (hex); by default what the file filled\n"
+    "                   the range; by default each range the file filled, on its own\n"
     "  --mcu NAME       name SFRs and bits of this MCU type from VORTAN.SYM (default:\n"
     "                   the first type)\n"
     "  --no-symbols     plain addresses instead of SFR and bit names\n"
@@ -43,15 +45,23 @@ const char* const kCommandLineHelp =
     "  --help           show this help and exit\n"
     "  --version        show the version and exit\n"
     "\n"
+    "ADDR is hex: 1F00, 1F00H or 0x1F00.\n"
+    "\n"
     "Exit status: 0 on success, 1 when the file cannot be read or is faulty, 2 for a\n"
     "usage error. The symbol definition file VORTAN.SYM is read from the current\n"
     "directory, else from the program's directory or the installed data directory.\n";
 
 namespace {
 
+// Hex, as C writes it (0x10), as an assembler writes it (10H, 0FFFFH) or bare (10).
 bool ParseAddress(std::string_view text, uint16_t& address) {
+  if (text.size() > 2 && (text.starts_with("0x") || text.starts_with("0X"))) {
+    text.remove_prefix(2);
+  } else if (text.size() > 1 && (text.ends_with('h') || text.ends_with('H'))) {
+    text.remove_suffix(1);
+  }
   uint32_t value = 0;
-  if (text.size() > 4 || !ParseHex(text, value)) return false;
+  if (text.size() > 8 || !ParseHex(text, value) || value > 0xFFFF) return false;
   address = static_cast<uint16_t>(value);
   return true;
 }
@@ -70,6 +80,7 @@ class Parser {
   CommandLineParse Run() {
     for (index_ = 0; index_ < arguments_.size() && result_.error.empty(); ++index_) Take(arguments_[index_]);
     if (result_.error.empty()) CheckCombination();
+    if (result_.error.empty()) CheckBinaryStart();
     return result_;
   }
 
@@ -206,6 +217,16 @@ class Parser {
       return Fail("--from, --to, --mcu, --no-symbols and --asm need --list or --dump");
     if (line().file && *line().file == "-") return Fail("standard input can be read by --list and --dump only");
     if (!line().file && (line().format != 0 || line().binStart)) return Fail("--format and --at need a file");
+  }
+
+  // --at places a binary file; a HEX or OMF-51 file brings its own addresses. Standard
+  // input without --format is judged by what it holds, when it is read.
+  void CheckBinaryStart() {
+    if (!line().binStart || !line().file || (*line().file == "-" && line().format == 0)) return;
+    const char format = line().format != 0 ? line().format : FormatFromFileName(*line().file);
+    if (format != 'B') {
+      Fail("--at places a binary file only; '" + *line().file + "' is read as " + (format == 'H' ? "HEX" : "OMF-51"));
+    }
   }
 
   const std::vector<std::string>& arguments_;

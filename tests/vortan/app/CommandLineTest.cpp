@@ -42,6 +42,30 @@ TEST(CommandLineTest, ListingsTakeTheirSwitches) {
   EXPECT_EQ(ParseCommandLine(Words({"--list", "--", "-odd.hex"})).line.file, "-odd.hex");
 }
 
+TEST(CommandLineTest, AddressesAsCAndAssemblersWriteThem) {
+  const std::pair<const char*, uint16_t> cases[] = {
+      {"10", 0x10}, {"0x10", 0x10}, {"0X1f", 0x1F}, {"10H", 0x10}, {"10h", 0x10}, {"0FFFFH", 0xFFFF},
+      {"FFFF", 0xFFFF}, {"0xFFFF", 0xFFFF}, {"0", 0},
+  };
+  for (const auto& [text, address] : cases) {
+    const CommandLineParse parse = ParseCommandLine(Words({"--list", "a.hex", "--from", text}));
+    EXPECT_EQ(parse.error, "") << text;
+    EXPECT_EQ(parse.line.from, address) << text;
+  }
+  for (const char* text : {"0x", "H", "0x10000", "10000H", "0x10H", "1 0", "$10"}) {
+    EXPECT_EQ(ParseCommandLine(Words({"--list", "a.hex", "--to", text})).error,
+              "invalid address '" + std::string(text) + "' for --to");
+  }
+}
+
+// The words are scanned once: after "--" even "/43" is a file name and no switch.
+TEST(CommandLineTest, EveryWordAfterTheDashesIsAFile) {
+  const CommandLineParse parse = ParseCommandLine(Words({"--", "/43"}));
+  ASSERT_EQ(parse.error, "");
+  EXPECT_FALSE(parse.line.tallScreen);
+  EXPECT_EQ(parse.line.file, "/43");
+}
+
 TEST(CommandLineTest, HelpAndVersionWinOverTheRest) {
   EXPECT_EQ(ParseCommandLine(Words({"--list", "x.hex", "--help"})).line.mode, RunMode::Help);
   EXPECT_EQ(ParseCommandLine(Words({"-h"})).line.mode, RunMode::Help);
@@ -69,6 +93,9 @@ TEST(CommandLineTest, UsageErrorsNameTheFault) {
       {Words({"--format", "srec", "a"}), "unknown format 'srec' (hex, omf or bin)"},
       {Words({"--at", "0"}), "--format and --at need a file"},
       {Words({"--asm=1", "--list", "a"}), "option '--asm' takes no value"},
+      {Words({"prog.hex", "--at", "100"}), "--at places a binary file only; 'prog.hex' is read as HEX"},
+      {Words({"--list", "m.omf", "--at", "100"}), "--at places a binary file only; 'm.omf' is read as OMF-51"},
+      {Words({"--dump", "-", "--format", "hex", "--at", "0"}), "--at places a binary file only; '-' is read as HEX"},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(ParseCommandLine(c.words).error, c.error) << c.words[0];
