@@ -57,8 +57,9 @@ ByteMap LoadedBytes(const std::string& file) {
   const LoadOutcome outcome = StoreRecords(reader, 0);
   ByteMap bytes;
   if (outcome.status != StatusEnd) return bytes;
+  const std::bitset<0x10000> loaded = outcome.loaded.Bits();
   for (uint32_t address = 0; address <= 0xFFFF; ++address) {
-    if (outcome.loaded[address]) bytes[address] = GetCodeByte(static_cast<uint16_t>(address));
+    if (loaded[address]) bytes[address] = GetCodeByte(static_cast<uint16_t>(address));
   }
   return bytes;
 }
