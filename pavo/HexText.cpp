@@ -142,8 +142,8 @@ THexScan ScanHexText(std::string_view text, const HexDataVisitor& onData) {
 }
 
 std::string DescribeHexFault(const THexScan& scan) {
-  if (scan.faultLine == 0) return "The file is refused: " + scan.fault + "\n";
-  return "Line " + std::to_string(scan.faultLine) + ": " + scan.fault + "\n";
+  if (scan.faultLine == 0) return "pavo: the file is refused: " + scan.fault;
+  return "pavo: line " + std::to_string(scan.faultLine) + ": " + scan.fault;
 }
 
 }  // namespace pavo

@@ -49,7 +49,7 @@ THexScan ScanHexText(std::string_view text, const HexDataVisitor& onData = {});
 // letter (0FFH, 0010H).
 std::string AssemblerHex(unsigned value, int digits);
 
-// The line shown under the Mode 0 error text for a refused file.
+// The line on standard error under the Mode 0 error text for a refused file.
 std::string DescribeHexFault(const THexScan& scan);
 
 }  // namespace pavo

@@ -1,6 +1,8 @@
 #include "pavo/Pavo.h"
 
+#include <algorithm>
 #include <cctype>
+#include <cerrno>
 #include <cstring>
 
 #include "pavo/Pavoprotocol.h"
@@ -37,7 +39,10 @@ constexpr const char* kHelpCommand =
     "\"-DTRX  Sets The DTR Option On/Off As Specified,Defalt isDTR1 means DTR On,example -DTR0 "
     "Makes DTR Off\"\n"
     "\"-Filename  Specifies The File To Load in to SRAM,This isa COMPULSORY Command Line "
-    "Arguement\"\n";
+    "Arguement\"\n"
+    "\"-fast  Sends Records That Follow On Without A Gap As One Transfer Of 64-Byte Blocks,"
+    "Up To 3 Times Faster\"\n"
+    "Switches Go In Any Order Before The Filename\n";
 constexpr const char* kHelpBaudRate =
     "Valid Baudrates Are Listed Below:\n110 300 600 1200 2400 4800 9600 14400\n"
     "19200 38400 56000 57600115200 128000 256000\n";
@@ -71,6 +76,18 @@ const ArgumentError& ArgumentErrorFor(TCommandKind kind) {
     if (error.kind == kind) return error;
   }
   return kArgumentErrors[0];
+}
+
+bool StartsWithEither(std::string_view text, std::string_view upper, std::string_view lower) {
+  return text.substr(0, upper.size()) == upper || text.substr(0, lower.size()) == lower;
+}
+
+constexpr std::string_view kFastSwitch = "-fast";
+
+// The reason a port did not open, in words that point at the cause.
+std::string OpenFailureReason(int error) {
+  if (error == ENOTTY) return "not a terminal device, so no serial port";
+  return std::strerror(error);
 }
 
 bool Contains(std::string_view text, std::string_view part) {
@@ -152,7 +169,9 @@ std::string HelpPageText(int page) {
 TCommandLine InterpretCommandLine(const std::vector<std::string>& arguments) {
   TCommandLine command;
   const size_t n = arguments.size();
-  if (n < 2 || n > 5) {
+  // -fast is the one switch beyond the four arguments the command line always allowed.
+  const size_t fastSwitches = size_t(std::count(arguments.begin(), arguments.end(), kFastSwitch));
+  if (n < 2 || n > 5 + fastSwitches) {
     command.kind = TCommandKind::WrongCount;
     return command;
   }
@@ -171,35 +190,42 @@ TCommandLine InterpretCommandLine(const std::vector<std::string>& arguments) {
     command.kind = TCommandKind::Version;
     return command;
   }
-  // The switches count only in this order, each at most once.
   size_t cursor = 1;
-  if (cursor < n && ContainsEither(arguments[cursor], "-br", "-BR")) {
-    if (!ParseBaudRate(arguments[cursor], command.settings)) {
-      command.kind = TCommandKind::InvalidBaudRate;
-      return command;
+  for (; cursor < n; ++cursor) {
+    const std::string& argument = arguments[cursor];
+    if (argument == kFastSwitch) {
+      command.fast = true;
+    } else if (StartsWithEither(argument, "-br", "-BR")) {
+      if (!ParseBaudRate(argument, command.settings)) {
+        command.kind = TCommandKind::InvalidBaudRate;
+        return command;
+      }
+    } else if (StartsWithEither(argument, "-COM", "-com")) {
+      if (!ParseComPort(argument, command.settings)) {
+        command.kind = TCommandKind::InvalidComPort;
+        return command;
+      }
+    } else if (StartsWithEither(argument, "-DTR", "-dtr")) {
+      if (!ParseDtrOption(argument, command.settings)) {
+        command.kind = TCommandKind::InvalidDtrOption;
+        return command;
+      }
+    } else {
+      break;
     }
-    ++cursor;
-  }
-  if (cursor < n && ContainsEither(arguments[cursor], "-COM", "-com")) {
-    if (!ParseComPort(arguments[cursor], command.settings)) {
-      command.kind = TCommandKind::InvalidComPort;
-      return command;
-    }
-    ++cursor;
-  }
-  if (cursor < n && ContainsEither(arguments[cursor], "-DTR", "-dtr")) {
-    if (!ParseDtrOption(arguments[cursor], command.settings)) {
-      command.kind = TCommandKind::InvalidDtrOption;
-      return command;
-    }
-    ++cursor;
   }
   if (cursor >= n) {
     command.kind = TCommandKind::MissingFileName;
     return command;
   }
-  command.kind = TCommandKind::Download;
   command.fileName = arguments[cursor];
+  if (cursor + 1 < n) {
+    // A switch there would otherwise be lost without a word, and the run made without it.
+    command.kind = TCommandKind::ArgumentAfterFileName;
+    command.extraArgument = arguments[cursor + 1];
+    return command;
+  }
+  command.kind = TCommandKind::Download;
   return command;
 }
 
@@ -210,23 +236,30 @@ TLineSettings PavoLineSettings(const TPavoSettings& settings) {
   return line;
 }
 
-void OpenAndConfigurePort(TProtocol& protocol, const TPavoSettings& settings, Console& console) {
+bool OpenAndConfigurePort(TProtocol& protocol, const TPavoSettings& settings, Console& console) {
   if (!protocol.IsOpen() && !protocol.Open()) {
     console.ErrorLine("pavo: cannot open " + protocol.PortName() + " (" + protocol.DevicePath() +
-                      "): " + std::strerror(int(protocol.LastError())));
+                      "): " + OpenFailureReason(int(protocol.LastError())));
+    return false;
   }
-  if (protocol.IsOpen()) {
-    protocol.Configure(PavoLineSettings(settings));
-    protocol.SetTimeouts(0, 2, 100, 0, 0);
+  protocol.Configure(PavoLineSettings(settings));
+  protocol.SetTimeouts(0, 2, 100, 0, 0);
+  if (settings.DtrOption == 0 && protocol.DtrError() != 0) {
+    console.ErrorLine("pavo: warning: cannot turn DTR off on " + protocol.PortName() + " (" + protocol.DevicePath() +
+                      "): " + std::strerror(protocol.DtrError()));
   }
+  return true;
 }
 
-bool ConnectToBoard(TProtocol& protocol, const TPavoSettings& settings, Console& console) {
+bool ConnectToBoard(TProtocol& protocol, const TPavoSettings& settings, Console& console, RunMarker& marker) {
   protocol.SetPortName(settings.PortName);
-  if (!protocol.IsOpen()) OpenAndConfigurePort(protocol, settings, console);
+  if (!protocol.IsOpen() && !OpenAndConfigurePort(protocol, settings, console)) return false;
+  protocol.SetEarlierRunInterrupted(marker.Present(protocol.DevicePath()));
   while (!protocol.Synchronize()) {
     if (protocol.GaveUp()) return false;
   }
+  // From here until the run ends by itself the loader expects blocks.
+  marker.Set(protocol.DevicePath());
   return true;
 }
 
@@ -243,6 +276,11 @@ int RunPavo(const std::vector<std::string>& arguments, const TPavoServices& serv
     console.Print(kPavoVersionText);
     return kExitSuccess;
   }
+  if (command.kind == TCommandKind::ArgumentAfterFileName) {
+    console.ErrorLine("pavo: unexpected argument after the file name " + command.fileName + ": " +
+                      command.extraArgument + " (switches go before the file name)");
+    return kExitUsage;
+  }
   if (command.kind != TCommandKind::Download) {
     const ArgumentError& error = ArgumentErrorFor(command.kind);
     if (error.clearsScreen) console.ClearScreen();
@@ -252,9 +290,13 @@ int RunPavo(const std::vector<std::string>& arguments, const TPavoServices& serv
   }
   std::string text;
   if (int status = theLoader.LoadHexFile(command.fileName, text); status != kExitSuccess) return status;
-  if (!ConnectToBoard(theProtocol, command.settings, console)) return kExitFailure;
+  if (!ConnectToBoard(theProtocol, command.settings, console, services.marker)) return kExitFailure;
   console.Print(kConnected);
-  return theLoader.DownloadHexText(text);
+  // A run that ends before the start, by a signal or by a block the loader refused or left
+  // unanswered, leaves the loader waiting for blocks: the mark stays for the next run.
+  const std::string device = theProtocol.DevicePath();
+  theLoader.SetStartedHandler([&] { services.marker.Clear(device); });
+  return theLoader.DownloadHexText(text, command.fast ? TTransferMode::Fast : TTransferMode::PerRecord);
 }
 
 }  // namespace pavo

@@ -9,6 +9,7 @@
 #include "pavo/Rs232.h"
 #include "pavo/platform/Console.h"
 #include "pavo/platform/FileReader.h"
+#include "pavo/platform/RunMarker.h"
 #include "pavo/platform/SerialLink.h"
 
 namespace pavo {
@@ -38,6 +39,7 @@ enum class TCommandKind {
   InvalidComPort,
   InvalidDtrOption,
   MissingFileName,
+  ArgumentAfterFileName,
   Download,
 };
 
@@ -45,7 +47,9 @@ struct TCommandLine {
   TCommandKind kind = TCommandKind::WrongCount;
   int helpPage = 0;
   TPavoSettings settings;
+  bool fast = false;           // -fast: runs of records without a gap as one transfer each
   std::string fileName;
+  std::string extraArgument;   // the first argument after the file name
 };
 
 // The name and version that --version prints.
@@ -53,16 +57,20 @@ constexpr const char* kPavoVersionText = "pavo 1.0\n";
 
 // arguments[0] is the program's own name. Besides "help" and its pages, "--help" and "-h"
 // as the first argument show page 1 and "--version" the version, as every Linux tool does.
+// A switch is a whole argument that begins with its marker ("-br", "-COM", "-DTR" in
+// either case, "-fast"); switches come in any order before the file name, and nothing
+// may follow the file name.
 TCommandLine InterpretCommandLine(const std::vector<std::string>& arguments);
 
 // The line pavo runs on: 8N1, no flow control, DTR as chosen, RTS while sending.
 TLineSettings PavoLineSettings(const TPavoSettings& settings);
 
-// Opens and configures the port unless it is open; a port that does not open is named
-// on standard error and then fails the synchronisation trials like a silent board.
-void OpenAndConfigurePort(TProtocol& protocol, const TPavoSettings& settings, Console& console);
-// True once the loader answered; false when the trials gave up.
-bool ConnectToBoard(TProtocol& protocol, const TPavoSettings& settings, Console& console);
+// Opens and configures the port unless it is open; false, after a line on standard error
+// that names the device and the reason, when it does not open. A DTR that cannot be
+// turned off is warned about: the run goes on, but a board that needs DTR off may not.
+bool OpenAndConfigurePort(TProtocol& protocol, const TPavoSettings& settings, Console& console);
+// True once the loader answered; false when the port did not open or the trials gave up.
+bool ConnectToBoard(TProtocol& protocol, const TPavoSettings& settings, Console& console, RunMarker& marker);
 
 // What the program works with: the real ones in main(), in-memory ones in the tests.
 struct TPavoServices {
@@ -70,6 +78,7 @@ struct TPavoServices {
   FileReader& files;
   Console& console;
   Clock& clock;
+  RunMarker& marker;
 };
 
 // The whole program; returns the exit status.

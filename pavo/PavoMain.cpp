@@ -6,6 +6,7 @@
 
 #include "pavo/Pavo.h"
 #include "pavo/platform/PosixFileReader.h"
+#include "pavo/platform/PosixRunMarker.h"
 #include "pavo/platform/PosixSerialLink.h"
 #include "pavo/platform/StandardStreams.h"
 #include "pavo/platform/SystemClock.h"
@@ -20,5 +21,6 @@ int main(int argc, char** argv) {
   pavo::PosixFileReader files;
   pavo::SystemClock clock;
   pavo::TerminalConsole console(clock);
-  return pavo::RunPavo(arguments, {link, files, console, clock});
+  pavo::PosixRunMarker marker;
+  return pavo::RunPavo(arguments, {link, files, console, clock, marker});
 }

@@ -1,6 +1,9 @@
 #include "pavo/Pavoprotocol.h"
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <optional>
 
 namespace pavo {
 
@@ -17,6 +20,13 @@ constexpr const char* kMode0Error = "\n\nERROR:Mode0 Execution Is Unsuccessful,P
 
 std::string ClosingBanner() { return "//" + std::string(70, '*') + "//\n"; }
 
+const char* BlockName(TBslBlockKind block) {
+  return block == bkHeader ? "header" : block == bkData ? "data block" : "EOT block";
+}
+
+// An unplugged adapter or a closed far end: the driver reports the line as gone.
+bool IsHangUp(int error) { return error == EIO || error == ENXIO || error == ENODEV || error == EPIPE; }
+
 }  // namespace
 
 std::string FormatProgressLine(size_t records, size_t totalRecords, size_t bytes, uint64_t elapsedMs) {
@@ -25,21 +35,32 @@ std::string FormatProgressLine(size_t records, size_t totalRecords, size_t bytes
          std::to_string(bytes) + " bytes, " + std::to_string(rate) + " bytes/s";
 }
 
-std::string DescribeRecordFailure(size_t line, const THexRecord& record, TBslBlockKind block, bool answered,
-                                  uint8_t answer, uint64_t waitMs) {
-  const char* blockName = block == bkHeader ? "header" : block == bkData ? "data block" : "EOT block";
-  std::string text = "pavo: line " + std::to_string(line) + ": the record of " + std::to_string(record.Length) +
-                     " bytes at " + AssemblerHex(record.Address(), 4) + ": ";
-  if (answered) return text + "the board answered its " + blockName + " with " + AssemblerHex(answer, 2);
-  return text + "no answer to its " + blockName + " within " + std::to_string(waitMs) + " ms";
+std::string NameRecord(size_t line, uint8_t length, uint16_t address) {
+  return "line " + std::to_string(line) + ": the record of " + std::to_string(length) + " bytes at " +
+         AssemblerHex(address, 4);
+}
+
+std::string DescribeBlockFailure(std::string_view what, TBslBlockKind block, const TBlockAnswer& answer,
+                                 uint64_t waitMs) {
+  const std::string text = "pavo: " + std::string(what) + ": ";
+  const std::string blockName = BlockName(block);
+  if (answer.portError != 0) {
+    return text + (IsHangUp(answer.portError) ? "the port hung up at its " : "the port failed at its ") + blockName +
+           ": " + std::strerror(answer.portError);
+  }
+  if (answer.bytes.empty()) return text + "no answer to its " + blockName + " within " + std::to_string(waitMs) + " ms";
+  std::string bytes;
+  for (uint8_t byte : answer.bytes) bytes += (bytes.empty() ? "" : " ") + AssemblerHex(byte, 2);
+  if (answer.bytes.size() == 1) return text + "the board answered its " + blockName + " with " + bytes;
+  return text + "the board answered its " + blockName + " with " + std::to_string(answer.bytes.size()) +
+         " bytes, " + bytes + ", where one is due";
 }
 
 TPavoProtocol::TPavoProtocol(TProtocol* protocol, FileReader& files, Console& console, Clock& clock)
     : FProtocol(protocol), FFiles(&files), FConsole(&console), FClock(&clock) {}
 
-int TPavoProtocol::ShowFailure(std::string_view text, std::string_view detail, std::string_view errorLine) {
+int TPavoProtocol::ShowFailure(std::string_view text, std::string_view errorLine) {
   FConsole->Print(text);
-  if (!detail.empty()) FConsole->Print(detail);
   if (!errorLine.empty()) FConsole->ErrorLine(errorLine);
   FConsole->WaitForKey();
   return kExitFailure;
@@ -49,9 +70,9 @@ int TPavoProtocol::LoadHexFile(const std::string& fileName, std::string& text) {
   std::string reason;
   switch (FFiles->ReadWholeFile(fileName, text, reason)) {
     case FileReadResult::CannotOpen:
-      return ShowFailure(kInvalidFileName, {}, "pavo: cannot open " + fileName + ": " + reason);
+      return ShowFailure(kInvalidFileName, "pavo: cannot open " + fileName + ": " + reason);
     case FileReadResult::CannotRead:
-      return ShowFailure(kReadError, {}, "pavo: cannot read " + fileName + ": " + reason);
+      return ShowFailure(kReadError, "pavo: cannot read " + fileName + ": " + reason);
     case FileReadResult::Ok:
       break;
   }
@@ -60,7 +81,13 @@ int TPavoProtocol::LoadHexFile(const std::string& fileName, std::string& text) {
   return kExitSuccess;
 }
 
-int TPavoProtocol::DownloadHexText(std::string_view text) {
+std::string TPavoProtocol::DescribeRunFailure(const THexRun& run) const {
+  const THexRunPiece& piece = run.PieceAt(FLastBlockDataOffset);
+  return DescribeBlockFailure(NameRecord(piece.line, piece.length, uint16_t(run.address + piece.offset)),
+                              FLastBlockKind, FProtocol->LastBlockAnswer(), FProtocol->AnswerWaitMs());
+}
+
+int TPavoProtocol::DownloadHexText(std::string_view text, TTransferMode mode) {
   // Nothing is sent unless every record of the file is sound.
   const THexScan check = ScanHexText(text);
   if (!check.ok) return ShowFailure(kMode0Error, DescribeHexFault(check));
@@ -69,22 +96,38 @@ int TPavoProtocol::DownloadHexText(std::string_view text) {
   size_t recordsSent = 0;
   size_t bytesSent = 0;
   std::string refusal;
-  const THexScan sent = ScanHexText(text, [&](const THexRecord& record, size_t line) {
-    if (const uint8_t answer = SendHexRecord(record); answer != AckByte) {
-      refusal = DescribeRecordFailure(line, record, FLastBlockKind, FProtocol->LastBlockAnswered(), answer,
-                                      FProtocol->AnswerWaitMs());
+  std::optional<THexRun> pending;
+  auto sendPending = [&] {
+    const THexRun& run = *pending;
+    if (SendTransfer(run.address, run.data.data(), run.data.size()) != AckByte) {
+      refusal = DescribeRunFailure(run);
       return false;
     }
-    ++recordsSent;
-    bytesSent += record.Length;
+    recordsSent += run.pieces.size();
+    bytesSent += run.data.size();
     FConsole->ShowProgress(
         FormatProgressLine(recordsSent, check.dataRecords, bytesSent, FClock->NowMs() - startMs));
     return true;
+  };
+  // Records join only in file order; each transfer goes out once the next record shows
+  // that it does not continue it.
+  const THexScan sent = ScanHexText(text, [&](const THexRecord& record, size_t line) {
+    if (pending && mode == TTransferMode::Fast && pending->ContinuedBy(record)) {
+      pending->Append(record, line);
+      return true;
+    }
+    if (pending && !sendPending()) return false;
+    pending = THexRun::Of(record, line);
+    return true;
   });
-  if (sent.stopped) return ShowFailure(kMode0Error, {}, refusal);
+  if (sent.stopped || (pending && !sendPending())) return ShowFailure(kMode0Error, refusal);
 
   FConsole->Print(kMode0Success);
-  if (SendModeHeader(kModeStart) != AckByte) return ShowFailure(kMode2Error);
+  if (SendModeHeader(kModeStart) != AckByte) {
+    return ShowFailure(kMode2Error, DescribeBlockFailure("the start command", bkHeader, FProtocol->LastBlockAnswer(),
+                                                         FProtocol->AnswerWaitMs()));
+  }
+  if (FOnStarted) FOnStarted();
   FConsole->Print(kMode2Success);
   FConsole->Print(ClosingBanner());
   FProtocol->Disconnect();
@@ -93,36 +136,41 @@ int TPavoProtocol::DownloadHexText(std::string_view text) {
 }
 
 uint8_t TPavoProtocol::SendHexRecord(const THexRecord& record) {
+  return SendTransfer(record.Address(), record.Data, record.Length);
+}
+
+uint8_t TPavoProtocol::SendTransfer(uint16_t address, const uint8_t* data, size_t length) {
   TBslBlocks blocks;
   FProtocol->ResetBlocks(blocks);
-  const int length = record.Length;
-  // Up to 64 bytes travel in one data block; a longer record fills 64-byte data blocks
-  // and puts the rest (0 to 63 bytes, with its count) into the EOT block.
-  const int perBlock = std::min(length, kMaxBlockData);
-  const int fullBlocks = length <= kMaxBlockData ? 1 : length / kMaxBlockData;
-  const int rest = length - fullBlocks * perBlock;
-  const int blockLength = perBlock + 2;
+  // Up to 64 bytes travel in one data block; more fill 64-byte data blocks and put the
+  // rest (0 to 63 bytes, with its count) into the EOT block.
+  const size_t perBlock = std::min(length, size_t(kMaxBlockData));
+  const size_t fullBlocks = length <= size_t(kMaxBlockData) ? 1 : length / kMaxBlockData;
+  const size_t rest = length - fullBlocks * perBlock;
 
   blocks.header[1] = kModeLoad;
-  blocks.header[2] = record.AddressHigh;
-  blocks.header[3] = record.AddressLow;
-  blocks.header[4] = uint8_t(blockLength);
+  blocks.header[2] = uint8_t(address >> 8);
+  blocks.header[3] = uint8_t(address);
+  blocks.header[4] = uint8_t(perBlock + 2);
   blocks.header[5] = blocks.header[6] = 0;
   blocks.header[7] = FProtocol->HeaderChecksum(blocks);
   FLastBlockKind = bkHeader;
+  FLastBlockDataOffset = 0;
   if (uint8_t answer = FProtocol->SendBlock(blocks, bkHeader); answer != AckByte) return answer;
 
   FLastBlockKind = bkData;
-  for (int block = 0; block < fullBlocks; ++block) {
+  for (size_t block = 0; block < fullBlocks; ++block) {
+    FLastBlockDataOffset = block * perBlock;
     blocks.data[0] = kBlockTypeData;
-    std::copy_n(record.Data + block * perBlock, perBlock, blocks.data.begin() + 1);
+    std::copy_n(data + FLastBlockDataOffset, perBlock, blocks.data.begin() + 1);
     FProtocol->SetDataChecksum(blocks);
     if (uint8_t answer = FProtocol->SendBlock(blocks, bkData); answer != AckByte) return answer;
   }
 
+  FLastBlockDataOffset = std::min(fullBlocks * perBlock, length - 1);
   blocks.eot[0] = kBlockTypeEot;
   blocks.eot[1] = uint8_t(rest);
-  std::copy_n(record.Data + fullBlocks * perBlock, rest, blocks.eot.begin() + 2);
+  std::copy_n(data + fullBlocks * perBlock, rest, blocks.eot.begin() + 2);
   FProtocol->SetEotChecksum(blocks);
   FLastBlockKind = bkEot;
   return FProtocol->SendBlock(blocks, bkEot);

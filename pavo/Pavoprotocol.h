@@ -2,10 +2,12 @@
 // TPavoProtocol: the HEX download. It checks the whole Intel HEX file, loads every data
 // record into the board's SRAM with the loader's Mode 0 and starts it with Mode 2.
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 
 #include "pavo/ExitStatus.h"
+#include "pavo/HexRun.h"
 #include "pavo/HexText.h"
 #include "pavo/Protocol.h"
 #include "pavo/platform/FileReader.h"
@@ -15,13 +17,20 @@ namespace pavo {
 constexpr uint8_t kModeLoad = 0;
 constexpr uint8_t kModeStart = 2;
 
-// The line on standard error that tells which record the board refused or left
-// unanswered, and how.
-std::string DescribeRecordFailure(size_t line, const THexRecord& record, TBslBlockKind block, bool answered,
-                                  uint8_t answer, uint64_t waitMs);
+// The line on standard error that tells which block the board refused, answered wrongly
+// or left unanswered, or how the port failed at it. `what` names the block's source:
+// "line 2: the record of 16 bytes at 0010H" or "the start command".
+std::string DescribeBlockFailure(std::string_view what, TBslBlockKind block, const TBlockAnswer& answer,
+                                 uint64_t waitMs);
+// "line 2: the record of 16 bytes at 0010H"
+std::string NameRecord(size_t line, uint8_t length, uint16_t address);
 
 // The transient line shown while records are sent.
 std::string FormatProgressLine(size_t records, size_t totalRecords, size_t bytes, uint64_t elapsedMs);
+
+// How records travel: each as a transfer of its own, or in the fast mode every run of
+// records that follow on without a gap as one transfer of 64-byte data blocks.
+enum class TTransferMode { PerRecord, Fast };
 
 class TPavoProtocol {
  public:
@@ -34,25 +43,36 @@ class TPavoProtocol {
   int LoadHexFile(const std::string& fileName, std::string& text);
   // The download of a checked text and the start; returns the exit status after its
   // texts were shown.
-  int DownloadHexText(std::string_view text);
+  int DownloadHexText(std::string_view text, TTransferMode mode = TTransferMode::PerRecord);
 
   // One record as a complete Mode 0 transfer; 0x55 when every block was accepted, else
   // the first other answer (0 for none).
   uint8_t SendHexRecord(const THexRecord& record);
-  // The kind of block the last SendHexRecord ended on: the refused or unanswered one.
+  // Any number of bytes from the address on as one Mode 0 transfer: up to 64 in one data
+  // block, more in 64-byte data blocks with the rest (0 to 63) in the EOT block.
+  uint8_t SendTransfer(uint16_t address, const uint8_t* data, size_t length);
+  // The kind of block the last transfer ended on: the refused or unanswered one, and the
+  // offset of that block's first data byte within the transfer.
   TBslBlockKind LastBlockKind() const { return FLastBlockKind; }
+  size_t LastBlockDataOffset() const { return FLastBlockDataOffset; }
   uint8_t SendModeHeader(uint8_t mode);
+  // Called once the loader took the start command: it waits for no more blocks.
+  void SetStartedHandler(std::function<void()> handler) { FOnStarted = std::move(handler); }
 
  private:
-  // Shows the failure's text, its detail line and a line on standard error, then waits
-  // for a key; returns the exit status.
-  int ShowFailure(std::string_view text, std::string_view detail = {}, std::string_view errorLine = {});
+  // Shows the failure's text and its detail line on standard error, then waits for a
+  // key; returns the exit status.
+  int ShowFailure(std::string_view text, std::string_view errorLine = {});
+  // The line that names the record a failed transfer's block came from.
+  std::string DescribeRunFailure(const THexRun& run) const;
 
   TProtocol* FProtocol;
   FileReader* FFiles;
   TBslBlockKind FLastBlockKind = bkHeader;
+  size_t FLastBlockDataOffset = 0;
   Console* FConsole;
   Clock* FClock;
+  std::function<void()> FOnStarted;
 };
 
 }  // namespace pavo

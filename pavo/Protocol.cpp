@@ -20,7 +20,8 @@ constexpr const char* kBoardNotResponding =
     "For More Info On COM Port Switch Please Type \"Pavo help comport\" at Command Prompt.\n";
 
 // A loader left waiting for a header by a run that was stopped takes the sync bytes as
-// one and never answers them; only a reset brings it back.
+// one and never answers them; only a reset brings it back. Said only where that can be
+// the cause, since after a plain silence it would send the user the wrong way.
 constexpr const char* kLeftWaitingHint =
     "pavo: a board still waiting from an earlier run that was stopped answers no sync byte: "
     "reset it with BSL enabled and try again";
@@ -44,7 +45,7 @@ bool TProtocol::Synchronize() {
   ++FTrialNumber;
   if (FTrialNumber >= kSyncTrialLimit) {
     FConsole->ClearScreen();
-    FConsole->ErrorLine(kLeftWaitingHint);
+    if (FForeignAnswerSeen || FEarlierRunInterrupted) FConsole->ErrorLine(kLeftWaitingHint);
     FConsole->Print(kBoardNotResponding);
     FConsole->WaitForKey();
     FGaveUp = true;
@@ -55,7 +56,9 @@ bool TProtocol::Synchronize() {
   uint8_t byte = SyncByte;
   if (Write(&byte, 1) == 1) {
     uint8_t answer = 0;
-    if (Read(&answer, 1) == 1 && answer == AckByte) {
+    const bool answered = Read(&answer, 1) == 1;
+    if (answered && answer != AckByte && answer != SyncByte) FForeignAnswerSeen = true;
+    if (answered && answer == AckByte) {
       FConnected = true;
       FConsole->ClearScreen();
       FConsole->Print(FirstBanner());
@@ -70,7 +73,7 @@ bool TProtocol::Synchronize() {
 }
 
 uint8_t TProtocol::SendBlock(const TBslBlocks& blocks, int kind) {
-  FLastBlockAnswered = false;
+  FLastAnswer = {};
   PurgeInput();
   PurgeOutput();
   SetBlockTimeouts();
@@ -93,10 +96,23 @@ uint8_t TProtocol::SendBlock(const TBslBlocks& blocks, int kind) {
     default:
       return 0;
   }
-  if (Write(buffer, count) == 0) return 0;
-  uint8_t answer = 0;
-  FLastBlockAnswered = Read(&answer, 1) == 1;
-  return FLastBlockAnswered ? answer : 0;
+  const bool written = Write(buffer, count) != 0;
+  FLastAnswer.portError = PortFault();
+  if (!written || FLastAnswer.portError != 0) return 0;
+  uint8_t answer[kMaxTrailingAnswer];
+  uint32_t got = Read(answer, 1);
+  FLastAnswer.portError = PortFault();
+  if (got == 1) {
+    got += ReadTrailing(answer + 1, kMaxTrailingAnswer - 1);
+    if (FLastAnswer.portError == 0) FLastAnswer.portError = PortFault();
+  }
+  FLastAnswer.bytes.assign(answer, answer + got);
+  return got == 1 ? answer[0] : 0;
+}
+
+int TProtocol::PortFault() const {
+  // The class's own codes say what pavo did wrong, not what the device did.
+  return (LastError() & kOwnErrorBit) != 0 ? 0 : int(LastError());
 }
 
 void TProtocol::ResetBlocks(TBslBlocks& blocks) const {

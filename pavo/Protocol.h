@@ -4,6 +4,7 @@
 // acknowledge byte. The protocol object is itself the serial port.
 #include <array>
 #include <cstdint>
+#include <vector>
 
 #include "pavo/Rs232.h"
 #include "pavo/platform/Console.h"
@@ -16,6 +17,8 @@ constexpr int kHeaderBlockSize = 8;
 constexpr int kBslBlockSize = 66;             // block type + up to 64 bytes + checksum
 constexpr int kMaxBlockData = kBslBlockSize - 2;
 constexpr int kSyncTrialLimit = 50;           // the 50th call gives up without sending
+// Answer bytes kept for a message; a loader that sends more is faulty enough as it is.
+constexpr uint32_t kMaxTrailingAnswer = 16;
 
 constexpr uint8_t kBlockTypeHeader = 0x00;
 constexpr uint8_t kBlockTypeData = 0x01;
@@ -32,6 +35,13 @@ enum TBslBlockKind : int { bkHeader = 0, bkData = 1, bkEot = 2 };
 
 uint8_t XorOf(const uint8_t* bytes, size_t count);
 
+// What came back for one block: every answer byte (one 0x55 when it was accepted), and
+// the port's error when the port itself failed (0 otherwise).
+struct TBlockAnswer {
+  std::vector<uint8_t> bytes;
+  int portError = 0;
+};
+
 class TProtocol : public TRS232 {
  public:
   TProtocol(SerialLink& link, Console& console, Clock& clock);
@@ -41,14 +51,17 @@ class TProtocol : public TRS232 {
   // returns false with GaveUp() true; the caller ends the program.
   bool Synchronize();
   bool GaveUp() const { return FGaveUp; }
+  // An earlier run on this port ended while the loader waited for its blocks.
+  void SetEarlierRunInterrupted(bool value) { FEarlierRunInterrupted = value; }
   int TrialNumber() const { return FTrialNumber; }
 
   // Sends one block and returns the loader's answer, 0 when nothing was sent or nothing
-  // came back within the acknowledge time-out.
+  // came back within the acknowledge time-out, and 0 as well when more than one byte came
+  // back: a loader that answers twice has lost step with pavo, and its second byte would
+  // otherwise be taken for the next block's acknowledge.
   uint8_t SendBlock(const TBslBlocks& blocks, int kind);
-  // Whether the last SendBlock got an answer byte at all, for an answer of 0 tells no
-  // more; and how long it waited for one.
-  bool LastBlockAnswered() const { return FLastBlockAnswered; }
+  // Everything the last SendBlock got back, and how long it waited for the first byte.
+  const TBlockAnswer& LastBlockAnswer() const { return FLastAnswer; }
   uint64_t AnswerWaitMs() const { return TimeoutsForRead(1).TotalMs(1); }
   void ResetBlocks(TBslBlocks& blocks) const;
   // Checksums of the data and EOT blocks of length L (header byte 4) into their last byte.
@@ -63,6 +76,8 @@ class TProtocol : public TRS232 {
 
  private:
   bool BlockLengthValid(int length) const { return length >= 2 && length <= FBlockSize; }
+  // The device's error from the last transfer; 0 when there was none.
+  int PortFault() const;
 
   Console* FConsole;
   Clock* FClock;
@@ -72,7 +87,11 @@ class TProtocol : public TRS232 {
   int FBlockReadConstant = 30;
   int FTrialNumber = 0;
   bool FGaveUp = false;
-  bool FLastBlockAnswered = false;
+  TBlockAnswer FLastAnswer;
+  // Bytes other than the answer and the echo of the sync byte came back: a loader that
+  // takes the sync bytes for a header answers some of them with an error byte.
+  bool FForeignAnswerSeen = false;
+  bool FEarlierRunInterrupted = false;
 };
 
 }  // namespace pavo

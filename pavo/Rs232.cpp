@@ -30,6 +30,12 @@ uint32_t WireTimeMs(uint32_t count, uint32_t baudRate) {
   return uint32_t((bitMs + baudRate - 1) / baudRate);
 }
 
+uint32_t WireTimeUs(uint32_t count, uint32_t baudRate) {
+  if (baudRate == 0) return 0;
+  const uint64_t bitUs = uint64_t(count) * kBitsPerByte * 1000000;
+  return uint32_t((bitUs + baudRate - 1) / baudRate);
+}
+
 TRS232::TRS232(SerialLink& link) : FLink(&link) {}
 
 TRS232::~TRS232() { Close(); }
@@ -64,6 +70,9 @@ bool TRS232::Close() {
 
 bool TRS232::Configure(const TLineSettings& settings) {
   if (!FOpen) return KeepError(int(Rs232ErrNotOpen));
+  // Opening the device raised DTR already; it changes first so that the board sees as
+  // short a pulse as possible.
+  FDtrError = FLink->SetDtr((settings.fDtrControl & 3) != 0);
   SerialLineSetup setup;
   setup.baudRate = settings.BaudRate;
   setup.dataBits = settings.ByteSize;
@@ -118,6 +127,13 @@ uint32_t TRS232::Read(uint8_t* buffer, uint32_t count) {
   if (!TransferAllowed()) return 0;
   uint32_t got = 0;
   if (int error = FLink->Read(buffer, count, TimeoutsForRead(count), got); error != 0) KeepError(error);
+  return got;
+}
+
+uint32_t TRS232::ReadTrailing(uint8_t* buffer, uint32_t count) {
+  if (!TransferAllowed()) return 0;
+  uint32_t got = 0;
+  if (int error = FLink->ReadTrailing(buffer, count, WireTimeUs(2, FBaudRate), got); error != 0) KeepError(error);
   return got;
 }
 

@@ -13,6 +13,7 @@
 namespace pavo {
 
 // The class's own codes have bit 29 set so they never collide with a system error number.
+constexpr uint32_t kOwnErrorBit = 0x20000000;
 constexpr uint32_t Rs232ErrAlreadyOpen = 0x20000001;
 constexpr uint32_t Rs232ErrNotOpen = 0x20000002;
 constexpr uint32_t Rs232ErrNameTooLong = 0x20000004;
@@ -23,6 +24,8 @@ constexpr uint32_t kBitsPerByte = 10;
 
 // Milliseconds that count bytes take on the wire at the rate, rounded up; 0 without a rate.
 uint32_t WireTimeMs(uint32_t count, uint32_t baudRate);
+// The same in microseconds.
+uint32_t WireTimeUs(uint32_t count, uint32_t baudRate);
 
 // A complete set of line settings in the classic device-control-block layout, in the
 // order Configure takes them.
@@ -78,12 +81,17 @@ class TRS232 {
   bool PurgeOutput();
   uint32_t Read(uint8_t* buffer, uint32_t count);
   uint32_t Write(uint8_t* buffer, uint32_t count);
+  // Whatever else arrives while the line does not stay quiet for two characters' time.
+  uint32_t ReadTrailing(uint8_t* buffer, uint32_t count);
 
   bool IsOpen() const { return FOpen; }
   uint32_t LastError() const { return FLastError; }
   const std::string& PortName() const { return FPortName; }
   // The device the last Open tried, for messages.
   const std::string& DevicePath() const { return FDevicePath; }
+  // Why the device refused the DTR state of the last Configure (0: it took it). A port
+  // without modem lines refuses it; the rest of the settings still apply.
+  int DtrError() const { return FDtrError; }
   // The read time-outs as a read of count bytes gets them: the time-outs set, plus the
   // time the bytes take on the wire at the configured rate, since a wait that ends before
   // the answer can have arrived would fail at every slow rate.
@@ -101,6 +109,7 @@ class TRS232 {
   bool FEcho = false;
   ReadTimeouts FReadTimeouts;
   uint32_t FBaudRate = 0;  // as last configured; 0 before
+  int FDtrError = 0;
 
  private:
   // Keeps the error as the last error; returns false for the caller to pass on.

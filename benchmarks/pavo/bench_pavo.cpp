@@ -1,6 +1,7 @@
 // Acknowledged blocks through a pseudo-terminal: pavo's full exchange (purges, time-outs,
-// write until sent, one-byte answer) against a bare loop of the same writes and reads,
-// and the check of a HEX file for a full 64 KB image.
+// write until sent, one-byte answer) against a bare loop of the same writes and reads;
+// the check of a HEX file for a full 64 KB image; and the wire figures of downloading
+// that image into a simulated loader, record by record and with -fast.
 #include <benchmark/benchmark.h>
 #include <poll.h>
 #include <unistd.h>
@@ -10,8 +11,10 @@
 #include <thread>
 
 #include "Fakes.h"
+#include "PtyBoard.h"
 #include "PtyPair.h"
 #include "pavo/HexText.h"
+#include "pavo/Pavoprotocol.h"
 #include "pavo/Protocol.h"
 #include "pavo/platform/PosixSerialLink.h"
 
@@ -125,6 +128,55 @@ void BM_CheckHexFileOf64K(benchmark::State& state) {
   state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(text.size()));
 }
 BENCHMARK(BM_CheckHexFileOf64K);
+
+// The rate and the time a USB serial adapter takes for one answer (one USB frame) on which
+// the modelled download time rests.
+constexpr uint32_t kModelRate = 115200;
+constexpr double kModelAnswerMs = 1.0;
+
+// Wire figures, counted by the simulated loader at the far end of a pseudo-terminal: the
+// bytes of the Mode 0 transfers and the blocks it acknowledged, the start command
+// included. The modelled time puts every byte both ways on the wire at 115,200 baud and
+// adds 1 ms per answer plus pavo's wait of two characters for a second answer byte.
+void BM_WireOf64KImage(benchmark::State& state) {
+  const bool fast = state.range(0) != 0;
+  const std::string text = FullImageHexText();
+  size_t mode0Bytes = 0;
+  size_t blocks = 0;
+  for (auto _ : state) {
+    pavo::testing::PtyBoard board;
+    pavo::PosixSerialLink link;
+    pavo::testing::RecordingConsole console;
+    pavo::testing::FakeClock clock;
+    pavo::testing::FakeFiles files;
+    pavo::TProtocol protocol(link, console, clock);
+    pavo::TPavoProtocol loader(&protocol, files, console, clock);
+    protocol.SetPortName(board.device());
+    protocol.Open();
+    pavo::TLineSettings line;
+    line.BaudRate = kModelRate;
+    protocol.Configure(line);
+    protocol.SetTimeouts(0, 2, 100, 0, 0);
+    if (!protocol.Synchronize()) state.SkipWithError("no synchronisation");
+    const int status =
+        loader.DownloadHexText(text, fast ? pavo::TTransferMode::Fast : pavo::TTransferMode::PerRecord);
+    board.Stop();
+    if (status != 0 || !board.model().faults().empty() || board.model().bytesLoaded() != 65536) {
+      state.SkipWithError("the image did not load whole");
+    }
+    const auto& log = board.model().blockLog();
+    blocks = log.size();
+    mode0Bytes = 0;
+    for (size_t i = 0; i + 1 < log.size(); ++i) mode0Bytes += log[i].size();  // the last is the start
+  }
+  const size_t wireBytes = mode0Bytes + pavo::kHeaderBlockSize + blocks;  // start header, answers
+  const double modelledS = double(wireBytes) * pavo::kBitsPerByte / kModelRate +
+                           double(blocks) * (kModelAnswerMs / 1000 + pavo::WireTimeUs(2, kModelRate) / 1e6);
+  state.counters["mode0_bytes"] = double(mode0Bytes);
+  state.counters["acked_blocks"] = double(blocks);
+  state.counters["modelled_s_at_115200"] = modelledS;
+}
+BENCHMARK(BM_WireOf64KImage)->ArgName("fast")->Arg(0)->Arg(1)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
 
 }  // namespace
 

@@ -44,7 +44,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   pavo::fuzz::NoFiles files;
   pavo::fuzz::SilentConsole console;
   pavo::fuzz::CountingClock clock;
-  const int status = pavo::RunPavo(arguments, {link, files, console, clock});
+  pavo::fuzz::NoRunMarks marker;
+  const int status = pavo::RunPavo(arguments, {link, files, console, clock, marker});
 
   switch (command.kind) {
     case TCommandKind::Download: {
@@ -68,8 +69,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       FUZZ_CHECK(console.screen == pavo::kPavoVersionText, "--version shows the version");
       FUZZ_CHECK(status == pavo::kExitSuccess, "the version ends with status 0");
       break;
+    case TCommandKind::ArgumentAfterFileName:
+      FUZZ_CHECK(status == pavo::kExitUsage, "an argument after the file name ends with status 2");
+      FUZZ_CHECK(std::find(arguments.begin() + 1, arguments.end(), command.extraArgument) != arguments.end(),
+                 "the argument after the file name is one of the arguments");
+      break;
     case TCommandKind::WrongCount:
-      FUZZ_CHECK(arguments.size() < 2 || arguments.size() > 5, "the count is wrong only outside 1 to 4");
+      FUZZ_CHECK(arguments.size() < 2 || arguments.size() > 5, "the count is wrong only outside 1 to 4 and -fast");
       [[fallthrough]];
     case TCommandKind::InvalidBaudRate:
     case TCommandKind::InvalidComPort:

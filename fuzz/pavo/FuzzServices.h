@@ -7,6 +7,7 @@
 
 #include "pavo/platform/Console.h"
 #include "pavo/platform/FileReader.h"
+#include "pavo/platform/RunMarker.h"
 #include "pavo/platform/SerialLink.h"
 
 namespace pavo::fuzz {
@@ -39,6 +40,11 @@ class AcknowledgingLink : public SerialLink {
     put = count;
     return 0;
   }
+  int ReadTrailing(uint8_t*, uint32_t, uint32_t, uint32_t& got) override {
+    got = 0;
+    return 0;
+  }
+  int SetDtr(bool) override { return 0; }
 
   bool answering = true;  // false: the board never answers
   bool pendingAnswer = false;
@@ -61,6 +67,13 @@ class CountingClock : public Clock {
   uint64_t NowMs() override { return ++now; }
   void PauseAfterFailedTrial() override {}
   uint64_t now = 0;
+};
+
+class NoRunMarks : public RunMarker {
+ public:
+  bool Present(const std::string&) override { return false; }
+  void Set(const std::string&) override {}
+  void Clear(const std::string&) override {}
 };
 
 // No file can be opened; the names asked for are kept.

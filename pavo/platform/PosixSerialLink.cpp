@@ -8,73 +8,17 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <ctime>
 #include <cerrno>
 #include <chrono>
 #include <csignal>
 
 #include "pavo/platform/ArbitraryBaud.h"
+#include "pavo/platform/SignalRestore.h"
 
 namespace pavo {
 
 namespace {
-
-// Ports whose settings a terminating signal must put back. A signal handler may only
-// use async-signal-safe calls, so the saved settings live in plain static slots.
-struct RestoreSlot {
-  volatile sig_atomic_t fd = -1;
-  termios saved {};
-  // Driver modes pavo changed, as they were found; restored only when the flag is set.
-  volatile sig_atomic_t rs485Changed = 0;
-  serial_rs485 rs485 {};
-  volatile sig_atomic_t lowLatencyChanged = 0;
-  serial_struct serial {};
-};
-RestoreSlot restoreSlots[8];
-bool handlersInstalled = false;
-
-void RestoreAllAndRaise(int signo) {
-  for (auto& slot : restoreSlots) {
-    if (slot.fd < 0) continue;
-    if (slot.rs485Changed) ioctl(slot.fd, TIOCSRS485, &slot.rs485);
-    if (slot.lowLatencyChanged) ioctl(slot.fd, TIOCSSERIAL, &slot.serial);
-    tcsetattr(slot.fd, TCSANOW, &slot.saved);
-    // The exclusive mode outlives the process while another descriptor keeps the
-    // device open; tcsetattr is itself an ioctl, so this one is as safe here.
-    ioctl(slot.fd, TIOCNXCL);
-  }
-  signal(signo, SIG_DFL);
-  raise(signo);
-}
-
-void InstallRestoreHandlers() {
-  if (handlersInstalled) return;
-  handlersInstalled = true;
-  for (int signo : {SIGINT, SIGTERM, SIGHUP, SIGQUIT}) {
-    struct sigaction current {};
-    sigaction(signo, nullptr, &current);
-    if (current.sa_handler != SIG_DFL) continue;  // someone else (a debugger, a shell) owns it
-    struct sigaction action {};
-    action.sa_handler = RestoreAllAndRaise;
-    sigemptyset(&action.sa_mask);
-    sigaction(signo, &action, nullptr);
-  }
-}
-
-int TakeRestoreSlot(int fd, const termios& saved) {
-  for (int i = 0; i < int(std::size(restoreSlots)); ++i) {
-    if (restoreSlots[i].fd < 0) {
-      restoreSlots[i].saved = saved;
-      restoreSlots[i].rs485Changed = 0;
-      restoreSlots[i].lowLatencyChanged = 0;
-      // The handler must never see the descriptor before the settings it restores.
-      std::atomic_signal_fence(std::memory_order_release);
-      restoreSlots[i].fd = fd;
-      InstallRestoreHandlers();
-      return i;
-    }
-  }
-  return -1;
-}
 
 tcflag_t DataBitsFlag(int bits) {
   switch (bits) {
@@ -140,13 +84,13 @@ int PosixSerialLink::Open(const std::string& device) {
   if (flock(fd, LOCK_EX | LOCK_NB) != 0) return closeWith(errno == EWOULDBLOCK ? EBUSY : errno);
   termios saved {};
   if (tcgetattr(fd, &saved) != 0) return closeWith(errno);
-  const int slot = TakeRestoreSlot(fd, saved);
+  const int slot = TakePortRestoreSlot(fd, saved);
   if (slot < 0) return closeWith(EMFILE);
   // From here on a failure puts the device back as it was found before closing it.
   auto restoreAndCloseWith = [fd, slot, &saved](int error) {
     tcsetattr(fd, TCSANOW, &saved);
     ioctl(fd, TIOCNXCL);
-    restoreSlots[slot].fd = -1;
+    ReleasePortRestoreSlot(slot);
     close(fd);
     return error;
   };
@@ -166,9 +110,8 @@ int PosixSerialLink::Open(const std::string& device) {
 int PosixSerialLink::Close() {
   if (fd_ < 0) return 0;
   RestoreDriverModes();
-  RestoreSlot& slot = restoreSlots[restoreSlot_];
-  tcsetattr(fd_, TCSANOW, &slot.saved);
-  slot.fd = -1;
+  tcsetattr(fd_, TCSANOW, &PortRestoreSlot(restoreSlot_).saved);
+  ReleasePortRestoreSlot(restoreSlot_);
   restoreSlot_ = -1;
   ioctl(fd_, TIOCNXCL);
   int result = close(fd_) == 0 ? 0 : errno;
@@ -177,7 +120,7 @@ int PosixSerialLink::Close() {
 }
 
 void PosixSerialLink::RestoreDriverModes() {
-  RestoreSlot& slot = restoreSlots[restoreSlot_];
+  RestoreSlot& slot = PortRestoreSlot(restoreSlot_);
   if (slot.rs485Changed) ioctl(fd_, TIOCSRS485, &slot.rs485);
   if (slot.lowLatencyChanged) ioctl(fd_, TIOCSSERIAL, &slot.serial);
   slot.rs485Changed = 0;
@@ -191,10 +134,6 @@ int PosixSerialLink::Apply(const SerialLineSetup& setup) {
       (setup.stopBits != 1 && setup.stopBits != 2) || setup.baudRate == 0) {
     return EINVAL;
   }
-  // Opening the device raised DTR already; lower it before anything else so that the
-  // board sees as short a pulse as possible.
-  int dtr = TIOCM_DTR;
-  ioctl(fd_, setup.dtrOn ? TIOCMBIS : TIOCMBIC, &dtr);
   termios tio {};
   if (tcgetattr(fd_, &tio) != 0) return errno;
   // Raw: every byte value passes unchanged both ways, nothing is echoed or interpreted.
@@ -229,12 +168,18 @@ int PosixSerialLink::Apply(const SerialLineSetup& setup) {
   return 0;
 }
 
-// DTR, RS-485 and low latency are driver features a device may lack (a pseudo-terminal
+int PosixSerialLink::SetDtr(bool on) {
+  if (fd_ < 0) return EBADF;
+  int dtr = TIOCM_DTR;
+  return ioctl(fd_, on ? TIOCMBIS : TIOCMBIC, &dtr) == 0 ? 0 : errno;
+}
+
+// RS-485 and low latency are driver features a device may lack (a pseudo-terminal
 // has none of them); a refusal leaves the line as it is and is not an error.
 void PosixSerialLink::ApplyModemLines(const SerialLineSetup& setup) {
   // Each mode is saved and flagged before it is changed, so that a terminating signal
   // in between restores it as well; restoring an unchanged mode does no harm.
-  RestoreSlot& slot = restoreSlots[restoreSlot_];
+  RestoreSlot& slot = PortRestoreSlot(restoreSlot_);
   serial_rs485 rs485 {};
   if (ioctl(fd_, TIOCGRS485, &rs485) == 0) {
     if (!slot.rs485Changed) {
@@ -304,6 +249,32 @@ int PosixSerialLink::Read(uint8_t* buffer, uint32_t count, const ReadTimeouts& t
       if (pfd.revents & POLLHUP) return EIO;  // the other end is gone
       continue;
     }
+    got += uint32_t(n);
+  }
+  return 0;
+}
+
+int PosixSerialLink::ReadTrailing(uint8_t* buffer, uint32_t count, uint32_t quietUs, uint32_t& got) {
+  got = 0;
+  if (fd_ < 0) return EBADF;
+  while (got < count) {
+    // Microseconds matter: two characters last 0.17 ms at 115200 baud, and a wait rounded
+    // up to whole milliseconds would cost a millisecond on every block.
+    const timespec quiet {time_t(quietUs / 1000000), long(quietUs % 1000000) * 1000};
+    pollfd pfd {fd_, POLLIN, 0};
+    const int ready = ppoll(&pfd, 1, &quiet, nullptr);
+    if (ready < 0) {
+      if (errno == EINTR) continue;
+      return errno;
+    }
+    if (ready == 0) return 0;
+    if (pfd.revents & (POLLERR | POLLNVAL)) return EIO;
+    const ssize_t n = read(fd_, buffer + got, count - got);
+    if (n < 0) {
+      if (errno == EINTR || errno == EAGAIN) continue;
+      return errno;
+    }
+    if (n == 0) return (pfd.revents & POLLHUP) ? EIO : 0;
     got += uint32_t(n);
   }
   return 0;

@@ -23,6 +23,8 @@ class PosixSerialLink : public SerialLink {
   int PurgeOutput() override;
   int Read(uint8_t* buffer, uint32_t count, const ReadTimeouts& timeouts, uint32_t& got) override;
   int Write(const uint8_t* buffer, uint32_t count, uint32_t& put) override;
+  int ReadTrailing(uint8_t* buffer, uint32_t count, uint32_t quietUs, uint32_t& got) override;
+  int SetDtr(bool on) override;
 
   int Fd() const { return fd_; }
 

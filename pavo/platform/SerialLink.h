@@ -46,6 +46,11 @@ class SerialLink {
   virtual int Read(uint8_t* buffer, uint32_t count, const ReadTimeouts& timeouts, uint32_t& got) = 0;
   // Returns once the bytes have left the port.
   virtual int Write(const uint8_t* buffer, uint32_t count, uint32_t& put) = 0;
+  // Reads up to count bytes for as long as each arrives within quietUs of the one before
+  // (or of the call); the first quiet spell ends the read without an error.
+  virtual int ReadTrailing(uint8_t* buffer, uint32_t count, uint32_t quietUs, uint32_t& got) = 0;
+  // Raises or lowers DTR; a device without modem lines refuses it (ENOTTY).
+  virtual int SetDtr(bool on) = 0;
 };
 
 }  // namespace pavo

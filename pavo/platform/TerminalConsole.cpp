@@ -8,6 +8,8 @@
 #include <cerrno>
 #include <cstdlib>
 
+#include "pavo/platform/SignalRestore.h"
+
 namespace pavo {
 
 namespace {
@@ -50,6 +52,9 @@ void DropRestOfKey() {
   }
 }
 
+// Said before every key wait on a terminal: a cleared screen that only waits looks hung.
+constexpr std::string_view kKeyHint = "pavo: press a key to end";
+
 // Redrawing the progress line more often than this only costs time on slow terminals.
 constexpr uint64_t kProgressIntervalMs = 100;
 
@@ -83,6 +88,8 @@ void TerminalConsole::WaitForKey() {
   if (!inIsTerminal_) return;
   termios saved {};
   if (tcgetattr(STDIN_FILENO, &saved) != 0) return;
+  // A terminating signal during the wait must not leave the terminal without echo.
+  KeepConsoleModeForSignals(STDIN_FILENO, saved);
   termios keyMode = saved;
   // Ctrl-C is a key like any other here: as a signal it would end the program with the
   // terminal still in this mode.
@@ -90,11 +97,19 @@ void TerminalConsole::WaitForKey() {
   keyMode.c_cc[VMIN] = 1;
   keyMode.c_cc[VTIME] = 0;
   tcsetattr(STDIN_FILENO, TCSANOW, &keyMode);
+  // On a terminal the hint goes again once the key came, leaving the screen as it was.
+  if (errIsTerminal_) {
+    WriteAll(STDERR_FILENO, kKeyHint);
+  } else {
+    ErrorLine(kKeyHint);
+  }
   char key;
   while (read(STDIN_FILENO, &key, 1) < 0 && errno == EINTR) {
   }
   DropRestOfKey();
+  if (errIsTerminal_) WriteAll(STDERR_FILENO, "\r\033[K");
   tcsetattr(STDIN_FILENO, TCSANOW, &saved);
+  ForgetConsoleMode();
 }
 
 void TerminalConsole::ShowProgress(std::string_view line) {

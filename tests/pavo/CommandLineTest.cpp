@@ -16,6 +16,8 @@ struct LineCase {
   int32_t dtr = 1;
   const char* file = "";
   int helpPage = 0;
+  bool fast = false;
+  const char* extra = "";
 };
 
 std::ostream& operator<<(std::ostream& out, const LineCase& c) {
@@ -35,7 +37,9 @@ TEST_P(CommandLineTable, InterpretsAsExpected) {
   if (c.kind == K::Help) {
     EXPECT_EQ(command.helpPage, c.helpPage);
   }
+  EXPECT_EQ(command.extraArgument, c.extra);
   if (c.kind != K::Download) return;
+  EXPECT_EQ(command.fast, c.fast);
   EXPECT_EQ(command.settings.BaudRate, c.baud);
   EXPECT_EQ(command.settings.PortName, c.port);
   EXPECT_EQ(command.settings.DtrOption, c.dtr);
@@ -48,7 +52,26 @@ INSTANTIATE_TEST_SUITE_P(
         LineCase {{}, K::WrongCount},
         LineCase {{"a", "b", "c", "d", "e"}, K::WrongCount},
         LineCase {{"-br9600", "-COM2", "-DTR0", "prog.hex", "extra"}, K::WrongCount},
-        LineCase {{"-br9600", "-COM2", "prog.hex", "extra"}, K::Download, 9600, "COM2", 1, "prog.hex"},
+        // Nothing may follow the file name: a switch there would be lost without a word.
+        LineCase {{"-br9600", "-COM2", "prog.hex", "extra"}, K::ArgumentAfterFileName, 9600, "COM2", 1, "prog.hex", 0,
+                  false, "extra"},
+        LineCase {{"g.hex", "-br9600"}, K::ArgumentAfterFileName, 4800, "COM1", 1, "g.hex", 0, false, "-br9600"},
+        LineCase {{"p.hex", "--help"}, K::ArgumentAfterFileName, 4800, "COM1", 1, "p.hex", 0, false, "--help"},
+        LineCase {{"help", "command", "x"}, K::ArgumentAfterFileName, 4800, "COM1", 1, "help", 0, false, "command"},
+        // A switch is a whole argument that begins with its marker; a path that merely
+        // holds a switch's letters is a file name.
+        LineCase {{"my-commands/g.hex"}, K::Download, 4800, "COM1", 1, "my-commands/g.hex"},
+        LineCase {{"x-com2/g.hex"}, K::Download, 4800, "COM1", 1, "x-com2/g.hex"},
+        LineCase {{"my-br.hex"}, K::Download, 4800, "COM1", 1, "my-br.hex"},
+        LineCase {{"a-dtr0.hex"}, K::Download, 4800, "COM1", 1, "a-dtr0.hex"},
+        // Switches in any order, -fast anywhere among them.
+        LineCase {{"-COM2", "-br9600", "prog.hex"}, K::Download, 9600, "COM2", 1, "prog.hex"},
+        LineCase {{"-DTR0", "-fast", "-br9600", "prog.hex"}, K::Download, 9600, "COM1", 0, "prog.hex", 0, true},
+        LineCase {{"-fast", "prog.hex"}, K::Download, 4800, "COM1", 1, "prog.hex", 0, true},
+        LineCase {{"-br9600", "-COM2", "-DTR0", "-fast", "prog.hex"}, K::Download, 9600, "COM2", 0, "prog.hex", 0, true},
+        LineCase {{"-Fast", "prog.hex"}, K::ArgumentAfterFileName, 4800, "COM1", 1, "-Fast", 0, false, "prog.hex"},
+        LineCase {{"-fast"}, K::MissingFileName},
+        LineCase {{"prog.hex", "-fast"}, K::ArgumentAfterFileName, 4800, "COM1", 1, "prog.hex", 0, false, "-fast"},
         LineCase {{"help", "command"}, K::Help, 0, "", 0, "", 1},
         LineCase {{"help", "baudrate"}, K::Help, 0, "", 0, "", 2},
         LineCase {{"help", "comport"}, K::Help, 0, "", 0, "", 3},
@@ -60,15 +83,11 @@ INSTANTIATE_TEST_SUITE_P(
         LineCase {{"--help"}, K::Help, 0, "", 0, "", 1},
         LineCase {{"-h", "-br9600", "p.hex"}, K::Help, 0, "", 0, "", 1},
         LineCase {{"--version"}, K::Version},
-        LineCase {{"p.hex", "--help"}, K::Download, 4800, "COM1", 1, "p.hex"},
         LineCase {{"-H"}, K::Download, 4800, "COM1", 1, "-H"},
-        LineCase {{"help", "command", "x"}, K::Download, 4800, "COM1", 1, "help"},
         LineCase {{"prog.hex"}, K::Download, 4800, "COM1", 1, "prog.hex"},
         LineCase {{"-br9600", "-COM2", "-DTR0", "prog.hex"}, K::Download, 9600, "COM2", 0, "prog.hex"},
-        // After the COM switch only a DTR switch counts: -br9600 is the file name.
-        LineCase {{"-COM2", "-br9600", "prog.hex"}, K::Download, 4800, "COM2", 1, "-br9600"},
         LineCase {{"-BR19200", "p.hex"}, K::Download, 19200, "COM1", 1, "p.hex"},
-        LineCase {{"-Br19200", "p.hex"}, K::Download, 4800, "COM1", 1, "-Br19200"},
+        LineCase {{"-Br19200", "p.hex"}, K::ArgumentAfterFileName, 4800, "COM1", 1, "-Br19200", 0, false, "p.hex"},
         LineCase {{"-br9600xyz", "p.hex"}, K::Download, 9600, "COM1", 1, "p.hex"},
         LineCase {{"-br256000", "p.hex"}, K::Download, 256000, "COM1", 1, "p.hex"},
         LineCase {{"-br 14400", "p.hex"}, K::Download, 14400, "COM1", 1, "p.hex"},
@@ -76,7 +95,6 @@ INSTANTIATE_TEST_SUITE_P(
         LineCase {{"-br", "p.hex"}, K::InvalidBaudRate},
         LineCase {{"-br96000", "p.hex"}, K::InvalidBaudRate},
         LineCase {{"-br-9600", "p.hex"}, K::InvalidBaudRate},
-        LineCase {{"my-br.hex"}, K::InvalidBaudRate},
         // Longer than the 15-character field, or beyond a 32-bit integer: no valid rate.
         LineCase {{"-br0000000000009600", "p.hex"}, K::InvalidBaudRate},
         LineCase {{"-br000000000009600", "p.hex"}, K::Download, 9600, "COM1", 1, "p.hex"},

@@ -1,6 +1,9 @@
 // The HEX download and the whole run over an in-memory board.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+
 #include "Fakes.h"
 #include "ScreenTexts.h"
 #include "pavo/Pavo.h"
@@ -70,7 +73,8 @@ TEST_F(DownloadFixture, MalformedRecordLateInTheFileSendsNoBlock) {
   const std::string text = kFile.substr(0, kFile.size() - 13) + ":0300100011223388\r\n:00000001FF\r\n";
   EXPECT_EQ(loader.DownloadHexText(text), kExitFailure);
   EXPECT_EQ(link.board.blocks(), 0);
-  EXPECT_EQ(console.screen, kMode0Error + "Line 3: the checksum is 88H, the record needs 87H\n<KEY>");
+  EXPECT_EQ(console.screen, kMode0Error + "<KEY>");
+  EXPECT_EQ(console.errors, std::vector<std::string> {"pavo: line 3: the checksum is 88H, the record needs 87H"});
 }
 
 TEST_F(DownloadFixture, EmptyFileIsRefused) {
@@ -92,6 +96,7 @@ TEST_F(DownloadFixture, RefusedStart) {
   Connect(BoardBehaviour {.refuseStart = true});
   EXPECT_EQ(loader.DownloadHexText(kFile), kExitFailure);
   EXPECT_EQ(console.screen, kMode0Ok + kMode2Error + "<KEY>");
+  EXPECT_EQ(console.errors, std::vector<std::string> {"pavo: the start command: the board answered its header with 0FFH"});
 }
 
 // File faults are found before the board is touched, and named with the system's reason.
@@ -103,12 +108,61 @@ TEST_F(DownloadFixture, FileFaultsShowTheirTextAndNameTheReason) {
   EXPECT_EQ(loader.LoadHexFile("io.hex", text), kExitFailure);
   EXPECT_EQ(loader.LoadHexFile("bad.hex", text), kExitFailure);
   EXPECT_EQ(console.screen, testing::kInvalidFileNameText + "<KEY>" +
-                                "\n\nERROR:Read File Unsuccessful,File May Be Corrupted\n\a<KEY>" + kMode0Error +
-                                "Line 1: the checksum is 88H, the record needs 87H\n<KEY>");
+                                "\n\nERROR:Read File Unsuccessful,File May Be Corrupted\n\a<KEY>" + kMode0Error + "<KEY>");
   EXPECT_EQ(console.errors, (std::vector<std::string> {
                                 "pavo: cannot open /nonexistent/prog.hex: No such file or directory",
-                                "pavo: cannot read io.hex: Input/output error"}));
+                                "pavo: cannot read io.hex: Input/output error",
+                                "pavo: line 1: the checksum is 88H, the record needs 87H"}));
   EXPECT_TRUE(link.sent.empty());
+}
+
+struct LoadedBoard {
+  int status = -1;
+  testing::BoardModel board;
+  std::vector<std::string> errors;
+};
+
+LoadedBoard LoadInto(std::string_view text, TTransferMode mode) {
+  FakeLink link;
+  RecordingConsole console;
+  FakeClock clock;
+  testing::FakeFiles files;
+  TProtocol protocol(link, console, clock);
+  TPavoProtocol loader(&protocol, files, console, clock);
+  protocol.SetPortName("COM1");
+  protocol.Open();
+  protocol.Synchronize();
+  const int status = loader.DownloadHexText(text, mode);
+  return {status, link.board, console.errors};
+}
+
+// Every file of the HEX corpus that the check accepts loads in the fast mode exactly as
+// record by record: the same bytes at the same addresses, in no more blocks.
+TEST(FastTransfers, LoadEveryCorpusFileAsRecordByRecordDoes) {
+  int checked = 0;
+  for (const auto& entry : std::filesystem::directory_iterator(PAVO_HEX_CORPUS)) {
+    std::ifstream in(entry.path(), std::ios::binary);
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (!ScanHexText(text).ok) continue;
+    SCOPED_TRACE(entry.path().string());
+    const LoadedBoard perRecord = LoadInto(text, TTransferMode::PerRecord);
+    const LoadedBoard fast = LoadInto(text, TTransferMode::Fast);
+    ASSERT_EQ(perRecord.status, kExitSuccess);
+    ASSERT_EQ(fast.status, kExitSuccess) << (fast.errors.empty() ? "" : fast.errors[0]);
+    ASSERT_TRUE(fast.board.faults().empty()) << fast.board.faults()[0];
+    EXPECT_TRUE(fast.board.started());
+    EXPECT_EQ(fast.board.loaded(), perRecord.board.loaded());
+    EXPECT_EQ(fast.board.memory(), perRecord.board.memory());
+    EXPECT_LE(fast.board.blocks(), perRecord.board.blocks());
+    ++checked;
+  }
+  EXPECT_GT(checked, 20);
+}
+
+// Without the switch the wire carries a transfer per record, gap or none.
+TEST(FastTransfers, OnlyTheSwitchJoinsRecords) {
+  EXPECT_EQ(LoadInto(kFile, TTransferMode::PerRecord).board.blocks(), 2 * 3 + 1);
+  EXPECT_EQ(LoadInto(kFile, TTransferMode::Fast).board.blocks(), 3 + 1);
 }
 
 TEST(ProgressLine, ShowsRecordsBytesAndRate) {
@@ -121,22 +175,101 @@ struct RunFixture : ::testing::Test {
   RunFixture() { files.Put("prog.hex", kFile); }
   int Run(std::vector<std::string> arguments) {
     arguments.insert(arguments.begin(), "pavo");
-    return RunPavo(arguments, {link, files, console, clock});
+    return RunPavo(arguments, {link, files, console, clock, marker});
   }
   FakeLink link;
+  testing::FakeRunMarker marker;
   testing::FakeFiles files;
   RecordingConsole console;
   FakeClock clock;
 };
 
-TEST_F(RunFixture, PortThatDoesNotOpenIsNamedAndTheTrialsRunOut) {
+TEST_F(RunFixture, PortThatDoesNotOpenIsNamedAndEndsTheRunAtOnce) {
   link.openError = EACCES;
   ::setenv("PAVO_COM2", "/dev/ttyUSB7", 1);
   EXPECT_EQ(Run({"-COM2", "prog.hex"}), kExitFailure);
   ::unsetenv("PAVO_COM2");
-  ASSERT_FALSE(console.errors.empty());
-  EXPECT_EQ(console.errors[0], "pavo: cannot open COM2 (/dev/ttyUSB7): Permission denied");
-  EXPECT_EQ(clock.pauses, 49);
+  EXPECT_EQ(console.errors, std::vector<std::string> {"pavo: cannot open COM2 (/dev/ttyUSB7): Permission denied"});
+  EXPECT_EQ(console.screen, "");
+  EXPECT_EQ(clock.pauses, 0);
+  EXPECT_TRUE(link.sent.empty());
+}
+
+// DTR off that the device refuses is said; DTR on that it refuses is not, for opening a
+// port raises DTR anyway.
+TEST_F(RunFixture, RefusedDtrOffIsWarnedAbout) {
+  link.dtrError = ENOTTY;
+  EXPECT_EQ(Run({"-DTR0", "prog.hex"}), kExitSuccess);
+  EXPECT_EQ(link.dtrSettings, std::vector<bool> {false});
+  EXPECT_EQ(console.errors,
+            std::vector<std::string> {"pavo: warning: cannot turn DTR off on COM1 (/dev/ttyS0): Inappropriate ioctl for device"});
+  console.errors.clear();
+  link.board = testing::BoardModel();
+  EXPECT_EQ(Run({"-DTR1", "prog.hex"}), kExitSuccess);
+  EXPECT_TRUE(console.errors.empty());
+}
+
+const std::string kResetHint =
+    "pavo: a board still waiting from an earlier run that was stopped answers no sync byte: "
+    "reset it with BSL enabled and try again";
+
+// The reset hint only where a board left waiting can be the cause: after a run on this
+// port that was stopped in the middle, or when the board sent bytes that are no sync
+// answer. A board that stays silent, or echoes the sync byte, gets no such hint.
+TEST_F(RunFixture, ResetHintOnlyWhereABoardLeftWaitingCanBeTheCause) {
+  const struct {
+    const char* name;
+    BoardBehaviour behaviour;
+    bool marked;
+    bool hint;
+  } cases[] = {
+      {"silent", {.answerOnTrial = 0}, false, false},
+      {"echo", {.answerOnTrial = 0, .echoSyncByte = true}, false, false},
+      {"silent after a stopped run", {.answerOnTrial = 0}, true, true},
+      {"left waiting", {.leftWaiting = true}, false, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    link.board = testing::BoardModel(c.behaviour);
+    link.incoming.clear();
+    console.errors.clear();
+    marker.marked.clear();
+    if (c.marked) marker.Set("/dev/ttyS0");
+    EXPECT_EQ(Run({"prog.hex"}), kExitFailure);
+    EXPECT_EQ(console.errors, c.hint ? std::vector<std::string> {kResetHint} : std::vector<std::string> {});
+  }
+}
+
+// The mark is set once the loader answered and goes once it took the start command; a
+// run that ends before that leaves the loader waiting for blocks, and the mark stays.
+TEST_F(RunFixture, TheRunMarkLastsUntilTheLoaderTookTheStart) {
+  struct WatchingLink : FakeLink {
+    WatchingLink(BoardBehaviour behaviour, testing::FakeRunMarker& m) : FakeLink(behaviour), marker(m) {}
+    int Write(const uint8_t* buffer, uint32_t count, uint32_t& put) override {
+      if (count > 1) markedWhileSending = markedWhileSending && marker.Present("/dev/ttyS0");
+      return FakeLink::Write(buffer, count, put);
+    }
+    testing::FakeRunMarker& marker;
+    bool markedWhileSending = true;
+  };
+  const struct {
+    const char* name;
+    BoardBehaviour behaviour;
+    bool markStays;
+  } cases[] = {
+      {"started", {}, false},
+      {"block refused", {.refuseBlock = 2}, true},
+      {"block unanswered", {.silentBlock = 4}, true},
+      {"start refused", {.refuseStart = true}, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    marker.marked.clear();
+    WatchingLink watching(c.behaviour, marker);
+    RunPavo({"pavo", "prog.hex"}, {watching, files, console, clock, marker});
+    EXPECT_TRUE(watching.markedWhileSending);
+    EXPECT_EQ(marker.Present("/dev/ttyS0"), c.markStays);
+  }
 }
 
 // The line the device gets: 8N1 without flow control, RTS while sending, and the rate

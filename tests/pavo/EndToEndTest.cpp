@@ -4,8 +4,11 @@
 
 #include <algorithm>
 #include <fstream>
+#include <map>
+#include <thread>
 
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <sys/ioctl.h>
 #include <termios.h>
@@ -118,8 +121,23 @@ TEST_F(EndToEnd, BoardNeverAnswering) {
       "For More Info On DTR Switch Please Type \"Pavo help dtr\" at Command Prompt.\n"
       "For More Info On COM Port Switch Please Type \"Pavo help comport\" at Command Prompt.\n";
   EXPECT_EQ(result.out, trials + notResponding);
-  EXPECT_EQ(result.err, kLeftWaitingHint);
+  // A board that stays silent was never left waiting by an earlier run of this pavo.
+  EXPECT_EQ(result.err, "");
   EXPECT_EQ(board.model().syncBytes(), 49);
+}
+
+// A board that was started by a successful run takes no more sync bytes; that is no
+// board left waiting either.
+TEST_F(EndToEnd, RerunAfterASuccessfulDownloadGivesNoResetHint) {
+  PtyBoard board;
+  const std::vector<std::pair<std::string, std::string>> environment {{"PAVO_COM1", board.device()}};
+  auto first = RunProgram({PAVO_PROGRAM, "-br256000", WriteFile(kFile)}, environment);
+  EXPECT_EQ(first.status, 0);
+  auto second = RunProgram({PAVO_PROGRAM, "-br256000", WriteFile(kFile)}, environment);
+  board.Stop();
+  EXPECT_EQ(second.status, 1);
+  EXPECT_NE(second.out.find("Trial Number=49*"), std::string::npos);
+  EXPECT_EQ(second.err, "");
 }
 
 // A board whose loader still waits for a header from a run that was stopped takes the
@@ -133,11 +151,33 @@ TEST_F(EndToEnd, BoardLeftWaitingByAnEarlierRunIsNamedFirst) {
   EXPECT_FALSE(board.model().started());
 }
 
-TEST_F(EndToEnd, PortThatCannotOpenIsNamed) {
-  auto result = RunProgram({PAVO_PROGRAM, "-COM2", WriteFile(kFile)}, {{"PAVO_COM2", "/nonexistent/ttyS1"}});
-  EXPECT_EQ(result.status, 1);
-  EXPECT_EQ(result.err, "pavo: cannot open COM2 (/nonexistent/ttyS1): No such file or directory\n" + kLeftWaitingHint);
-  EXPECT_NE(result.out.find("Trial Number=49*\n\nERROR:Board Is Not Responding."), std::string::npos);
+// A port that does not open ends the run at once with the device and the reason: no sync
+// trials and none of the six causes of a silent board.
+TEST_F(EndToEnd, PortThatCannotOpenIsNamedAndEndsTheRunAtOnce) {
+  PtyBoard held(BoardBehaviour {.answerOnTrial = 0});
+  testing::ProgramResult holder;
+  std::thread holding([&] {
+    // A run that waits for a board that never answers holds the port for seconds.
+    holder = RunProgram({PAVO_PROGRAM, "-br256000", WriteFile(kFile)}, {{"PAVO_COM1", held.device()}});
+  });
+  // The holder has the port once its first sync byte arrives.
+  for (int i = 0; i < 400 && held.model().syncBytes() == 0; ++i) usleep(10000);
+  const struct {
+    std::string device;
+    std::string reason;
+  } cases[] = {
+      {"/nonexistent/ttyS1", "No such file or directory"},
+      {held.device(), "Device or resource busy"},
+      {"/dev/null", "not a terminal device, so no serial port"},
+  };
+  for (const auto& c : cases) {
+    auto result = RunProgram({PAVO_PROGRAM, "-COM2", WriteFile(kFile)}, {{"PAVO_COM2", c.device}}, 20);
+    EXPECT_EQ(result.status, 1) << c.device;
+    EXPECT_EQ(result.err, "pavo: cannot open COM2 (" + c.device + "): " + c.reason + "\n");
+    EXPECT_EQ(result.out, "") << c.device;
+  }
+  holding.join();
+  held.Stop();
 }
 
 TEST_F(EndToEnd, ClosedStandardOutputNeverBecomesThePort) {
@@ -255,14 +295,52 @@ INSTANTIATE_TEST_SUITE_P(
                      "pavo: line 2: the record of 16 bytes at 0010H: no answer to its header within 32 ms\n"},
         FailureCase {"RefusedEot", {.refuseBlock = 9, .refusal = 0x00}, kFile, kMode0ErrorText, 9, true,
                      "pavo: line 3: the record of 3 bytes at 0020H: the board answered its EOT block with 00H\n"},
-        FailureCase {"RefusedStart", {.refuseStart = true}, kFile, kMode0OkText + kMode2ErrorText, 10},
-        FailureCase {"MalformedRecordLate", {}, kFile + kFile + ":0300300011223387\r\n" + kFile,
-                     kMode0ErrorText + "Line 9: the checksum is 87H, the record needs 67H\n", 0, false},
-        FailureCase {"NonZeroSegmentBase", {}, kFile + ":020000021000EC\r\n" + kFile,
-                     kMode0ErrorText + "Line 5: the record sets the base address 1000H, but the board's "
-                                   "addresses are 16-bit\n", 0, false},
-        FailureCase {"EmptyFile", {}, "", kMode0ErrorText + "The file is refused: the file holds no record\n", 0, false},
-        FailureCase {"SilentStart", {.silentBlock = 10}, kFile, kMode0OkText + kMode2ErrorText, 10}));
+        FailureCase {"RefusedStart", {.refuseStart = true}, kFile, kMode0OkText + kMode2ErrorText, 10, true,
+                     "pavo: the start command: the board answered its header with 0FFH\n"},
+        FailureCase {"MalformedRecordLate", {}, kFile + kFile + ":0300300011223387\r\n" + kFile, kMode0ErrorText, 0,
+                     false, "pavo: line 9: the checksum is 87H, the record needs 67H\n"},
+        FailureCase {"NonZeroSegmentBase", {}, kFile + ":020000021000EC\r\n" + kFile, kMode0ErrorText, 0, false,
+                     "pavo: line 5: the record sets the base address 1000H, but the board's addresses are 16-bit\n"},
+        FailureCase {"EmptyFile", {}, "", kMode0ErrorText, 0, false,
+                     "pavo: the file is refused: the file holds no record\n"},
+        FailureCase {"SilentStart", {.silentBlock = 10}, kFile, kMode0OkText + kMode2ErrorText, 10, true,
+                     "pavo: the start command: no answer to its header within 32 ms\n"},
+        FailureCase {"HangUp", {.hangUpBlock = 5}, kFile, kMode0ErrorText, 5, true,
+                     "pavo: line 2: the record of 16 bytes at 0010H: the port hung up at its data block: "
+                     "Input/output error\n"}));
+
+// At 4800 baud two characters last 4.2 ms. A loader that answers a block twice, the
+// second time 1 ms after the first, has lost step: its second byte arrives after pavo
+// has purged the input for the next block and would be taken for that block's
+// acknowledge, here for a data block the loader refuses.
+TEST_F(EndToEnd, ASecondAnswerIsAFaultAndNotTheNextAcknowledge) {
+  PtyBoard board(BoardBehaviour {.refuseBlock = 2, .doubleAnswerBlock = 1, .secondAnswerMs = 1});
+  auto result = Run(board, {"-br4800", WriteFile(kFile)});
+  EXPECT_EQ(result.status, 1);
+  EXPECT_EQ(result.out, kSynced + kMode0ErrorText);
+  EXPECT_EQ(result.err,
+            "pavo: line 1: the record of 16 bytes at 0000H: the board answered its header with 2 bytes, 55H 55H, "
+            "where one is due\n");
+  EXPECT_FALSE(board.model().started());
+}
+
+// Without modem lines (a pseudo-terminal has none) DTR cannot be turned off; the run goes
+// on, but says so.
+TEST_F(EndToEnd, DtrThatCannotBeTurnedOffIsWarnedAbout) {
+  PtyBoard board;
+  auto result = Run(board, {"-br256000", "-DTR0", WriteFile(kFile)});
+  EXPECT_EQ(result.status, 0);
+  EXPECT_EQ(result.out, kSuccess);
+  EXPECT_EQ(result.err, "pavo: warning: cannot turn DTR off on COM1 (" + board.device() +
+                            "): Inappropriate ioctl for device\n");
+}
+
+TEST_F(EndToEnd, ArgumentAfterTheFileNameIsNamed) {
+  auto result = RunProgram({PAVO_PROGRAM, "g.hex", "-br9600"}, {{"PAVO_COM1", "/nonexistent/ttyS0"}});
+  EXPECT_EQ(result.status, 2);
+  EXPECT_EQ(result.out, "");
+  EXPECT_EQ(result.err, "pavo: unexpected argument after the file name g.hex: -br9600 (switches go before the file name)\n");
+}
 
 TEST_F(EndToEnd, MissingFileIsNamedBeforeAnyByteIsSent) {
   PtyBoard board;
@@ -345,6 +423,153 @@ TEST_F(EndToEnd, LinuxStyleFileIsAccepted) {
   EXPECT_EQ(board.model().bytesLoaded(), 1);
 }
 
+std::string RecordLine(uint32_t address, const std::vector<uint8_t>& data) {
+  char head[16];
+  std::snprintf(head, sizeof head, "%02X%04X00", unsigned(data.size()), unsigned(address));
+  std::string body = head;
+  for (uint8_t b : data) {
+    char digits[3];
+    std::snprintf(digits, sizeof digits, "%02X", b);
+    body += digits;
+  }
+  return HexLine(body);
+}
+
+// Records of the given lengths, each right after the one before, from the address on.
+std::string RunOfRecords(uint32_t address, const std::vector<int>& lengths, std::map<uint32_t, uint8_t>& image) {
+  std::string text;
+  for (int length : lengths) {
+    std::vector<uint8_t> data;
+    for (int i = 0; i < length; ++i) {
+      data.push_back(uint8_t(address * 7 + uint32_t(i) * 13 + 1));
+      image[address + uint32_t(i)] = data.back();
+    }
+    text += RecordLine(address, data);
+    address += uint32_t(length);
+  }
+  return text;
+}
+
+struct FastCase {
+  const char* name;
+  std::vector<std::pair<uint32_t, std::vector<int>>> runs;  // start and record lengths of each run
+};
+
+std::ostream& operator<<(std::ostream& out, const FastCase& c) { return out << c.name; }
+
+class FastMode : public EndToEnd, public ::testing::WithParamInterface<FastCase> {};
+
+// Each run of records without a gap goes as one transfer: a header with the run's address
+// and L = 66 (n + 2 below 64 bytes), 64-byte data blocks, and an EOT block with the rest
+// and its count. Every byte lands where the file puts it.
+TEST_P(FastMode, LoadsEveryRunByteExactInOneTransfer) {
+  std::map<uint32_t, uint8_t> image;
+  std::string text;
+  std::vector<size_t> runLengths;
+  for (const auto& [start, lengths] : GetParam().runs) {
+    text += RunOfRecords(start, lengths, image);
+    size_t total = 0;
+    for (int length : lengths) total += size_t(length);
+    runLengths.push_back(total);
+  }
+  PtyBoard board;
+  auto result = Run(board, {"-fast", "-br256000", WriteFile(text + ":00000001FF\r\n")});
+  EXPECT_EQ(result.status, 0) << result.err;
+  EXPECT_EQ(result.out, kSuccess);
+  const auto& model = board.model();
+  ASSERT_TRUE(model.faults().empty()) << model.faults()[0];
+  EXPECT_EQ(size_t(model.bytesLoaded()), image.size());
+  for (const auto& [address, value] : image) ASSERT_EQ(model.memory()[address], value) << address;
+  // The blocks of each run, in order, then the start.
+  size_t at = 0;
+  for (size_t run = 0; run < runLengths.size(); ++run) {
+    const size_t n = runLengths[run];
+    const size_t dataBlocks = n <= 64 ? 1 : n / 64;
+    ASSERT_LT(at + dataBlocks + 1, model.blockLog().size());
+    const auto& header = model.blockLog()[at];
+    EXPECT_EQ(uint32_t(header[2] << 8 | header[3]), GetParam().runs[run].first) << "run " << run;
+    EXPECT_EQ(header[4], n < 64 ? n + 2 : 66) << "run " << run;
+    const auto& eot = model.blockLog()[at + dataBlocks + 1];
+    EXPECT_EQ(eot[0], 0x02) << "run " << run;
+    EXPECT_EQ(eot[1], n <= 64 ? 0 : n % 64) << "run " << run;
+    at += dataBlocks + 2;
+  }
+  EXPECT_EQ(model.blocks(), int(at) + 1);
+}
+
+std::vector<std::pair<uint32_t, std::vector<int>>> RunsOf1To63Bytes() {
+  std::vector<std::pair<uint32_t, std::vector<int>>> runs;
+  for (int n = 1; n <= 63; ++n) {
+    std::vector<int> lengths;
+    for (int left = n; left > 0; left -= 16) lengths.push_back(std::min(left, 16));
+    runs.push_back({uint32_t(n) * 0x100, lengths});
+  }
+  return runs;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Runs, FastMode,
+    ::testing::Values(FastCase {"Gaps", {{0x0000, {16, 16}}, {0x0030, {16, 5}}, {0x0100, {3}}}},
+                      FastCase {"EndsAtFFFF", {{0xFFE0, {16, 16}}, {0x0000, {16}}}},
+                      FastCase {"Exactly64", {{0x1000, {16, 16, 16, 16}}}},
+                      FastCase {"Exactly128", {{0x1000, {16, 16, 16, 16, 16, 16, 16, 16}}}},
+                      FastCase {"Records64", {{0x2000, {64, 64, 64, 64}}}},
+                      FastCase {"LongRunWithRest", {{0x4000, {255, 255, 255, 7}}}},
+                      FastCase {"Runs1To63", RunsOf1To63Bytes()}),
+    [](const ::testing::TestParamInfo<FastCase>& info) { return std::string(info.param.name); });
+
+// A refused block names the record its data came from: the second data block of a run
+// of 16-byte records holds bytes 64 to 127, the fifth record's first.
+TEST_F(EndToEnd, FastModeNamesTheRecordOfARefusedBlock) {
+  std::map<uint32_t, uint8_t> image;
+  const std::string text = RunOfRecords(0x0100, {16, 16, 16, 16, 16, 16, 16, 16, 16}, image);
+  PtyBoard board(BoardBehaviour {.refuseBlock = 3});
+  auto result = Run(board, {"-fast", "-br256000", WriteFile(text)});
+  EXPECT_EQ(result.status, 1);
+  EXPECT_EQ(result.err, "pavo: line 5: the record of 16 bytes at 0140H: the board answered its data block with 0FFH\n");
+}
+
+// A run stopped in the middle of its download leaves the loader waiting for blocks; the
+// next run on the same port that gets no sync answer names the reset. The port is a link
+// that points at the first board, then at a silent one.
+TEST_F(EndToEnd, RunAfterAStoppedDownloadNamesTheReset) {
+  const std::string port = ::testing::TempDir() + "pavo_port_" + std::to_string(getpid());
+  const std::string pidFile = port + ".pid";
+  std::map<uint32_t, uint8_t> image;
+  std::string text;
+  for (uint32_t address = 0; address < 0x1000; address += 0x20) text += RunOfRecords(address, {16}, image);
+  {
+    PtyBoard first;
+    unlink(port.c_str());
+    ASSERT_EQ(symlink(first.device().c_str(), port.c_str()), 0);
+    // At 110 baud pavo listens 182 ms after each answer for a second byte: the download
+    // lasts a minute, time enough to stop it after its first blocks.
+    std::thread stopper([&] {
+      for (int i = 0; i < 2000 && first.model().blocks() < 2; ++i) usleep(10000);
+      pid_t pid = 0;
+      std::ifstream(pidFile) >> pid;
+      if (pid > 0) kill(pid, SIGTERM);
+    });
+    auto stopped = RunProgram({"/bin/sh", "-c", "echo $$ > " + pidFile + "; exec " + PAVO_PROGRAM + " -br110 " +
+                                                    WriteFile(text)},
+                              {{"PAVO_COM1", port}});
+    stopper.join();
+    first.Stop();
+    EXPECT_EQ(stopped.status, -1) << "the first run was not stopped";
+    EXPECT_GE(first.model().blocks(), 2);
+    EXPECT_FALSE(first.model().started());
+  }
+  PtyBoard silent(BoardBehaviour {.answerOnTrial = 0});
+  unlink(port.c_str());
+  ASSERT_EQ(symlink(silent.device().c_str(), port.c_str()), 0);
+  auto result = RunProgram({PAVO_PROGRAM, "-br256000", WriteFile(kFile)}, {{"PAVO_COM1", port}});
+  silent.Stop();
+  EXPECT_EQ(result.status, 1);
+  EXPECT_EQ(result.err, kLeftWaitingHint);
+  unlink(port.c_str());
+  unlink(pidFile.c_str());
+}
+
 struct ArgumentCase {
   std::vector<std::string> arguments;
   int status;
@@ -380,7 +605,9 @@ const std::string kHelpCommandPage =
     "\"-brXXXX  Sets The Baudarate To XXXX As Specified ,Default Is4800,example -br9600 sets baudrate to 9600\"\n"
     "\"-COMX  Opens The COM Port COMX As Specified ,Default Is COM1,example -COM2 Opens COM Port 2\"\n"
     "\"-DTRX  Sets The DTR Option On/Off As Specified,Defalt isDTR1 means DTR On,example -DTR0 Makes DTR Off\"\n"
-    "\"-Filename  Specifies The File To Load in to SRAM,This isa COMPULSORY Command Line Arguement\"\n";
+    "\"-Filename  Specifies The File To Load in to SRAM,This isa COMPULSORY Command Line Arguement\"\n"
+    "\"-fast  Sends Records That Follow On Without A Gap As One Transfer Of 64-Byte Blocks,Up To 3 Times Faster\"\n"
+    "Switches Go In Any Order Before The Filename\n";
 
 INSTANTIATE_TEST_SUITE_P(
     Texts, Arguments,

@@ -119,8 +119,8 @@ TEST(HexScan, VisitsDataRecordsInFileOrderAndStopsWhenAsked) {
 
 TEST(HexScan, FaultLineNamesLineAndReason) {
   THexScan scan = ScanHexText(kRec1 + "\r\n:03010000AABBCCCC\r\n");
-  EXPECT_EQ(DescribeHexFault(scan), "Line 2: the checksum is 0CCH, the record needs 0CBH\n");
-  EXPECT_EQ(DescribeHexFault(ScanHexText("")), "The file is refused: the file holds no record\n");
+  EXPECT_EQ(DescribeHexFault(scan), "pavo: line 2: the checksum is 0CCH, the record needs 0CBH");
+  EXPECT_EQ(DescribeHexFault(ScanHexText("")), "pavo: the file is refused: the file holds no record");
 }
 
 }  // namespace

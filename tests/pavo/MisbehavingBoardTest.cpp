@@ -241,7 +241,31 @@ bool PortAsFound(const MisbehavingBoard& board, const termios& before) {
 constexpr uint32_t kRates[] = {110,   300,   600,   1200,  2400,   4800,   9600,  14400,
                                19200, 38400, 56000, 57600, 115200, 128000, 256000};
 
-TEST(MisbehavingBoard, NeverFoolsPavo) {
+// Blocks of one transfer of n bytes: header, data blocks, EOT.
+size_t TransferBlocks(size_t n) { return n <= 64 ? 3 : 2 + n / 64; }
+
+// The blocks a download sends, the start command included; with -fast each run of records
+// without a gap is one transfer.
+size_t DownloadBlocks(const std::vector<Record>& records, bool fast) {
+  size_t blocks = 1;
+  size_t run = 0;
+  uint32_t runEnd = 0;
+  for (const Record& record : records) {
+    if (fast && run != 0 && record.address == runEnd) {
+      run += record.data.size();
+    } else {
+      if (run != 0) blocks += TransferBlocks(run);
+      run = record.data.size();
+    }
+    runEnd = record.address + uint32_t(record.data.size());
+  }
+  return blocks + TransferBlocks(run);
+}
+
+class MisbehavingBoardRuns : public ::testing::TestWithParam<bool> {};
+
+TEST_P(MisbehavingBoardRuns, NeverFoolPavo) {
+  const bool fast = GetParam();
   const int downloads = EnvironmentNumber("PAVO_STORM_DOWNLOADS", 36);
   const uint32_t firstSeed = uint32_t(EnvironmentNumber("PAVO_STORM_SEED", 1));
   const std::string path = ::testing::TempDir() + "pavo_storm_" + std::to_string(getpid()) + ".hex";
@@ -260,8 +284,7 @@ TEST(MisbehavingBoard, NeverFoolsPavo) {
       for (const Record& record : records) file << HexLine(0x00, record.address, record.data);
       file << HexLine(0x01, 0, {});
     }
-    size_t blocks = 1;  // the start command
-    for (const Record& record : records) blocks += record.data.size() <= 64 ? 3 : 2 + record.data.size() / 64;
+    const size_t blocks = DownloadBlocks(records, fast);
 
     MisbehavingBoard board(seed, 0.04);
     const termios before = SetForeignSettings(board.master());
@@ -269,7 +292,9 @@ TEST(MisbehavingBoard, NeverFoolsPavo) {
     // wait, pause and a late answer, and every block with its wait; then some seconds for
     // starting the program on a busy machine.
     const int boundMs = 49 * (SyncWaitMs(rate) + 40 + 60) + int(blocks) * (AckWaitMs(rate) + 60);
-    const auto result = testing::RunProgram({PAVO_PROGRAM, "-br" + std::to_string(rate), path},
+    std::vector<std::string> arguments {PAVO_PROGRAM, "-br" + std::to_string(rate), path};
+    if (fast) arguments.insert(arguments.begin() + 1, "-fast");
+    const auto result = testing::RunProgram(arguments,
                                             {{"PAVO_COM1", board.device()}}, boundMs / 1000 + 20);
     board.Stop();
     const BoardModel& model = board.model();
@@ -312,8 +337,11 @@ TEST(MisbehavingBoard, NeverFoolsPavo) {
     summary += " " + std::string(kAnswerNames[kind]) + " " + std::to_string(answers[size_t(kind)]) + ",";
   }
   summary.pop_back();
-  std::printf("%s\n", summary.c_str());
+  std::printf("%s%s\n", fast ? "-fast: " : "", summary.c_str());
 }
+
+INSTANTIATE_TEST_SUITE_P(Modes, MisbehavingBoardRuns, ::testing::Bool(),
+                         [](const ::testing::TestParamInfo<bool>& info) { return info.param ? "Fast" : "PerRecord"; });
 
 }  // namespace
 }  // namespace pavo

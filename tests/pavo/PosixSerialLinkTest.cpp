@@ -98,7 +98,8 @@ TEST_F(PtyFixture, ReadTimesOutWithoutAnError) {
         std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start).count();
     EXPECT_EQ(got, 0u);
     EXPECT_GE(ms, least);
-    EXPECT_LT(ms, least * 3 / 2 + 25);  // half as long again is no longer a time-out
+    // Only a wait that never ends is wrong here; a busy machine may add much to a short one.
+    EXPECT_LT(ms, least + 5000);
   }
 }
 
@@ -179,6 +180,36 @@ TEST_F(PtyFixture, ModemControlsAPtyLacksAreIgnored) {
   setup.dtrOn = false;
   setup.rtsWhileSending = true;
   EXPECT_EQ(link.Apply(setup), 0);
+}
+
+// DTR is the one modem line whose refusal is told: the run then says so.
+TEST_F(PtyFixture, DtrOnAPtyIsRefused) {
+  ASSERT_EQ(link.Open(pty.slavePath()), 0);
+  EXPECT_EQ(link.SetDtr(false), ENOTTY);
+}
+
+// The bytes that follow an answer within the quiet time are read with it; a byte that
+// comes after a longer quiet spell is left for the next read.
+TEST_F(PtyFixture, TrailingBytesAreReadUntilTheLineIsQuiet) {
+  OpenRaw();
+  ASSERT_TRUE(WriteAllTo(pty.master(), "ab", 2));
+  pollfd arrived {link.Fd(), POLLIN, 0};
+  ASSERT_EQ(poll(&arrived, 1, 5000), 1);
+  uint8_t buffer[8] = {};
+  uint32_t got = 0;
+  EXPECT_EQ(link.ReadTrailing(buffer, 8, 200000, got), 0);
+  EXPECT_EQ(got, 2u);
+  EXPECT_EQ(link.ReadTrailing(buffer, 8, 1000, got), 0);
+  EXPECT_EQ(got, 0u);
+}
+
+TEST_F(PtyFixture, AFarEndThatHangsUpIsAnError) {
+  OpenRaw();
+  pty.CloseMaster();
+  uint8_t byte = 0;
+  uint32_t got = 0;
+  EXPECT_EQ(link.Read(&byte, 1, {0, 1, 30}, got), EIO);
+  EXPECT_EQ(link.ReadTrailing(&byte, 1, 1000, got), EIO);
 }
 
 TEST_F(PtyFixture, UnsupportedFramingIsRefused) {

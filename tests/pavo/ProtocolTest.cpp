@@ -1,6 +1,8 @@
 // The loader link: block layouts and checksums, synchronisation trials, acknowledges.
 #include <gtest/gtest.h>
 
+#include <cerrno>
+
 #include "Fakes.h"
 #include "ScreenTexts.h"
 #include "pavo/Pavoprotocol.h"
@@ -202,6 +204,34 @@ TEST_F(WireFixture, SilentBlockReturnsZero) {
   protocol.Synchronize();
   TPavoProtocol loader(&protocol, files, console, clock);
   EXPECT_EQ(loader.SendModeHeader(kModeStart), 0);
+}
+
+// An answer of more than one byte is no acknowledge, whatever its first byte: the loader
+// has lost step. The rest is collected while it comes within two characters' time.
+TEST_F(WireFixture, AnAnswerOfTwoBytesIsNoAcknowledge) {
+  link.board = testing::BoardModel(BoardBehaviour {.doubleAnswerBlock = 1});
+  TLineSettings line;
+  line.BaudRate = 4800;
+  ASSERT_TRUE(protocol.Configure(line));
+  protocol.Synchronize();
+  TPavoProtocol loader(&protocol, files, console, clock);
+  EXPECT_EQ(loader.SendModeHeader(kModeStart), 0);
+  EXPECT_EQ(protocol.LastBlockAnswer().bytes, (Bytes {0x55, 0x55}));
+  EXPECT_EQ(link.trailingWaitsUs, std::vector<uint32_t> {4167});
+}
+
+TEST(BlockFailure, SaysWhatCameBackOrHowThePortFailed) {
+  const struct {
+    TBlockAnswer answer;
+    std::string text;
+  } cases[] = {
+      {{{}, 0}, "pavo: the start command: no answer to its header within 32 ms"},
+      {{{0xFF}, 0}, "pavo: the start command: the board answered its header with 0FFH"},
+      {{{0x55, 0x55, 0x0A}, 0}, "pavo: the start command: the board answered its header with 3 bytes, 55H 55H 0AH, where one is due"},
+      {{{}, EIO}, "pavo: the start command: the port hung up at its header: Input/output error"},
+      {{{}, EBADF}, "pavo: the start command: the port failed at its header: Bad file descriptor"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(DescribeBlockFailure("the start command", bkHeader, c.answer, 32), c.text);
 }
 
 TEST_F(WireFixture, DisconnectClosesThePort) {

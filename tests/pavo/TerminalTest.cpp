@@ -1,6 +1,7 @@
 // pavo on a real terminal (a tmux pane): the screen is cleared before the banner, the
 // progress line leaves no trace, and the program waits for a key before it ends.
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -93,6 +94,21 @@ TEST(Terminal, ScreenEndsAsShownAndTheKeyEndsTheRun) {
   EXPECT_EQ(rows, expected);
 }
 
+// The shell after the program ended (its status, then `stty -a`) sees line editing, echo
+// and signal keys as they were before.
+void ExpectTheTerminalAsItWas(testsupport::TmuxSession& tmux, const std::string& exitText) {
+  ASSERT_TRUE(tmux.WaitForText("EXIT=")) << tmux.Capture();
+  ASSERT_TRUE(tmux.WaitForText("isig")) << tmux.Capture();
+  const std::string screen = tmux.Capture();
+  EXPECT_NE(screen.find(exitText), std::string::npos) << screen;
+  std::istringstream words(screen);
+  std::vector<std::string> modes;
+  for (std::string word; words >> word;) modes.push_back(word);
+  for (const char* mode : {"icanon", "echo", "isig"}) {
+    EXPECT_NE(std::find(modes.begin(), modes.end(), mode), modes.end()) << mode << "\n" << screen;
+  }
+}
+
 TEST(Terminal, CtrlCEndsTheKeyWaitAndLeavesTheTerminalAsItWas) {
   // The wrong-count text waits for a key; no port is needed for it.
   auto tmux = ShellPane(std::string(PAVO_PROGRAM) + "; echo EXIT=$?; stty -a; sleep 60");
@@ -100,16 +116,35 @@ TEST(Terminal, CtrlCEndsTheKeyWaitAndLeavesTheTerminalAsItWas) {
   ASSERT_TRUE(tmux.WaitForText("Command Typed Is Wrong")) << tmux.Capture();
   ASSERT_TRUE(WaitsForAKey(tmux)) << "the program never waited for a key";
   tmux.SendKeys({"C-c"});
-  ASSERT_TRUE(tmux.WaitForText("EXIT=")) << tmux.Capture();
-  ASSERT_TRUE(tmux.WaitForText("isig")) << tmux.Capture();
-  const std::string screen = tmux.Capture();
-  EXPECT_NE(screen.find("EXIT=2"), std::string::npos) << screen;
-  std::istringstream words(screen);
-  std::vector<std::string> modes;
-  for (std::string word; words >> word;) modes.push_back(word);
-  for (const char* mode : {"icanon", "echo", "isig"}) {
-    EXPECT_NE(std::find(modes.begin(), modes.end(), mode), modes.end()) << mode << "\n" << screen;
-  }
+  ExpectTheTerminalAsItWas(tmux, "EXIT=2");
+}
+
+// A terminating signal at the key wait puts the terminal back as the port is put back:
+// the shell that runs next still echoes what is typed.
+TEST(Terminal, TerminatedKeyWaitLeavesTheTerminalEchoing) {
+  const std::string pidFile = ::testing::TempDir() + "pavo_keywait_" + std::to_string(getpid()) + ".pid";
+  auto tmux = ShellPane("sh -c 'echo $$ > " + pidFile + "; exec " + PAVO_PROGRAM + "'; echo EXIT=$?; stty -a; sleep 60");
+  ASSERT_TRUE(tmux.Started()) << tmux.StartError();
+  ASSERT_TRUE(tmux.WaitForText("Command Typed Is Wrong")) << tmux.Capture();
+  ASSERT_TRUE(WaitsForAKey(tmux)) << "the program never waited for a key";
+  pid_t pid = 0;
+  std::ifstream(pidFile) >> pid;
+  ASSERT_GT(pid, 0);
+  ASSERT_EQ(kill(pid, SIGTERM), 0);
+  ExpectTheTerminalAsItWas(tmux, "EXIT=143");
+  unlink(pidFile.c_str());
+}
+
+// A screen that only waits looks hung: the wait says what it waits for, and the line goes
+// once the key came.
+TEST(Terminal, TheKeyWaitSaysSo) {
+  auto tmux = ShellPane(std::string(PAVO_PROGRAM) + "; echo EXIT=$?; sleep 60");
+  ASSERT_TRUE(tmux.Started()) << tmux.StartError();
+  ASSERT_TRUE(tmux.WaitForText("pavo: press a key to end")) << tmux.Capture();
+  ASSERT_TRUE(WaitsForAKey(tmux));
+  tmux.SendKeys({"x"});
+  ASSERT_TRUE(tmux.WaitForText("EXIT=2")) << tmux.Capture();
+  EXPECT_EQ(tmux.Capture().find("press a key"), std::string::npos) << tmux.Capture();
 }
 
 // An arrow or function key at the key wait is several bytes; all of them are the one key,

@@ -88,7 +88,8 @@ TEST(LayerOrder, EveryIncludeUnderVortanPointsDown) {
       const std::string target = match[1];
       if (target == folderName) continue;
       const auto& allowed = folder->mayInclude;
-      EXPECT_NE(std::find(allowed.begin(), allowed.end(), target), allowed.end())
+      const bool allowedHere = std::find(allowed.begin(), allowed.end(), target) != allowed.end();
+      EXPECT_TRUE(allowedHere)
           << entry.path().lexically_relative(root).string() << ":" << number << " includes " << target
           << ", which " << folderName << " may not use";
     }

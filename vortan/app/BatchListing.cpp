@@ -1,9 +1,5 @@
 #include "vortan/app/BatchListing.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <cctype>
 #include <cerrno>
@@ -14,13 +10,15 @@
 #include <string_view>
 #include <vector>
 
+#include "vortan/app/BatchInput.h"
+#include "vortan/app/TracedBatchListing.h"
 #include "vortan/listing/Listings.h"
-#include "vortan/objfile/ByteSource.h"
+#include "vortan/objfile/LoadedAddresses.h"
 #include "vortan/objfile/CodeMemoryLoad.h"
-#include "vortan/objfile/ObjectFileStore.h"
 #include "vortan/objfile/ObjectRecordReader.h"
 #include "vortan/symbols/SymbolFile.h"
 #include "vortan/symbols/SymbolTables.h"
+#include "vortan/core/CodeMemory.h"
 #include "vortan/core/Session.h"
 
 namespace vortan {
@@ -32,57 +30,50 @@ std::string Upper(std::string text) {
   return text;
 }
 
-// Standard input or anything else that is not a regular file (a pipe, a FIFO) is read
-// whole first, since the reader needs the size from the start. False: `error` says why.
-bool ReadInput(const std::string& name, std::vector<uint8_t>& bytes, std::string& error) {
-  const int fd = name == "-" ? STDIN_FILENO : open(name.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) {
-    error = std::strerror(errno);
-    return false;
-  }
-  uint8_t block[65536];
-  for (;;) {
-    const ssize_t got = read(fd, block, sizeof block);
-    if (got < 0 && errno == EINTR) continue;
-    if (got < 0) {
-      error = std::strerror(errno);
-      if (fd != STDIN_FILENO) close(fd);
-      return false;
-    }
-    if (got == 0) break;
-    bytes.insert(bytes.end(), block, block + got);
-  }
-  if (fd != STDIN_FILENO) close(fd);
-  return true;
-}
-
-bool IsRegularFile(const std::string& name) {
-  struct stat status {};
-  return stat(name.c_str(), &status) == 0 && S_ISREG(status.st_mode);
-}
-
-// The line of the reader's fault, as a person finds it in an editor: the line of the last
-// byte it took after `position` bytes (the file's last line when it ran out), from 1. Only a
-// fault needs it, so `source` is read again from its start and the line ends before that
-// byte are counted then, instead of counting every block of every listing.
-uint64_t LineOfFault(ByteSource& source, uint64_t size, uint32_t position) {
-  if (size == 0) return 1;
-  const uint64_t last = std::min<uint64_t>(position > 0 ? position - 1 : 0, size - 1);
-  uint64_t lines = 1;
-  uint64_t offset = 0;
-  uint8_t block[65536];
-  while (offset < last) {
-    const long got = source.ReadBlock(block);
-    if (got <= 0) break;
-    const auto counted = static_cast<size_t>(std::min<uint64_t>(static_cast<uint64_t>(got), last - offset));
-    lines += static_cast<uint64_t>(std::count(block, block + counted, '\n'));
-    offset += static_cast<uint64_t>(got);
-  }
-  return lines;
-}
-
 std::string StatusText(uint8_t status) {
   return status == StatusBadChecksum ? "checksum error" : "invalid file format";
+}
+
+// Symbol names go to a terminal or a script as they are: a control character in a name
+// (an escape sequence, a NUL) is shown as "?" there. Reinstalled only when a name changes,
+// since the disassembler derives its operand texts again after every install.
+void ShowControlCharactersInSymbolNames() {
+  const auto clean = [](std::string& name) {
+    bool changed = false;
+    for (char& c : name) {
+      if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) {
+        c = '?';
+        changed = true;
+      }
+    }
+    return changed;
+  };
+  SymbolTables tables{McuTable, SfrTable, SfbTable};
+  bool changed = false;
+  for (auto* table : {&tables.sfrs, &tables.sfbs}) {
+    for (SymbolRecord& symbol : *table) changed = clean(symbol.name) || changed;
+  }
+  for (McuRecord& mcu : tables.mcus) changed = clean(mcu.name) || changed;
+  if (changed) InstallSymbolTables(std::move(tables));
+}
+
+// The ranges a listing covers: exactly the range asked, or else each range the file filled
+// on its own, so that no gap between them is listed as code it never had.
+std::vector<AddressRange> ListedRanges(const CommandLine& line, const LoadedAddresses& loaded) {
+  const std::vector<AddressRange> filled = loaded.Ranges();
+  if (!line.from && !line.to) return filled;
+  return {{line.from.value_or(filled.empty() ? 0 : filled.front().first),
+           line.to.value_or(filled.empty() ? 0 : filled.back().last)}};
+}
+
+// The types a user can pick from, as one line: a file with hundreds of types gets the first
+// ones and how many more there are.
+std::string KnownMcuNames() {
+  constexpr size_t kShownTypes = 20;
+  std::string known;
+  for (size_t i = 0; i < McuTable.size() && i < kShownTypes; ++i) known += (i == 0 ? "" : ", ") + McuTable[i].name;
+  if (McuTable.size() > kShownTypes) known += " and " + std::to_string(McuTable.size() - kShownTypes) + " more";
+  return known;
 }
 
 bool SelectMcu(const std::optional<std::string>& name, std::string& error) {
@@ -95,14 +86,12 @@ bool SelectMcu(const std::optional<std::string>& name, std::string& error) {
       return false;
     }
     const std::string wanted = Upper(*name);
-    std::string known;
     currentMcu = 0;
-    for (size_t i = 0; i < McuTable.size(); ++i) {
-      if (McuTable[i].name == wanted && currentMcu == 0) currentMcu = static_cast<uint8_t>(i + 1);
-      known += (known.empty() ? "" : ", ") + McuTable[i].name;
+    for (size_t i = 0; i < McuTable.size() && currentMcu == 0; ++i) {
+      if (McuTable[i].name == wanted) currentMcu = static_cast<uint8_t>(i + 1);
     }
     if (currentMcu == 0) {
-      error = "unknown MCU type '" + *name + "' (VORTAN.SYM has " + known + ")";
+      error = "unknown MCU type '" + *name + "' (VORTAN.SYM has " + KnownMcuNames() + ")";
       return false;
     }
   }
@@ -158,6 +147,7 @@ class BlockOutput {
 int RunBatchListing(const CommandLine& line, std::FILE* out, std::FILE* err) {
   ResetWorkbenchState();
   std::string error;
+  ShowControlCharactersInSymbolNames();
   if (!SelectMcu(line.mcu, error)) {
     std::fprintf(err, "vortan: %s\n", error.c_str());
     return 2;
@@ -169,59 +159,76 @@ int RunBatchListing(const CommandLine& line, std::FILE* out, std::FILE* err) {
     std::fprintf(err, "vortan: symbol definition file %s; listed without symbol names\n", problem.c_str());
   }
 
-  const std::string& name = *line.file;
-  const std::string shownName = name == "-" ? "standard input" : name;
-  // A regular file is read block by block as the reader goes, like the load command reads it.
-  std::unique_ptr<InputFile> file = name != "-" && IsRegularFile(name) ? InputFile::Open(name) : nullptr;
-  std::vector<uint8_t> bytes;
-  if (file == nullptr && !ReadInput(name, bytes, error)) {
-    std::fprintf(err, "%s: %s\n", shownName.c_str(), error.c_str());
+  const std::unique_ptr<BatchInput> input = BatchInput::Open(line, error);
+  if (input == nullptr) {
+    std::fprintf(err, "%s: %s\n", line.file->c_str(), error.c_str());
     return 1;
   }
-  MemoryByteSource memory(bytes);
-  ByteSource& source = file != nullptr ? static_cast<ByteSource&>(*file) : memory;
+  const char* shownName = input->ShownName().c_str();
+  if (line.binStart && input->Format() != 'B') {
+    std::fprintf(err, "vortan: --at places a binary file only; %s is read as %s\n", shownName,
+                 input->Format() == 'H' ? "HEX" : "OMF-51");
+    return 2;
+  }
+  const uint16_t binStart = line.binStart.value_or(0);
+  if (input->Format() == 'B') input->LimitBinaryStream(0x10000 - binStart);
 
   ObjectRecordReader reader;
-  reader.fileFormat = line.format != 0 ? line.format : (name == "-" ? 'B' : FormatFromFileName(name));
-  const uint64_t size = file != nullptr ? file->Size() : bytes.size();
-  reader.fileSize = static_cast<uint32_t>(std::min<uint64_t>(size, 0xFFFFFFFF));
-  reader.ResetReader(source);
-  const LoadOutcome outcome = StoreRecords(reader, line.binStart.value_or(0));
+  reader.fileFormat = input->Format();
+  reader.fileSize = input->Size();
+  reader.ResetReader(input->Source());
+  // One step of the journal rather than one per record: a batch listing has no undo.
+  Code().BeginLoad(shownName);
+  const LoadOutcome outcome = StoreRecords(reader, binStart);
+  Code().EndLoad();
   if (outcome.status == StatusReadError) {
-    std::fprintf(err, "%s: the file could not be read to its end\n", shownName.c_str());
+    std::fprintf(err, "%s: the file could not be read to its end\n", shownName);
     return 1;
   }
   if (outcome.status != StatusEnd) {
-    // A HEX file's fault is named by its line, counted then from the file's start (the file
-    // rewound, standard input still in memory).
-    MemoryByteSource fromStart(bytes);
-    if (reader.fileFormat == 'H' && (file == nullptr || file->Rewind())) {
-      const uint64_t faultLine =
-          LineOfFault(file != nullptr ? static_cast<ByteSource&>(*file) : fromStart, size, reader.position);
-      std::fprintf(err, "%s: line %llu: %s\n", shownName.c_str(), static_cast<unsigned long long>(faultLine),
-                   StatusText(outcome.status).c_str());
+    // A HEX file's fault is named by its line, as a person finds it in an editor.
+    if (reader.fileFormat == 'H') {
+      const bool noEndRecord = outcome.status == StatusBadFormat && reader.startCodeMissing && outcome.anyRecord;
+      std::fprintf(err, "%s: line %llu: %s\n", shownName,
+                   static_cast<unsigned long long>(input->LineOfFault(reader.position)),
+                   noEndRecord ? "no end record" : StatusText(outcome.status).c_str());
     } else {
-      std::fprintf(err, "%s: %s at byte %u\n", shownName.c_str(), StatusText(outcome.status).c_str(),
-                   static_cast<unsigned>(reader.position));
+      std::fprintf(err, "%s: %s at byte %llu\n", shownName, StatusText(outcome.status).c_str(),
+                   static_cast<unsigned long long>(reader.position));
     }
     return 1;
   }
+  if (outcome.folded) {
+    std::fprintf(err, "%s: warning: addresses above FFFFh were folded onto 0000h-FFFFh\n", shownName);
+  }
+  if (input->StreamCutOff()) {
+    std::fprintf(err, "%s: warning: the input goes on past FFFFh, the end of code memory; the rest was not read\n",
+                 shownName);
+  }
   if (outcome.byteTotal == 0 && !(line.from && line.to)) {
-    std::fprintf(err, "%s: no absolute code/data has been loaded\n", shownName.c_str());
+    std::fprintf(err, "%s: no absolute code/data has been loaded\n", shownName);
     return 1;
   }
-  const uint16_t from = line.from.value_or(outcome.lowest);
-  const uint16_t to = line.to.value_or(outcome.highest);
-  if (from > to) {
-    std::fprintf(err, "vortan: the range %04X-%04X is empty: its start is greater than its end\n", from, to);
+  const std::vector<AddressRange> ranges = ListedRanges(line, outcome.loaded);
+  if (ranges.front().first > ranges.front().last) {
+    std::fprintf(err, "vortan: the range %04X-%04X is empty: its start is greater than its end\n",
+                 ranges.front().first, ranges.front().last);
     return 2;
   }
 
+  if (line.trace) {
+    // The traced listing leaves the gaps out itself: it takes the whole span.
+    return WriteTracedListing(line, outcome.loaded.Bits(), ranges.front().first, ranges.back().last, out, err);
+  }
   BlockOutput output(out);
-  if (line.mode == RunMode::CodeListing) {
-    ListCode(from, to, line.assemblerFormat, output);
-  } else {
-    ListData(from, to, line.assemblerFormat, output);
+  for (const AddressRange& range : ranges) {
+    // One empty line between two ranges, as the LOG file has one after every listing.
+    if (&range != &ranges.front()) output(std::string_view());
+    if (line.mode == RunMode::CodeListing) {
+      ListCode(range.first, range.last, line.assemblerFormat, output);
+    } else {
+      ListData(range.first, range.last, line.assemblerFormat, output, CharacterColumn::Ascii);
+    }
   }
   if (!output.Flush() || std::fflush(out) != 0 || std::ferror(out)) {
     std::fprintf(err, "vortan: standard output: %s\n", std::strerror(errno));

@@ -10,8 +10,11 @@ namespace vortan {
 
 const char* const kCommandLineSynopsis =
     "Usage: vortan [/43] [FILE] [--format hex|omf|bin] [--at ADDR]\n"
-    "       vortan --list FILE [--from ADDR] [--to ADDR] [--mcu NAME] [--no-symbols] [--asm]\n"
-    "       vortan --dump FILE [--from ADDR] [--to ADDR] [--asm]\n"
+    "       vortan --list FILE [--format hex|omf|bin] [--at ADDR] [--from ADDR] [--to ADDR]\n"
+    "                          [--mcu NAME] [--no-symbols] [--asm]\n"
+    "                          [--trace [--entry ADDR]... [--dialect as31|sdas]]\n"
+    "       vortan --dump FILE [--format hex|omf|bin] [--at ADDR] [--from ADDR] [--to ADDR]\n"
+    "                          [--asm]\n"
     "       vortan --help | --version\n";
 
 const char* const kCommandLineHelp =
@@ -22,21 +25,27 @@ const char* const kCommandLineHelp =
     "  FILE             load FILE at start, as F1 would (.hex/.ihx HEX, .omf/.obj/.abs\n"
     "                   OMF-51, anything else binary)\n"
     "  --format FORMAT  load FILE as hex, omf or bin whatever its name\n"
-    "  --at ADDR        where a binary file starts in code memory (hex, default 0000)\n"
+    "  --at ADDR        where a binary file starts in code memory (default 0000)\n"
     "\n"
     "Listings for scripts, written to standard output without the screen (FILE - is\n"
-    "standard input):\n"
+    "standard input, read as HEX when it starts with a colon, else as binary):\n"
     "  --list           the code listing, as the LOG file gets it\n"
     "  --dump           the data listing\n"
     "  --from ADDR, --to ADDR\n"
-    "                   the range (hex); by default what the file filled\n"
+    "                   the range; by default each range the file filled, on its own\n"
     "  --mcu NAME       name SFRs and bits of this MCU type from VORTAN.SYM (default:\n"
     "                   the first type)\n"
     "  --no-symbols     plain addresses instead of SFR and bit names\n"
     "  --asm            the Assembler format, a source text that assembles again\n"
+    "  --trace          follow the code from the reset and interrupt vectors: labels\n"
+    "                   for branch targets, data as DB lines, gaps left out\n"
+    "  --entry ADDR     one more entry point for --trace (hex, repeatable)\n"
+    "  --dialect NAME   with --trace --asm: the source for as31 or sdas (sdas8051)\n"
     "\n"
     "  --help           show this help and exit\n"
     "  --version        show the version and exit\n"
+    "\n"
+    "ADDR is hex: 1F00, 1F00H or 0x1F00.\n"
     "\n"
     "Exit status: 0 on success, 1 when the file cannot be read or is faulty, 2 for a\n"
     "usage error. The symbol definition file VORTAN.SYM is read from the current\n"
@@ -44,9 +53,15 @@ const char* const kCommandLineHelp =
 
 namespace {
 
+// Hex, as C writes it (0x10), as an assembler writes it (10H, 0FFFFH) or bare (10).
 bool ParseAddress(std::string_view text, uint16_t& address) {
+  if (text.size() > 2 && (text.starts_with("0x") || text.starts_with("0X"))) {
+    text.remove_prefix(2);
+  } else if (text.size() > 1 && (text.ends_with('h') || text.ends_with('H'))) {
+    text.remove_suffix(1);
+  }
   uint32_t value = 0;
-  if (text.size() > 4 || !ParseHex(text, value)) return false;
+  if (text.size() > 8 || !ParseHex(text, value) || value > 0xFFFF) return false;
   address = static_cast<uint16_t>(value);
   return true;
 }
@@ -65,6 +80,7 @@ class Parser {
   CommandLineParse Run() {
     for (index_ = 0; index_ < arguments_.size() && result_.error.empty(); ++index_) Take(arguments_[index_]);
     if (result_.error.empty()) CheckCombination();
+    if (result_.error.empty()) CheckBinaryStart();
     return result_;
   }
 
@@ -126,7 +142,8 @@ class Parser {
       inlineValue = name.substr(equals + 1);
       name = name.substr(0, equals);
     }
-    const bool takesValue = name == "--format" || name == "--at" || name == "--from" || name == "--to" || name == "--mcu";
+    const bool takesValue = name == "--format" || name == "--at" || name == "--from" || name == "--to" || name == "--mcu" ||
+                            name == "--entry" || name == "--dialect";
     if (inlineValue && !takesValue) return Fail("option '" + std::string(name) + "' takes no value");
 
     if (name == "--help" || name == "-h") {
@@ -163,6 +180,17 @@ class Parser {
     } else if (name == "--to") {
       line().to.emplace();
       TakeAddress(name, inlineValue, *line().to);
+    } else if (name == "--trace") {
+      line().trace = true;
+    } else if (name == "--entry") {
+      TakeAddress(name, inlineValue, line().entries.emplace_back());
+    } else if (name == "--dialect") {
+      const auto value = Value(name, inlineValue);
+      if (!value) return;
+      const auto dialect = trace::DialectByName(Lower(*value));
+      if (!dialect) return Fail("unknown dialect '" + *value + "' (as31 or sdas)");
+      line().dialect = *dialect;
+      line().dialectGiven = true;
     } else if (name == "--mcu") {
       if (const auto value = Value(name, inlineValue)) line().mcu = *value;
     } else {
@@ -173,6 +201,10 @@ class Parser {
   void CheckCombination() {
     const RunMode mode = line().mode;
     if (mode == RunMode::Help || mode == RunMode::Version) return;
+    if ((!line().entries.empty() || line().dialectGiven) && !line().trace)
+      return Fail("--entry and --dialect need --trace");
+    if (line().trace && mode != RunMode::CodeListing) return Fail("--trace needs --list");
+    if (line().dialectGiven && !line().assemblerFormat) return Fail("--dialect needs --asm");
     if (IsListing(mode)) {
       if (!line().file) return Fail(std::string(mode == RunMode::CodeListing ? "--list" : "--dump") + " needs a file");
       if (line().from && line().to && *line().from > *line().to)
@@ -185,6 +217,16 @@ class Parser {
       return Fail("--from, --to, --mcu, --no-symbols and --asm need --list or --dump");
     if (line().file && *line().file == "-") return Fail("standard input can be read by --list and --dump only");
     if (!line().file && (line().format != 0 || line().binStart)) return Fail("--format and --at need a file");
+  }
+
+  // --at places a binary file; a HEX or OMF-51 file brings its own addresses. Standard
+  // input without --format is judged by what it holds, when it is read.
+  void CheckBinaryStart() {
+    if (!line().binStart || !line().file || (*line().file == "-" && line().format == 0)) return;
+    const char format = line().format != 0 ? line().format : FormatFromFileName(*line().file);
+    if (format != 'B') {
+      Fail("--at places a binary file only; '" + *line().file + "' is read as " + (format == 'H' ? "HEX" : "OMF-51"));
+    }
   }
 
   const std::vector<std::string>& arguments_;

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "vortan/trace/AsmDialect.h"
+
 namespace vortan {
 
 enum class RunMode { Workbench, CodeListing, DataListing, Help, Version };
@@ -20,6 +22,11 @@ struct CommandLine {
   std::optional<std::string> mcu;     // --mcu NAME
   bool symbols = true;                // --no-symbols turns them off
   bool assemblerFormat = false;       // --asm
+  // --trace: code told from data by following the flow from the vectors and the --entry points.
+  bool trace = false;
+  std::vector<uint16_t> entries;      // --entry ADDR, repeatable
+  trace::Dialect dialect = trace::Dialect::kDefault;  // --dialect as31|sdas (with --trace --asm)
+  bool dialectGiven = false;
 };
 
 struct CommandLineParse {

@@ -1,6 +1,7 @@
 // vortan: the 8051 disassembler and one-line assembler workbench.
 #include <unistd.h>
 
+#include <array>
 #include <csignal>
 #include <cstdio>
 #include <optional>
@@ -14,7 +15,7 @@
 #include "vortan/ui/ConsoleServices.h"
 
 int main(int argc, char** argv) {
-  vortan::ReopenClosedStandardDescriptors();
+  const std::array<bool, 3> closed = vortan::ReopenClosedStandardDescriptors();
   const std::vector<std::string> arguments(argv + 1, argv + argc);
   const vortan::CommandLineParse parse = vortan::ParseCommandLine(arguments);
   if (!parse.error.empty()) {
@@ -33,6 +34,12 @@ int main(int argc, char** argv) {
       return 0;
     case vortan::RunMode::CodeListing:
     case vortan::RunMode::DataListing:
+      // A listing into a closed output, or from a closed input, would report success for
+      // nothing done.
+      if (closed[STDOUT_FILENO] || (closed[STDIN_FILENO] && *line.file == "-")) {
+        std::fprintf(stderr, "vortan: standard %s is closed\n", closed[STDOUT_FILENO] ? "output" : "input");
+        return 1;
+      }
       if (const int failure = vortan::PrepareWorkbench(); failure != 0) return failure;
       return vortan::RunBatchListing(line, stdout, stderr);
     case vortan::RunMode::Workbench:
@@ -63,7 +70,7 @@ int main(int argc, char** argv) {
     startFile = vortan::StartFile{*line.file, line.format != 0 ? line.format : vortan::FormatFromFileName(*line.file),
                                   line.binStart.value_or(0)};
   }
-  const int exitCode = vortan::RunWorkbench(arguments, startFile);
+  const int exitCode = vortan::RunWorkbench(line.tallScreen, startFile);
   terminal.Close();
   return exitCode;
 }

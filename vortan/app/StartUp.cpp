@@ -87,14 +87,12 @@ void ShowTitleScreen() {
   DrawMainMenu();
 }
 
-int RunWorkbench(const std::vector<std::string>& arguments, const std::optional<StartFile>& file) {
+int RunWorkbench(bool tallScreen, const std::optional<StartFile>& file) {
   const int startTextMode = GetTextMode();
   ResetWorkbenchState();
   currentMcu = 0;
   currentMcuMask = 0;
-  for (const std::string& argument : arguments) {
-    if (argument == "/43") SetTextMode(kTallTextMode);
-  }
+  if (tallScreen) SetTextMode(kTallTextMode);
   ComputeScreenLayout(kScreenColumns, TheScreen().rows);
   HideCursor();
   ShowTitleScreen();

@@ -13,7 +13,9 @@ uint8_t ByteAt(uint16_t address, int index) {
   return GetCodeByte(static_cast<uint16_t>(address + index));
 }
 
-std::string HexForm(uint16_t address, int count) {
+// The character column shows bytes below 20h as "."; in text for other programs, which
+// take bytes from 7Fh on as control characters or broken UTF-8, those too.
+std::string HexForm(uint16_t address, int count, bool asciiOnly) {
   std::string line = HexWord(address) + " : ";
   for (int i = 0; i < count; ++i) line += HexByte(ByteAt(address, i)) + " ";
   // Short rows keep the character column where a full row has it.
@@ -21,7 +23,7 @@ std::string HexForm(uint16_t address, int count) {
   line += "  ";
   for (int i = 0; i < count; ++i) {
     const uint8_t byte = ByteAt(address, i);
-    line += byte < 0x20 ? '.' : static_cast<char>(byte);
+    line += byte < 0x20 || (asciiOnly && byte >= 0x7F) ? '.' : static_cast<char>(byte);
   }
   return line;
 }
@@ -41,7 +43,8 @@ std::string DbForm(uint16_t address, int count) {
 std::string FormatDataLine(uint16_t address, int count, DataLineForm form) {
   if (count < 1) count = 1;
   if (count > kBytesPerLine) count = kBytesPerLine;
-  return form == DataLineForm::Hex ? HexForm(address, count) : DbForm(address, count);
+  if (form == DataLineForm::Db) return DbForm(address, count);
+  return HexForm(address, count, form == DataLineForm::HexText);
 }
 
 }  // namespace vortan

@@ -8,6 +8,7 @@ namespace vortan {
 
 enum class DataLineForm {
   Hex,  // "0100 : 41 42 ...  AB": address, bytes in hex, bytes as characters
+  HexText,  // the same with "." for every byte that is not printable ASCII (20h-7Eh)
   Db,   // TAB "DB" TAB "041H,042H": a source line an assembler takes back
 };
 

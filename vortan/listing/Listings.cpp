@@ -43,9 +43,9 @@ std::string CodeListingLine(uint16_t address, bool assemblerForm, int& length) {
   return std::string(CodeListingLineInto(buffer, address, assemblerForm, length));
 }
 
-std::string DataListingLine(uint16_t address, int count, bool assemblerForm) {
-  return assemblerForm ? FormatDataLine(address, count, DataLineForm::Db)
-                       : " " + FormatDataLine(address, count, DataLineForm::Hex);
+std::string DataListingLine(uint16_t address, int count, bool assemblerForm, CharacterColumn column) {
+  if (assemblerForm) return FormatDataLine(address, count, DataLineForm::Db);
+  return " " + FormatDataLine(address, count, column == CharacterColumn::Ascii ? DataLineForm::HexText : DataLineForm::Hex);
 }
 
 }  // namespace vortan

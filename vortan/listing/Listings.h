@@ -80,21 +80,29 @@ void ListCode(uint16_t start, uint16_t end, bool assemblerForm, Sink&& out) {
   }
 }
 
+// The character column of a data line in the Listing form: the bytes as the screen shows
+// them (the LOG file), or only printable ASCII and "." for the rest (text for scripts).
+enum class CharacterColumn { Screen, Ascii };
+
 // The data listing line of `count` bytes (1 to 16) from `address`: in the Listing form a
 // blank and the hex dump line, in the Assembler form a DB line.
-std::string DataListingLine(uint16_t address, int count, bool assemblerForm);
+std::string DataListingLine(uint16_t address, int count, bool assemblerForm,
+                            CharacterColumn column = CharacterColumn::Screen);
 
 // Data lines of 16 bytes and one last line of the 1 to 16 left.
 template <ListingSink Sink>
-void ListData(uint16_t start, uint16_t end, bool assemblerForm, Sink&& out) {
+void ListData(uint16_t start, uint16_t end, bool assemblerForm, Sink&& out,
+              CharacterColumn column = CharacterColumn::Screen) {
   if (!detail::ListOrigin(start, assemblerForm, out)) return;
   constexpr uint32_t kDataLineBytes = 16;
   // Compared without wrap: FF00h-FFFFh is 16 lines.
   uint32_t address = start;
   for (; end - address + 1 > kDataLineBytes; address += kDataLineBytes) {
-    if (!out(std::string_view(DataListingLine(static_cast<uint16_t>(address), kDataLineBytes, assemblerForm)))) return;
+    if (!out(std::string_view(DataListingLine(static_cast<uint16_t>(address), kDataLineBytes, assemblerForm, column))))
+      return;
   }
-  out(std::string_view(DataListingLine(static_cast<uint16_t>(address), static_cast<int>(end - address + 1), assemblerForm)));
+  out(std::string_view(
+      DataListingLine(static_cast<uint16_t>(address), static_cast<int>(end - address + 1), assemblerForm, column)));
 }
 
 }  // namespace vortan

@@ -50,7 +50,7 @@ std::optional<Message> StopMessage(uint8_t status) {
   }
 }
 
-void ShowByteTotal(uint32_t total) {
+void ShowByteTotal(uint64_t total) {
   if (total == 0) {
     ShowError(Message::NothingLoaded);
     return;
@@ -68,7 +68,7 @@ namespace {
 // total or what stopped it. A binary file is placed from `binStart` on.
 void StoreFileShowingTotal(InputFile& file, char format, uint32_t binStart) {
   objectReader.fileFormat = format;
-  objectReader.fileSize = static_cast<uint32_t>(std::min<uint64_t>(file.Size(), 0xFFFFFFFF));
+  objectReader.fileSize = file.Size();
   objectReader.ResetReader(file);
   ClearMessageLine();
   PutText(3, ScreenLayout.messageRow,
@@ -81,6 +81,8 @@ void StoreFileShowingTotal(InputFile& file, char format, uint32_t binStart) {
   if (Code().EndLoad()) Code().MarkSaved();
   if (const auto message = StopMessage(outcome.status)) ShowError(*message);
   ShowByteTotal(outcome.byteTotal);
+  if (TotalExceedsField(outcome.byteTotal)) ShowError(Message::TotalBeyondField);
+  if (outcome.folded) ShowError(Message::AddressesFolded);
   ClearMessageLine();
 }
 

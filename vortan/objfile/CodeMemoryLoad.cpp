@@ -15,15 +15,7 @@ namespace {
 void NoteStoredBytes(LoadOutcome& outcome, uint16_t first, uint32_t count) {
   Code().MarkFilled(first, count);
   outcome.byteTotal += count;
-  uint32_t start = first;
-  while (count > 0) {
-    const uint32_t run = std::min(count, 0x10000 - start);
-    const uint32_t last = start + run - 1;
-    outcome.lowest = std::min(outcome.lowest, static_cast<uint16_t>(start));
-    outcome.highest = std::max(outcome.highest, static_cast<uint16_t>(last));
-    count -= run;
-    start = 0;
-  }
+  outcome.loaded.Mark(first, count);
 }
 
 }  // namespace
@@ -34,8 +26,8 @@ void ClearCodeMemory() {
 }
 
 LoadOutcome StoreRecords(ObjectRecordReader& reader, uint32_t binStartAddress) {
-  uint32_t running = binStartAddress;
-  LoadOutcome outcome{StatusEnd, 0};
+  uint64_t running = binStartAddress;
+  LoadOutcome outcome;
   for (bool first = true;; first = false) {
     reader.ReadNextRecord();
     const ReadRecord& record = reader.record;
@@ -44,9 +36,13 @@ LoadOutcome StoreRecords(ObjectRecordReader& reader, uint32_t binStartAddress) {
       return outcome;
     }
     if (first) ClearCodeMemory();
+    outcome.anyRecord = true;
     if (record.byteCount > 0 && reader.fileFormat != 'B') running = record.loadAddress;
     // Addresses from 10000h on fold back onto code memory.
     const auto start = static_cast<uint16_t>(running);
+    if (record.byteCount > 0 && (running + record.byteCount > 0x10000 || reader.upperAddressIgnored)) {
+      outcome.folded = true;
+    }
     PutCodeBytes(start, std::span(record.dataBytes.data(), record.byteCount));
     NoteStoredBytes(outcome, start, record.byteCount);
     running += record.byteCount;
@@ -54,10 +50,10 @@ LoadOutcome StoreRecords(ObjectRecordReader& reader, uint32_t binStartAddress) {
   }
 }
 
-std::string ByteTotalText(uint32_t total) {
+std::string ByteTotalText(uint64_t total) {
   if (total <= 0xFFFF) return HexWord(static_cast<uint16_t>(total));
   char text[12];
-  std::snprintf(text, sizeof text, "%X", static_cast<unsigned>(total));
+  std::snprintf(text, sizeof text, "%X", static_cast<unsigned>(std::min<uint64_t>(total, 0xFFFFFFFF)));
   return text;
 }
 

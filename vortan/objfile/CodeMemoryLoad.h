@@ -1,16 +1,23 @@
 #pragma once
 // Moves what the record reader delivers into code memory and counts it.
+#include <bitset>
 #include <cstdint>
 #include <string>
 
+#include "vortan/objfile/LoadedAddresses.h"
 #include "vortan/objfile/ObjectRecordReader.h"
 
 namespace vortan {
 
 struct LoadOutcome {
-  uint8_t status;      // the reader's last status: StatusEnd or the error that stopped the load
-  uint32_t byteTotal;  // bytes stored
-  uint16_t lowest = 0xFFFF, highest = 0;  // the addresses stored to, when any byte was
+  uint8_t status = StatusEnd;  // the reader's last status: StatusEnd or the error that stopped the load
+  uint64_t byteTotal = 0;  // bytes stored
+  // A byte belonged above FFFFh (a segment base, a record running past FFFFh, a binary file
+  // longer than the room from its start, an upper address of a type 04 record) and was
+  // stored at its address's low 16 bits.
+  bool folded = false;
+  bool anyRecord = false;  // the reader delivered a record without error
+  LoadedAddresses loaded;  // the addresses stored to
 };
 
 // When the option "Clear code memory before data load" is on: all code memory to 00h and
@@ -24,7 +31,9 @@ void ClearCodeMemory();
 // bring an address with each record.
 LoadOutcome StoreRecords(ObjectRecordReader& reader, uint32_t binStartAddress);
 
-// The byte total in hex: four digits, more when a load stored 65536 bytes or more.
-std::string ByteTotalText(uint32_t total);
+// The byte total in hex: four digits, more when a load stored 65536 bytes or more, and at
+// most FFFFFFFF (TotalExceedsField tells when the total is larger than that).
+std::string ByteTotalText(uint64_t total);
+constexpr bool TotalExceedsField(uint64_t total) { return total > 0xFFFFFFFF; }
 
 }  // namespace vortan

@@ -1,6 +1,8 @@
 #include "vortan/objfile/ObjectRecordReader.h"
 
+#include <algorithm>
 #include <array>
+#include <cstring>
 
 #include "vortan/core/HexText.h"
 
@@ -9,7 +11,7 @@ namespace vortan {
 namespace {
 constexpr uint8_t kEndOfText = 0x1A;  // what a read at or past the end of the file yields
 constexpr uint8_t kObjContentRecord = 0x06;
-constexpr uint32_t kPositionLimit = 0xFFFFFFFF;
+constexpr uint8_t kObjModuleEnd = 0x04;
 
 // A pair of characters read as two hex digits: the byte in the low 8 bits, and kNotHexPair
 // added when either character is not a hex digit. Such a character counts as FFh, so a bad
@@ -49,29 +51,31 @@ void ObjectRecordReader::ResetReader(ByteSource& source) {
   badDigit = false;
   continued = false;
   readFailed = false;
+  upperAddressIgnored = false;
+  startCodeMissing = false;
   remaining = 0;
   checksum = 0;
   record = ReadRecord{};
 }
 
-uint8_t ObjectRecordReader::FetchByteAtBlockEnd() {
-  // The end of the file is known only from the size taken when it was opened; past it
-  // every read yields the end-of-text byte. The count stops at its limit instead of
-  // wrapping back into the file.
-  if (AtEnd()) {
-    currentByte = kEndOfText;
-  } else {
-    if (bufferOffset_ == bufferLength_) {
-      if (buffer_ == nullptr) buffer_ = std::make_unique_for_overwrite<uint8_t[]>(kBlockSize);
-      long got = source_->ReadBlock({buffer_.get(), kBlockSize});
-      bufferOffset_ = 0;
-      bufferLength_ = got > 0 ? static_cast<size_t>(got) : 0;
-      // A file that is shorter than its size said changed under us: as bad as an error.
-      if (got <= 0) readFailed = true;
-    }
-    currentByte = readFailed ? kEndOfText : buffer_[bufferOffset_++];
+bool ObjectRecordReader::ReadNextBlock() {
+  if (buffer_ == nullptr) buffer_ = std::make_unique_for_overwrite<uint8_t[]>(kBlockSize);
+  const long got = source_->ReadBlock({buffer_.get(), kBlockSize});
+  bufferOffset_ = 0;
+  bufferLength_ = got > 0 ? static_cast<size_t>(got) : 0;
+  if (got == 0 && fileSize == kSizeUnknown) {
+    fileSize = position;
+  } else if (got <= 0) {
+    // A file that is shorter than its size said changed under us: as bad as an error.
+    readFailed = true;
   }
-  if (position < kPositionLimit) ++position;
+  return got > 0;
+}
+
+uint8_t ObjectRecordReader::FetchByteAtBlockEnd() {
+  // Past the end of the file every read yields the end-of-text byte.
+  currentByte = AtEnd() ? kEndOfText : buffer_[bufferOffset_++];
+  ++position;
   return currentByte;
 }
 
@@ -145,17 +149,21 @@ void ObjectRecordReader::ReadNextRecord() {
 }
 
 void ObjectRecordReader::ReadBinRecord() {
-  record.loadAddress = position;
-  for (int i = 0; i < kRecordCapacity; ++i) {
-    if (AtEnd()) {
-      record.status = StatusEnd;
-      record.byteCount = static_cast<uint16_t>(i);
-      return;
-    }
-    record.dataBytes[i] = FetchByte();
+  // The file offset of the record; only the load command's own running address places it.
+  record.loadAddress = static_cast<uint32_t>(position);
+  size_t count = 0;
+  // Whole runs of the block in hand at a time: a binary file is only copied.
+  while (count < kRecordCapacity && !AtEnd()) {
+    const size_t run = static_cast<size_t>(std::min<uint64_t>(
+        {kRecordCapacity - count, bufferLength_ - bufferOffset_, fileSize - position}));
+    std::memcpy(record.dataBytes.data() + count, buffer_.get() + bufferOffset_, run);
+    bufferOffset_ += run;
+    position += run;
+    count += run;
   }
-  record.status = StatusData;
-  record.byteCount = kRecordCapacity;
+  if (count > 0) currentByte = record.dataBytes[count - 1];
+  record.status = count == kRecordCapacity ? StatusData : StatusEnd;
+  record.byteCount = static_cast<uint16_t>(count);
 }
 
 bool ObjectRecordReader::FindHexStartCode() {
@@ -166,10 +174,31 @@ bool ObjectRecordReader::FindHexStartCode() {
     FetchByte();
     if (AtEnd()) {
       record.status = StatusBadFormat;
+      startCodeMissing = true;
       return false;
     }
   } while (currentByte != ':');
   return true;
+}
+
+bool ObjectRecordReader::PassOverHexRecord(uint8_t type) {
+  // The upper address of a type 04 record is not applied; whether it is 0000h is noted from
+  // its four digits, read the way the search for the next start code reads them.
+  constexpr uint8_t kExtendedLinearAddress = 0x04;
+  if (type == kExtendedLinearAddress) {
+    bool upper = false;
+    for (int digit = 0; digit < 4; ++digit) {
+      FetchByte();
+      if (AtEnd()) {
+        record.status = StatusBadFormat;
+        return false;
+      }
+      if (currentByte == ':') return true;
+      upper = upper || currentByte != '0';
+    }
+    upperAddressIgnored = upper;
+  }
+  return FindHexStartCode();
 }
 
 void ObjectRecordReader::ReadHexRecord() {
@@ -210,7 +239,7 @@ void ObjectRecordReader::ReadHexRecord() {
         break;
       default:
         // Other record types (03, 04, 05, ...) are passed over up to the next start code.
-        if (!FindHexStartCode()) return;
+        if (!PassOverHexRecord(type)) return;
         continue;
     }
     // A record cut off by the end of the file was completed with end-of-text bytes; its
@@ -259,7 +288,10 @@ void ObjectRecordReader::ReadObjRecord() {
       FetchBinByte();
       --remaining;
     }
-    if (AtEnd()) {
+    // A stream ends with its module end record, as a file ends after it: what may follow
+    // is not waited for.
+    const bool streamEnds = fileSize == kSizeUnknown && recordType == kObjModuleEnd && remaining == 0;
+    if (streamEnds || AtEnd()) {
       // The module end record ends at the file's last byte; its checksum is not tested.
       record.status = remaining == 0 ? StatusEnd : StatusBadFormat;
       record.byteCount = 0;

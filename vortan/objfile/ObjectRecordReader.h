@@ -20,6 +20,10 @@ constexpr uint8_t StatusReadError = 6;    // the file system failed to deliver t
 
 constexpr int kRecordCapacity = 256;
 
+// The file size of an input whose end is known only once it is reached (a pipe, a device):
+// the reader then takes the first read that brings nothing as the end of the file.
+constexpr uint64_t kSizeUnknown = UINT64_MAX;
+
 struct ReadRecord {
   uint8_t status = StatusEnd;
   uint16_t byteCount = 0;
@@ -31,7 +35,7 @@ class ObjectRecordReader {
  public:
   // Set by the load command before ResetReader.
   char fileFormat = 'H';  // 'B', 'H' or 'O'
-  uint32_t fileSize = 0;
+  uint64_t fileSize = 0;  // kSizeUnknown for a stream
 
   ReadRecord record;
 
@@ -45,6 +49,8 @@ class ObjectRecordReader {
   void ReadHexRecord();
   void ReadObjRecord();
   bool FindHexStartCode();  // false: the file ended first (status set)
+  // Passes over a record of a type that is not read, up to the next start code.
+  bool PassOverHexRecord(uint8_t type);
 
   // Every byte of a file passes here, so the common case (the block in hand has it) is
   // inline; FetchByteAtBlockEnd does the rest.
@@ -62,12 +68,19 @@ class ObjectRecordReader {
   void FetchHexBytes(uint8_t* out, int count);
   uint8_t FetchBinByte();
   uint16_t FetchBinWord();
-  // The end of the file, or a source that failed (then nothing more can be read).
-  bool AtEnd() const { return readFailed || position >= fileSize; }
+  // The end of the file, or a source that failed (then nothing more can be read). With the
+  // block in hand used up, the next block is read to learn it: a stream tells its end only so.
+  bool AtEnd() {
+    if (readFailed || position >= fileSize) return true;
+    return bufferOffset_ == bufferLength_ && !ReadNextBlock();
+  }
+  // False when no byte came: the end of a stream (fileSize becomes the bytes read), else a
+  // read error or a file shorter than its size (readFailed).
+  bool ReadNextBlock();
 
  public:
   // Reader state, kept between the calls for one file.
-  uint32_t position = 0;
+  uint64_t position = 0;
   uint8_t currentByte = 0;
   uint32_t baseAddress = 0;
   uint8_t checksum = 0;
@@ -75,6 +88,12 @@ class ObjectRecordReader {
   bool continued = false;
   uint16_t remaining = 0;
   uint8_t recordType = 0;
+  // HEX: the last extended linear address record (type 04, passed over) named an upper
+  // address other than 0000h, so the data records after it belong above FFFFh.
+  bool upperAddressIgnored = false;
+  // HEX: the file ended where the next record's start code was looked for, so the records
+  // before it are whole and no end record followed them.
+  bool startCodeMissing = false;
   // Set when the source failed; every later read yields the end-of-text byte and the call
   // ends with StatusReadError.
   bool readFailed = false;

@@ -116,15 +116,18 @@ constexpr TerminfoKey kTerminfoKeys[] = {
 
 }  // namespace
 
-void ReopenClosedStandardDescriptors() {
+std::array<bool, 3> ReopenClosedStandardDescriptors() {
+  std::array<bool, 3> closed{};
   for (int fd = 0; fd <= 2; ++fd) {
     if (fcntl(fd, F_GETFD) != -1 || errno != EBADF) continue;
+    closed[static_cast<size_t>(fd)] = true;
     const int opened = open("/dev/null", fd == 0 ? O_RDONLY : O_WRONLY);
     if (opened >= 0 && opened != fd) {
       dup2(opened, fd);
       close(opened);
     }
   }
+  return closed;
 }
 
 struct TerminalConsole::Impl {

@@ -3,6 +3,7 @@
 // and Ctrl-S are plain key bytes), keys are decoded into the byte sequence of ReadKeyByte,
 // and CP437 cells are shown as their Unicode glyphs (or line drawing / ASCII when the
 // locale is not UTF-8). Only one TerminalConsole can be open at a time.
+#include <array>
 #include <cstdint>
 #include <cstdio>
 #include <memory>
@@ -13,8 +14,9 @@
 namespace vortan {
 
 // Standard descriptors 0-2 that are closed at start are opened on /dev/null, so that no
-// file the program opens later can take their place. Call first thing in main.
-void ReopenClosedStandardDescriptors();
+// file the program opens later can take their place. Call first thing in main. Returns
+// which of them were closed (index = descriptor).
+std::array<bool, 3> ReopenClosedStandardDescriptors();
 
 class TerminalConsole : public Console {
  public:

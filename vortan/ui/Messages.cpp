@@ -15,7 +15,7 @@ constexpr int kMessageColumn = 3;
 constexpr int kMessageWidth = 55;
 constexpr ErrorEntry kUnknownError{"Unknown Error", 1000};
 
-constexpr std::array<ErrorEntry, 17> kErrorTable{{
+constexpr std::array<ErrorEntry, 19> kErrorTable{{
     {"Invalid Input", 300},
     {"Display buffer exceeded", 500},
     {"Invalid OBJ-File format", 1000},
@@ -33,6 +33,8 @@ constexpr std::array<ErrorEntry, 17> kErrorTable{{
     {"Symbol definition file: not available or invalid format", 3000},
     {"No symbols available", 1000},
     {"MCU selection is not available - no MCU-type defined", 1000},
+    {"Addresses above FFFFh folded onto 0000h-FFFFh", 2000},
+    {"More than FFFFFFFFh bytes loaded", 2000},
 }};
 
 }  // namespace

@@ -23,6 +23,9 @@ enum class Message : uint8_t {
   SymbolFileUnavailable = 14,
   NoSymbols = 15,
   NoMcuType = 16,  // "MCU selection is not available - no MCU-type defined"
+  // Notes after a load's total, numbered on from the table of the original messages.
+  AddressesFolded = 17,  // bytes that belong above FFFFh were stored at their low 16 bits
+  TotalBeyondField = 18,  // the total has more than the eight digits the field shows
 };
 
 struct ErrorEntry {

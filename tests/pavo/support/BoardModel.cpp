@@ -29,10 +29,15 @@ void BoardModel::Store(const uint8_t* bytes, int count) {
 std::vector<uint8_t> BoardModel::Answer(bool accepted) {
   if (blockCount_ == behaviour_.silentBlock) return {};
   if (!accepted || blockCount_ == behaviour_.refuseBlock) return {behaviour_.refusal};
+  if (blockCount_ == behaviour_.doubleAnswerBlock) return {0x55, 0x55};
   return {0x55};
 }
 
 std::vector<uint8_t> BoardModel::Receive(uint8_t byte) {
+  if (hungUp()) {
+    Fault("byte after the cable was gone");
+    return {};
+  }
   switch (state_) {
     case State::Unsynced:
       if (byte != 0x80) {
@@ -66,6 +71,7 @@ std::vector<uint8_t> BoardModel::BlockComplete() {
   block.swap(pending_);
   ++blockCount_;
   blockLog_.push_back(block);
+  if (hungUp()) return {};
   if (Xor(block) != 0) {
     Fault("block " + std::to_string(blockCount_) + " has a wrong checksum");
     return Answer(false);

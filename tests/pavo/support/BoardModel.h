@@ -19,6 +19,9 @@ struct BoardBehaviour {
   int lateBlock = 0;             // that block is answered only after lateMs
   int lateMs = 0;
   uint8_t refusal = 0xFF;        // the loader's error byte
+  int doubleAnswerBlock = 0;     // that block is answered twice, the second time
+  int secondAnswerMs = 0;        // this long after the first
+  int hangUpBlock = 0;           // the cable goes when that block has come, unanswered
 };
 
 class BoardModel {
@@ -40,6 +43,11 @@ class BoardModel {
   int bytesLoaded() const;
   // How long the board waits before it sends the answer it just gave.
   int answerDelayMs() const { return blockCount_ == behaviour_.lateBlock ? behaviour_.lateMs : 0; }
+  // How long after its first byte the rest of the answer follows.
+  int secondAnswerDelayMs() const {
+    return blockCount_ == behaviour_.doubleAnswerBlock ? behaviour_.secondAnswerMs : 0;
+  }
+  bool hungUp() const { return behaviour_.hangUpBlock != 0 && blockCount_ >= behaviour_.hangUpBlock; }
 
  private:
   enum class State { Unsynced, Header, Block, Started };

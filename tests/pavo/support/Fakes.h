@@ -2,12 +2,14 @@
 // In-memory stand-ins for the serial device, the console and the clock.
 #include <deque>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "BoardModel.h"
 #include "pavo/platform/Console.h"
 #include "pavo/platform/FileReader.h"
+#include "pavo/platform/RunMarker.h"
 #include "pavo/platform/SerialLink.h"
 
 namespace pavo::testing {
@@ -41,11 +43,7 @@ class FakeLink : public SerialLink {
   int PurgeOutput() override { return 0; }
   int Read(uint8_t* buffer, uint32_t count, const ReadTimeouts& timeouts, uint32_t& got) override {
     readTimeouts.push_back(timeouts);
-    got = 0;
-    while (got < count && !incoming.empty()) {
-      buffer[got++] = incoming.front();
-      incoming.pop_front();
-    }
+    got = Take(buffer, count);
     return 0;
   }
   int Write(const uint8_t* buffer, uint32_t count, uint32_t& put) override {
@@ -56,8 +54,20 @@ class FakeLink : public SerialLink {
     put = count;
     return 0;
   }
+  int ReadTrailing(uint8_t* buffer, uint32_t count, uint32_t quietUs, uint32_t& got) override {
+    trailingWaitsUs.push_back(quietUs);
+    got = Take(buffer, count);
+    return 0;
+  }
+  int SetDtr(bool on) override {
+    dtrSettings.push_back(on);
+    return dtrError;
+  }
 
   BoardModel board;
+  int dtrError = 0;
+  std::vector<bool> dtrSettings;
+  std::vector<uint32_t> trailingWaitsUs;
   int openError = 0;
   int closeError = 0;
   int opens = 0;
@@ -68,6 +78,16 @@ class FakeLink : public SerialLink {
   std::vector<ReadTimeouts> readTimeouts;
   std::vector<uint8_t> sent;
   std::deque<uint8_t> incoming;
+
+ private:
+  uint32_t Take(uint8_t* buffer, uint32_t count) {
+    uint32_t got = 0;
+    while (got < count && !incoming.empty()) {
+      buffer[got++] = incoming.front();
+      incoming.pop_front();
+    }
+    return got;
+  }
 };
 
 // Files by name; a name it does not hold cannot be opened. A file may be set to fail.
@@ -98,6 +118,15 @@ class FakeFiles : public FileReader {
 
   std::map<std::string, File> files;
   std::vector<std::string> reads;
+};
+
+// Run marks by device, in memory.
+class FakeRunMarker : public RunMarker {
+ public:
+  bool Present(const std::string& device) override { return marked.count(device) != 0; }
+  void Set(const std::string& device) override { marked.insert(device); }
+  void Clear(const std::string& device) override { marked.erase(device); }
+  std::set<std::string> marked;
 };
 
 // Records the screen as text with markers for the console actions.

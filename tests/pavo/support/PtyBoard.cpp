@@ -27,9 +27,19 @@ void PtyBoard::Run() {
     if (n <= 0) continue;
     for (ssize_t i = 0; i < n; ++i) {
       std::vector<uint8_t> answer = model_.Receive(buffer[i]);
+      if (model_.hungUp()) {
+        pty_.CloseMaster();
+        return;
+      }
       if (answer.empty()) continue;
       if (int delay = model_.answerDelayMs(); delay > 0) {
         std::this_thread::sleep_for(std::chrono::milliseconds(delay));
+      }
+      if (int gap = model_.secondAnswerDelayMs(); gap > 0 && answer.size() > 1) {
+        WriteAllTo(pty_.master(), answer.data(), 1);
+        std::this_thread::sleep_for(std::chrono::milliseconds(gap));
+        WriteAllTo(pty_.master(), answer.data() + 1, answer.size() - 1);
+        continue;
       }
       WriteAllTo(pty_.master(), answer.data(), answer.size());
     }

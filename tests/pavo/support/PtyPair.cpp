@@ -32,6 +32,11 @@ PtyPair::~PtyPair() {
   if (master_ >= 0) close(master_);
 }
 
+void PtyPair::CloseMaster() {
+  if (master_ >= 0) close(master_);
+  master_ = -1;
+}
+
 bool WriteAllTo(int fd, const void* data, size_t count) {
   const char* bytes = static_cast<const char*>(data);
   while (count > 0) {

@@ -14,6 +14,8 @@ class PtyPair {
 
   int master() const { return master_; }
   const std::string& slavePath() const { return slavePath_; }
+  // The far end of the cable goes away, as an unplugged adapter does.
+  void CloseMaster();
 
  private:
   int master_ = -1;

@@ -10,10 +10,39 @@
 #include <cerrno>
 #include <chrono>
 #include <cstring>
+#include <filesystem>
 
 extern char** environ;
 
 namespace pavo::testing {
+
+namespace {
+
+// pavo marks a port in $XDG_RUNTIME_DIR while it downloads; a mark left by a failed run of
+// another test on a pseudo-terminal of the same number would change what a later run says.
+// Each test process gets a folder of its own.
+class MarkFolder {
+ public:
+  MarkFolder() {
+    char name[] = "/tmp/pavo_marks_XXXXXX";
+    if (mkdtemp(name) != nullptr) path_ = name;
+  }
+  ~MarkFolder() {
+    std::error_code ignored;
+    if (path_ != "/tmp") std::filesystem::remove_all(path_, ignored);
+  }
+  const std::string& path() const { return path_; }
+
+ private:
+  std::string path_ = "/tmp";
+};
+
+const std::string& RunMarkFolder() {
+  static const MarkFolder folder;
+  return folder.path();
+}
+
+}  // namespace
 
 ProgramResult RunProgram(const std::vector<std::string>& arguments,
                          const std::vector<std::pair<std::string, std::string>>& environment,
@@ -28,6 +57,12 @@ ProgramResult RunProgram(const std::vector<std::string>& arguments,
     if (!replaced) env.emplace_back(*e);
   }
   for (const auto& [name, value] : environment) env.push_back(name + "=" + value);
+  bool folderNamed = false;
+  for (const auto& [name, value] : environment) folderNamed = folderNamed || name == "XDG_RUNTIME_DIR";
+  if (!folderNamed) {
+    std::erase_if(env, [](const std::string& e) { return e.rfind("XDG_RUNTIME_DIR=", 0) == 0; });
+    env.push_back("XDG_RUNTIME_DIR=" + RunMarkFolder());
+  }
 
   std::vector<char*> argv;
   for (const auto& a : arguments) argv.push_back(const_cast<char*>(a.c_str()));

@@ -64,6 +64,11 @@ RunResult RunProgram(std::vector<std::string> words, const fs::path& directory, 
   return run;
 }
 
+// Runs a shell command line in `directory` with the program as "$V".
+RunResult RunShell(const std::string& command, const fs::path& directory) {
+  return RunProgram({"sh", "-c", "V=\"$1\"; " + command, "sh", VORTAN_PROGRAM}, directory);
+}
+
 RunResult RunVortan(const std::vector<std::string>& arguments, const fs::path& directory,
                     const fs::path& input = "/dev/null") {
   std::vector<std::string> words{VORTAN_PROGRAM};
@@ -102,8 +107,18 @@ TEST_F(BatchListingEndToEnd, ArgumentsGiveTheirOutputOrTheirError) {
       {{"--list", "bad-checksum.hex"}, nullptr, "bad-checksum.hex: line 2: checksum error", 1},
       // No record start anywhere: the reader gives up at the end of the file.
       {{"--list", "not-hex.c", "--format", "hex"}, nullptr, "not-hex.c: line 2: invalid file format", 1},
-      {{"--dump", "module.omf", "--format", "omf", "--at", "10"}, nullptr, "", 0},
+      // A HEX or OMF-51 file brings its own addresses: --at would be ignored.
+      {{"--dump", "module.omf", "--format", "omf", "--at", "10"}, nullptr,
+       "vortan: --at places a binary file only; 'module.omf' is read as OMF-51", 2},
+      {{"--list", "blink.hex", "--at", "8000"}, nullptr,
+       "vortan: --at places a binary file only; 'blink.hex' is read as HEX", 2},
+      {{"--dump", "blink.hex", "--at=0x10", "--format", "bin", "--to", "1F"}, nullptr, "", 0},
+      // Addresses as C and as an assembler write them.
+      {{"--list", "blink.hex", "--from", "0x30"}, "blink-0030.lst", "", 0},
+      {{"--list", "blink.hex", "--from", "30H", "--to", "003ah"}, "blink-0030.lst", "", 0},
+      {{"--list", "blink.hex", "--from", "0x10000"}, nullptr, "vortan: invalid address '0x10000' for --from", 2},
       {{"--list", "nosuch.hex"}, nullptr, "nosuch.hex: No such file or directory", 1},
+      {{"--list", "."}, nullptr, ".: Is a directory", 1},
       {{"--list", "empty.hex"}, nullptr, "empty.hex: no absolute code/data has been loaded", 1},
       {{"--list", "blink.hex", "--mcu", "Z80"}, nullptr,
        "vortan: unknown MCU type 'Z80' (VORTAN.SYM has 8051, 8052, 80C51FA, AT89S52, DS80C320)", 2},
@@ -135,6 +150,161 @@ TEST_F(BatchListingEndToEnd, StandardInputIsReadForTheDash) {
   EXPECT_EQ(run.out, ReadAll(kFixtures / "blink-0030.lst"));
 }
 
+// Standard input has no name to tell its format: HEX when its first character that is no
+// blank is a colon, else binary; --format says otherwise.
+TEST_F(BatchListingEndToEnd, StandardInputFormatFollowsItsFirstCharacter) {
+  std::ofstream(dir / "blank-lines.hex", std::ios::binary) << "\r\n  \n\t" << ReadAll(dir / "blink.hex");
+  std::ofstream(dir / "colon-late.bin", std::ios::binary) << "x:00000001FF\n";
+  const struct {
+    const char* input;
+    std::vector<std::string> arguments;
+    std::vector<std::string> sameAs;  // the listing of the named file with these arguments
+    const char* expectedError;
+    int status;
+  } cases[] = {
+      {"blink.hex", {"--list", "-"}, {"--list", "blink.hex"}, "", 0},
+      {"blank-lines.hex", {"--dump", "-"}, {"--dump", "blink.hex"}, "", 0},
+      {"pattern256.bin", {"--dump", "-"}, {"--dump", "pattern256.bin"}, "", 0},
+      {"colon-late.bin", {"--dump", "-"}, {"--dump", "colon-late.bin"}, "", 0},
+      {"blink.hex", {"--dump", "-", "--format", "bin"}, {"--dump", "blink.hex", "--format", "bin"}, "", 0},
+      {"pattern256.bin", {"--dump", "-", "--at", "8000"}, {"--dump", "pattern256.bin", "--at", "8000"}, "", 0},
+      {"blink.hex", {"--dump", "-", "--at", "8000"}, {}, "vortan: --at places a binary file only; standard input is read as HEX", 2},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.input) + " " + c.arguments[0]);
+    const RunResult run = RunVortan(c.arguments, dir, dir / c.input);
+    EXPECT_EQ(run.status, c.status);
+    EXPECT_EQ(run.err.substr(0, run.err.find('\n')), c.expectedError);
+    if (c.sameAs.empty()) continue;
+    const RunResult named = RunVortan(c.sameAs, dir);
+    ASSERT_EQ(named.status, 0) << named.err;
+    EXPECT_EQ(run.out, named.out);
+  }
+}
+
+// An input that never ends (a device, a pipe) is read as a stream: HEX up to its end
+// record, a binary up to the end of code memory, with a warning when more was there. The
+// program keeps within a small address space all the while.
+TEST_F(BatchListingEndToEnd, EndlessInputsAreReadWithinASmallMemory) {
+#if defined(__SANITIZE_ADDRESS__)
+  const std::string limit = "";  // the sanitizer reserves terabytes of address space
+#else
+  const std::string limit = "ulimit -v 32768; ";
+#endif
+  const std::string lastLine = " FFF0 : 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00   ................\n";
+  const struct {
+    std::string command;
+    std::string outputEnd;  // how the output ends
+    const char* expectedError;
+    int status;
+  } cases[] = {
+      {"yes ':00000001FF' | \"$V\" --list -", "", "standard input: no absolute code/data has been loaded", 1},
+      {"yes 'garbage' | head -c 800000 | \"$V\" --dump - --format hex", "", "standard input: line 100000: invalid file format", 1},
+      {"\"$V\" --dump /dev/zero", lastLine,
+       "/dev/zero: warning: the input goes on past FFFFh, the end of code memory; the rest was not read", 0},
+      {"\"$V\" --dump - < /dev/zero", lastLine,
+       "standard input: warning: the input goes on past FFFFh, the end of code memory; the rest was not read", 0},
+      {"yes | \"$V\" --dump - --at F000", " FFF0 : 79 0A 79 0A 79 0A 79 0A 79 0A 79 0A 79 0A 79 0A   y.y.y.y.y.y.y.y.\n",
+       "standard input: warning: the input goes on past FFFFh, the end of code memory; the rest was not read", 0},
+      // An OMF-51 module ends with its module end record, whatever follows it.
+      {"cat module.omf /dev/zero | \"$V\" --dump - --format omf", "", "", 0},
+      // Exactly the room: nothing was left unread.
+      {"head -c 4096 /dev/zero | \"$V\" --dump - --at 0xF000", lastLine, "", 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.command);
+    const RunResult run = RunShell(limit + c.command, dir);
+    EXPECT_EQ(run.status, c.status);
+    EXPECT_EQ(run.err.substr(0, run.err.find('\n')), c.expectedError);
+    EXPECT_TRUE(run.out.ends_with(c.outputEnd)) << run.out.substr(run.out.size() - std::min<size_t>(run.out.size(), 200));
+  }
+}
+
+// A listing thrown away or made of nothing is no success.
+TEST_F(BatchListingEndToEnd, ClosedStandardStreamsAreErrors) {
+  const struct {
+    const char* command;
+    const char* expectedError;
+    int status;
+  } cases[] = {
+      {"\"$V\" --list blink.hex >&-", "vortan: standard output is closed", 1},
+      {"\"$V\" --list - <&-", "vortan: standard input is closed", 1},
+      {"\"$V\" --dump blink.hex <&- >/dev/null", "", 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.command);
+    const RunResult run = RunShell(c.command, dir);
+    EXPECT_EQ(run.status, c.status);
+    EXPECT_EQ(run.err, c.expectedError + std::string(*c.expectedError != 0 ? "\n" : ""));
+  }
+}
+
+// Loads that fold addresses above FFFFh onto code memory still fold, and say so.
+TEST_F(BatchListingEndToEnd, FoldedAddressesAreWarnedOf) {
+  const std::string warning = "warning: addresses above FFFFh were folded onto 0000h-FFFFh";
+  std::ofstream(dir / "segment.hex") << ":020000021000EC\n:0100300022AD\n:00000001FF\n";
+  std::ofstream(dir / "linear.hex") << ":020000040001F9\n:0100300022AD\n:00000001FF\n";
+  std::ofstream(dir / "linear0.hex") << ":020000040000FA\n:0100300022AD\n:00000001FF\n";
+  std::ofstream(dir / "past-end.hex") << ":04FFFE0001020304F5\n:00000001FF\n";
+  std::ofstream(dir / "to-end.hex") << ":02FFFE000102FE\n:00000001FF\n";
+  std::ofstream(dir / "long.bin", std::ios::binary) << std::string(0x10001, '\x22');
+  const struct {
+    std::vector<std::string> arguments;
+    bool folded;
+  } cases[] = {
+      {{"--dump", "segment.hex"}, true},
+      {{"--dump", "linear.hex"}, true},
+      {{"--dump", "linear0.hex"}, false},
+      {{"--dump", "past-end.hex"}, true},
+      {{"--dump", "to-end.hex"}, false},
+      {{"--dump", "long.bin"}, true},
+      {{"--dump", "pattern256.bin", "--at", "FF00"}, false},
+      {{"--dump", "pattern256.bin", "--at", "FF01"}, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.arguments[1] + " " + c.arguments.back());
+    const RunResult run = RunVortan(c.arguments, dir);
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.err, c.folded ? c.arguments[1] + ": " + warning + "\n" : "");
+    EXPECT_NE(run.out, "");
+  }
+}
+
+// A HEX file that just stops after its last data record says what is missing.
+TEST_F(BatchListingEndToEnd, MissingEndRecordIsNamed) {
+  std::ofstream(dir / "cut.hex") << ":0100300022AD\r\n:0100310022AC\r\n";
+  const RunResult run = RunVortan({"--list", "cut.hex"}, dir);
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.err, "cut.hex: line 2: no end record\n");
+  const RunResult piped = RunVortan({"--list", "-"}, dir, dir / "cut.hex");
+  EXPECT_EQ(piped.err, "standard input: line 2: no end record\n");
+}
+
+// What the batch output carries is text: bytes from 7Fh on and control characters in the
+// character column of a dump are ".", control characters in symbol names "?".
+TEST_F(BatchListingEndToEnd, OutputIsPlainText) {
+  std::ofstream(dir / "VORTAN.SYM", std::ios::binary) << "[MCU]\nX51 1\n[SFR]\n81 S\x1B[2JP 1\n82 D\tPL 1\n[SFB]\n";
+  std::ofstream(dir / "bytes.bin", std::ios::binary) << std::string("\x75\x81\x00\x85\x82\x81\x7F\x80\xFF\x1B\x41", 11);
+  const RunResult code = RunVortan({"--list", "bytes.bin", "--to", "5"}, dir);
+  ASSERT_EQ(code.status, 0) << code.err;
+  EXPECT_EQ(code.out, " 0000 : 75 81 00    MOV      S?[2JP,#00H\n 0003 : 85 82 81    MOV      S?[2JP,D?PL\n");
+  const RunResult data = RunVortan({"--dump", "bytes.bin"}, dir);
+  ASSERT_EQ(data.status, 0) << data.err;
+  EXPECT_EQ(data.out, " 0000 : 75 81 00 85 82 81 7F 80 FF 1B 41" + std::string(5 * 3 + 3, ' ') + "u.........A\n");
+}
+
+// A symbol file of many types is not poured into the error line.
+TEST_F(BatchListingEndToEnd, UnknownMcuListsAtMostTwentyTypes) {
+  std::string symbols = "[MCU]\n";
+  for (int type = 1; type <= 25; ++type) symbols += "T" + std::to_string(type) + " 1\n";
+  std::ofstream(dir / "VORTAN.SYM", std::ios::binary) << symbols << "[SFR]\n[SFB]\n";
+  const RunResult run = RunVortan({"--list", "blink.hex", "--mcu", "Z80"}, dir);
+  EXPECT_EQ(run.status, 2);
+  EXPECT_EQ(run.err,
+            "vortan: unknown MCU type 'Z80' (VORTAN.SYM has T1, T2, T3, T4, T5, T6, T7, T8, T9, T10, T11, T12, T13, "
+            "T14, T15, T16, T17, T18, T19, T20 and 5 more)\n");
+}
+
 // A large file is read block by block as the reader goes; a fault far into it is still named
 // by its line, read from the file and from standard input alike.
 TEST_F(BatchListingEndToEnd, FaultFarIntoALargeFileIsNamedByItsLine) {
@@ -163,12 +333,21 @@ TEST_F(BatchListingEndToEnd, FaultFarIntoALargeFileIsNamedByItsLine) {
   EXPECT_EQ(fromInput.err, "standard input: line 2501: checksum error\n");
 }
 
-TEST_F(BatchListingEndToEnd, DefaultRangeIsWhatTheFileFilled) {
-  // blink.hex fills 0000h-0002h and 0030h-003Ah: the listing runs from 0000h to 0039h.
+// blink.hex fills 0000h-0002h and 0030h-003Ah: each range is listed on its own, the gap
+// between them not at all; the Assembler form places each with its own origin line.
+TEST_F(BatchListingEndToEnd, DefaultRangeIsEachRangeTheFileFilled) {
+  const std::string code = ReadAll(kFixtures / "blink-0030.lst");
   const RunResult run = RunVortan({"--list", "blink.hex"}, dir);
   ASSERT_EQ(run.status, 0);
-  EXPECT_EQ(run.out.substr(0, 36), " 0000 : 02 00 30    LJMP     0030H\n ");
-  EXPECT_EQ(run.out.substr(run.out.size() - 35), " 0039 : 80 F8       SJMP     0033H\n");
+  EXPECT_EQ(run.out, " 0000 : 02 00 30    LJMP     0030H\n\n" + code);
+
+  const RunResult assembler = RunVortan({"--list", "blink.hex", "--asm"}, dir);
+  ASSERT_EQ(assembler.status, 0);
+  EXPECT_EQ(assembler.out, "\tCSEG\tAT\t00000H\n\n\tLJMP \t0030H\n\n" + ReadAll(kFixtures / "blink-0030-asm.lst"));
+
+  const RunResult data = RunVortan({"--dump", "blink.hex"}, dir);
+  ASSERT_EQ(data.status, 0);
+  EXPECT_EQ(data.out.substr(0, 71), " 0000 : 02 00 30                                          ..0\n\n 0030 : ");
 }
 
 TEST_F(BatchListingEndToEnd, HelpAndVersionGoToStandardOutput) {
@@ -176,6 +355,9 @@ TEST_F(BatchListingEndToEnd, HelpAndVersionGoToStandardOutput) {
   EXPECT_EQ(help.status, 0);
   EXPECT_NE(help.out.find("--list"), std::string::npos);
   EXPECT_NE(help.out.find("--no-symbols"), std::string::npos);
+  // Both listings take the format and the start of a binary file.
+  EXPECT_NE(help.out.find("vortan --list FILE [--format hex|omf|bin] [--at ADDR]"), std::string::npos);
+  EXPECT_NE(help.out.find("vortan --dump FILE [--format hex|omf|bin] [--at ADDR]"), std::string::npos);
   const RunResult version = RunVortan({"--version"}, dir);
   EXPECT_EQ(version.out, "vortan V3.0\n");
 }
@@ -192,14 +374,12 @@ TEST_F(BatchListingEndToEnd, AssemblerFormAssemblesBackToTheImage) {
     std::ofstream(dir / "echo.asm") << testsupport::As31Spelling(listing.out);
     const RunResult as31 = RunProgram({"as31", "-Fhex", "-Oecho.hex", "echo.asm"}, dir);
     ASSERT_EQ(as31.status, 0) << as31.out << as31.err;
-    // Every byte of the file comes back; the gaps between its records were listed as the
-    // 00h they hold in code memory.
+    // Every byte of the file comes back, and nothing else: the gaps between its records are
+    // not listed, so the assembler fills no byte the file never had.
     const testsupport::ByteMap assembled = testsupport::HexBytes(ReadAll(dir / "echo.hex"));
-    EXPECT_EQ(assembled.begin()->first, image.begin()->first);
-    EXPECT_EQ(assembled.rbegin()->first, image.rbegin()->first);
     for (const auto& [address, byte] : assembled) {
       const auto found = image.find(address);
-      EXPECT_EQ(byte, found == image.end() ? 0 : found->second) << std::hex << address;
+      EXPECT_TRUE(found != image.end() && found->second == byte) << std::hex << address;
     }
     for (const auto& [address, byte] : image) EXPECT_TRUE(assembled.contains(address)) << std::hex << address;
   }

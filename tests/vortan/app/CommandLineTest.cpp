@@ -42,6 +42,30 @@ TEST(CommandLineTest, ListingsTakeTheirSwitches) {
   EXPECT_EQ(ParseCommandLine(Words({"--list", "--", "-odd.hex"})).line.file, "-odd.hex");
 }
 
+TEST(CommandLineTest, AddressesAsCAndAssemblersWriteThem) {
+  const std::pair<const char*, uint16_t> cases[] = {
+      {"10", 0x10}, {"0x10", 0x10}, {"0X1f", 0x1F}, {"10H", 0x10}, {"10h", 0x10}, {"0FFFFH", 0xFFFF},
+      {"FFFF", 0xFFFF}, {"0xFFFF", 0xFFFF}, {"0", 0},
+  };
+  for (const auto& [text, address] : cases) {
+    const CommandLineParse parse = ParseCommandLine(Words({"--list", "a.hex", "--from", text}));
+    EXPECT_EQ(parse.error, "") << text;
+    EXPECT_EQ(parse.line.from, address) << text;
+  }
+  for (const char* text : {"0x", "H", "0x10000", "10000H", "0x10H", "1 0", "$10"}) {
+    EXPECT_EQ(ParseCommandLine(Words({"--list", "a.hex", "--to", text})).error,
+              "invalid address '" + std::string(text) + "' for --to");
+  }
+}
+
+// The words are scanned once: after "--" even "/43" is a file name and no switch.
+TEST(CommandLineTest, EveryWordAfterTheDashesIsAFile) {
+  const CommandLineParse parse = ParseCommandLine(Words({"--", "/43"}));
+  ASSERT_EQ(parse.error, "");
+  EXPECT_FALSE(parse.line.tallScreen);
+  EXPECT_EQ(parse.line.file, "/43");
+}
+
 TEST(CommandLineTest, HelpAndVersionWinOverTheRest) {
   EXPECT_EQ(ParseCommandLine(Words({"--list", "x.hex", "--help"})).line.mode, RunMode::Help);
   EXPECT_EQ(ParseCommandLine(Words({"-h"})).line.mode, RunMode::Help);
@@ -69,6 +93,9 @@ TEST(CommandLineTest, UsageErrorsNameTheFault) {
       {Words({"--format", "srec", "a"}), "unknown format 'srec' (hex, omf or bin)"},
       {Words({"--at", "0"}), "--format and --at need a file"},
       {Words({"--asm=1", "--list", "a"}), "option '--asm' takes no value"},
+      {Words({"prog.hex", "--at", "100"}), "--at places a binary file only; 'prog.hex' is read as HEX"},
+      {Words({"--list", "m.omf", "--at", "100"}), "--at places a binary file only; 'm.omf' is read as OMF-51"},
+      {Words({"--dump", "-", "--format", "hex", "--at", "0"}), "--at places a binary file only; '-' is read as HEX"},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(ParseCommandLine(c.words).error, c.error) << c.words[0];
@@ -81,6 +108,34 @@ TEST(CommandLineTest, FormatFollowsTheExtension) {
       {"m.abs", 'O'},    {"rom.bin", 'B'},  {"rom", 'B'},   {"dir.hex/rom", 'B'}, {".hex", 'H'},
   };
   for (const auto& [name, format] : cases) EXPECT_EQ(FormatFromFileName(name), format) << name;
+}
+
+TEST(CommandLineTest, TraceTakesEntryPointsAndADialect) {
+  const CommandLineParse parse = ParseCommandLine(
+      Words({"--list", "fw.hex", "--trace", "--entry", "100", "--entry=2A0", "--asm", "--dialect", "SDAS"}));
+  ASSERT_EQ(parse.error, "");
+  EXPECT_TRUE(parse.line.trace);
+  EXPECT_EQ(parse.line.entries, (std::vector<uint16_t>{0x100, 0x2A0}));
+  EXPECT_EQ(parse.line.dialect, trace::Dialect::kSdas);
+  EXPECT_EQ(ParseCommandLine(Words({"--list", "fw.hex", "--trace", "--asm", "--dialect=as31"})).line.dialect,
+            trace::Dialect::kAs31);
+  EXPECT_EQ(ParseCommandLine(Words({"--list", "fw.hex", "--trace"})).line.dialect, trace::Dialect::kDefault);
+
+  const struct {
+    std::vector<std::string> words;
+    const char* error;
+  } cases[] = {
+      {Words({"--list", "a.hex", "--entry", "100"}), "--entry and --dialect need --trace"},
+      {Words({"--list", "a.hex", "--asm", "--dialect", "as31"}), "--entry and --dialect need --trace"},
+      {Words({"--dump", "a.hex", "--trace"}), "--trace needs --list"},
+      {Words({"a.hex", "--trace"}), "--trace needs --list"},
+      {Words({"--list", "a.hex", "--trace", "--dialect", "as31"}), "--dialect needs --asm"},
+      {Words({"--list", "a.hex", "--trace", "--asm", "--dialect", "a51"}), "unknown dialect 'a51' (as31 or sdas)"},
+      {Words({"--list", "a.hex", "--trace", "--entry", "1G"}), "invalid address '1G' for --entry"},
+      {Words({"--list", "a.hex", "--trace", "--entry"}), "option '--entry' needs a value"},
+      {Words({"--list", "a.hex", "--trace=1"}), "option '--trace' takes no value"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(ParseCommandLine(c.words).error, c.error) << c.words[2];
 }
 
 }  // namespace

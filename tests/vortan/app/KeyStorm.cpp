@@ -103,7 +103,7 @@ class Storm {
     last_ = KeyStep{};
     ++result_.runs;
     // Now and then the tall screen.
-    const std::vector<std::string> arguments = keys_.Chance(25) ? std::vector<std::string>{"/43"} : std::vector<std::string>{};
+    const bool tallScreen = keys_.Chance(25);
     // A console of its own for each run, with room for 50 rows.
     MemoryConsole console(50);
     console.onKeyRead = [this] { BeforeKeyRead(); };
@@ -113,7 +113,7 @@ class Storm {
     console_ = &console;
     AttachConsole(&console);
     try {
-      RunWorkbench(arguments);
+      RunWorkbench(tallScreen);
     } catch (const KeyScriptExhausted&) {
       // the last key was typed
     } catch (...) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "tests/vortan/WorkbenchFixture.h"
+#include "vortan/app/CommandLine.h"
 #include "vortan/ui/Messages.h"
 
 namespace vortan {
@@ -21,7 +22,7 @@ class StartUpTest : public WorkbenchFixture {
     console.onKeyRead = [&] {
       if (reads++ == 0) titleScreen = TheScreen();
     };
-    return RunWorkbench(arguments);
+    return RunWorkbench(ParseCommandLine(arguments).line.tallScreen);
   }
   ScreenBuffer titleScreen;
 };
@@ -78,6 +79,8 @@ TEST_F(StartUpTest, TallSwitchTakesTheRowsTheDisplayHas) {
   } cases[] = {
       {60, {"/43"}, 50}, {50, {"/43"}, 50}, {45, {"/43"}, 43}, {42, {"/43"}, 25},
       {60, {"/43x"}, 25}, {60, {"/43 "}, 25}, {60, {"/4"}, 25}, {60, {"other", "/43"}, 50},
+      // After "--" every word is a file name, "/43" too.
+      {60, {"--", "/43"}, 25},
   };
   for (const auto& c : cases) {
     MemoryConsole tall(c.available);
@@ -89,7 +92,7 @@ TEST_F(StartUpTest, TallSwitchTakesTheRowsTheDisplayHas) {
       if (tall.KeysLeft() == 2) title = TheScreen();
     };
     TheScreen().rows = 25;
-    EXPECT_EQ(RunWorkbench(c.arguments), 0);
+    EXPECT_EQ(RunWorkbench(ParseCommandLine(c.arguments).line.tallScreen), 0);
     EXPECT_EQ(title.rows, c.rows) << c.available;
     EXPECT_EQ(ScreenLayout.workLines, c.rows - 9);
     const int t = c.rows / 2 - 5;

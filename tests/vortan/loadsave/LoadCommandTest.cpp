@@ -2,7 +2,11 @@
 #include "vortan/core/CodeMemory.h"
 #include "vortan/loadsave/LoadCommand.h"
 
+#include <unistd.h>
+
 #include <gtest/gtest.h>
+
+#include <fstream>
 
 #include "tests/vortan/objfile/CommandFixture.h"
 #include "vortan/objfile/CodeMemoryLoad.h"
@@ -43,9 +47,15 @@ TEST_F(LoadCommandTest, MessageSequences) {
       {"OMF-51 made by srec_cat", "O", ReadFixture("module.omf"), "", {"Total bytes loaded : 0200H"}},
       {"OMF-51 without module end record", "o", ReadFixture("module-noend.omf"), "",
        {"Invalid File Format", "Total bytes loaded : 0100H"}},
-      // A total of 65536 bytes or more is shown with all its digits.
-      {"BIN of 70000 bytes", "B", Ramp(70000), "0000", {"Total bytes loaded : 11170H"}},
+      // A total of 65536 bytes or more is shown with all its digits; bytes beyond FFFFh fold
+      // onto 0000h on, and the user is told so.
+      {"BIN of 70000 bytes", "B", Ramp(70000), "0000",
+       {"Total bytes loaded : 11170H", "Addresses above FFFFh folded onto 0000h-FFFFh"}},
       {"BIN of exactly 64 KB", "b", Ramp(65536), "0", {"Total bytes loaded : 10000H"}},
+      {"BIN of 256 bytes one byte too high", "B", Ramp(256), "FF01",
+       {"Total bytes loaded : 0100H", "Addresses above FFFFh folded onto 0000h-FFFFh"}},
+      {"HEX with a segment above 64 KB", "H", TextBytes(HexLine(2, 0, {0x10, 0x00}) + HexLine(0, 0x30, {1}) + HexLine(1, 0, {})),
+       "", {"Total bytes loaded : 0001H", "Addresses above FFFFh folded onto 0000h-FFFFh"}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -208,6 +218,24 @@ TEST(ByteTotalText, FourDigitsOrAsManyAsNeeded) {
   EXPECT_EQ(ByteTotalText(0xFFFF), "FFFF");
   EXPECT_EQ(ByteTotalText(0x10000), "10000");
   EXPECT_EQ(ByteTotalText(70000), "11170");
+  EXPECT_EQ(ByteTotalText(0xFFFFFFFF), "FFFFFFFF");
+  EXPECT_EQ(ByteTotalText(0x100000000), "FFFFFFFF");
+}
+
+// A file beyond 4 GiB is read to its end and counted in full; the total field shows its
+// largest figure and the message row says that the total is larger.
+TEST_F(LoadCommandTest, FileBeyondFourGigabytesIsCountedInFull) {
+  const std::string name = dir.File("huge.bin");
+  constexpr uint64_t kSize = 0x100000000 + 0x20;
+  {
+    std::ofstream(name, std::ios::binary) << "\x12";
+  }
+  ASSERT_EQ(::truncate(name.c_str(), static_cast<off_t>(kSize)), 0);  // sparse: no disk space taken
+  messages.clear();
+  Load("B", name, "0000");
+  EXPECT_EQ(messages, (std::vector<std::string>{"Total bytes loaded : FFFFFFFFH", "More than FFFFFFFFh bytes loaded",
+                                                "Addresses above FFFFh folded onto 0000h-FFFFh"}));
+  EXPECT_EQ(GetCodeByte(0x0000), 0x00);  // the last 32 bytes of zeros folded over the first byte
 }
 
 }  // namespace

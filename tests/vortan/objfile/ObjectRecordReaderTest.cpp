@@ -62,13 +62,14 @@ class TrickleSource : public ByteSource {
   size_t offset_ = 0;
 };
 
-// Runs the case on `source` and gives the reader's position after each call.
-std::vector<uint32_t> RunCaseOn(ByteSource& source, char format, const ReaderCase& c) {
+// Runs the case on `source` and gives the reader's position after each call. The file's
+// size is given to the reader, or left unknown as for a stream.
+std::vector<uint64_t> RunCaseOn(ByteSource& source, char format, const ReaderCase& c, bool sizeKnown = true) {
   ObjectRecordReader reader;
   reader.fileFormat = format;
-  reader.fileSize = static_cast<uint32_t>(c.input.size());
+  reader.fileSize = sizeKnown ? c.input.size() : kSizeUnknown;
   reader.ResetReader(source);
-  std::vector<uint32_t> positions;
+  std::vector<uint64_t> positions;
   Bytes delivered;
   for (size_t i = 0; i < c.steps.size(); ++i) {
     SCOPED_TRACE("call " + std::to_string(i + 1));
@@ -92,17 +93,23 @@ std::vector<uint32_t> RunCaseOn(ByteSource& source, char format, const ReaderCas
 }
 
 // Every file read once from one block and once from blocks of a few bytes: the records and
-// the positions must not depend on where the blocks end.
+// the positions must not depend on where the blocks end. Read as a stream, whose end shows
+// only when a read brings nothing, the file gives the same records.
 void RunCase(char format, const ReaderCase& c) {
   MemoryByteSource whole(c.input);
-  std::vector<uint32_t> positions;
+  std::vector<uint64_t> positions;
   {
     SCOPED_TRACE("the whole file in one block");
     positions = RunCaseOn(whole, format, c);
   }
-  TrickleSource trickle(c.input);
-  SCOPED_TRACE("five bytes per block");
-  EXPECT_EQ(RunCaseOn(trickle, format, c), positions);
+  {
+    TrickleSource trickle(c.input);
+    SCOPED_TRACE("five bytes per block");
+    EXPECT_EQ(RunCaseOn(trickle, format, c), positions);
+  }
+  TrickleSource stream(c.input);
+  SCOPED_TRACE("a stream of unknown size, five bytes per block");
+  RunCaseOn(stream, format, c, false);
 }
 
 // ---------------------------------------------------------------- BIN

@@ -30,7 +30,7 @@ TEST_F(MessagesTest, InvalidInputIsHeldAfterTheTonesThenErased) {
 }
 
 TEST_F(MessagesTest, NumbersWithoutTextShowUnknownError) {
-  for (uint8_t number : {11, 17, 200}) {
+  for (uint8_t number : {11, 19, 200}) {
     EXPECT_EQ(ShownDuringHold(number).substr(0, 13), "Unknown Error") << int{number};
     EXPECT_EQ(console.Pauses().back(), 1000);
   }

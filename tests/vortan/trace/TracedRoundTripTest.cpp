@@ -1,0 +1,236 @@
+// The traced Assembler form is a source text for the free 8051 assemblers as they are: the
+// real program lists a file with --trace --asm --dialect, as31 or sdas8051 assembles the
+// text, and the bytes that come out are the file's bytes at the file's addresses, gaps
+// included. The files are the project's own fixtures and programs compiled here with sdcc.
+#include <gtest/gtest.h>
+
+#include <bitset>
+#include <cstdio>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "tests/support/TmuxSession.h"
+#include "tests/vortan/objfile/TempDirectory.h"
+#include "tests/vortan/support/As31RoundTrip.h"
+#include "vortan/objfile/CodeMemoryLoad.h"
+#include "vortan/objfile/ObjectFileStore.h"
+#include "vortan/objfile/ObjectRecordReader.h"
+#include "vortan/app/CommandLine.h"
+#include "vortan/core/CodeMemory.h"
+#include "vortan/core/Session.h"
+
+namespace vortan {
+namespace {
+
+using testsupport::ByteMap;
+using testsupport::RunCommand;
+
+// Small C programs (programs/) of the kinds a tracer must see through: interrupt handlers,
+// a switch dense enough for a table of jumps and one for tables of address bytes, constant
+// tables and texts, function pointers in tables, in records and in variables, the large and
+// medium memory models, a program linked to run from 4000h.
+struct Program {
+  const char* name;
+  const char* source;
+  std::vector<std::string> options;
+};
+
+const Program kPrograms[] = {
+    {"switches", "switches.c", {}},
+    {"interrupts", "interrupts.c", {}},
+    {"strings", "strings.c", {"--model-medium"}},
+    {"pointers", "pointers.c", {}},
+    {"large", "large-model.c", {"--model-large"}},
+    {"codeloc", "switches.c", {"--code-loc", "0x4000"}},
+};
+
+// The bytes the program loads from `file`, as its loader stores them.
+ByteMap LoadedBytes(const std::string& file) {
+  if (!AllocateCodeMemory()) return {};
+  ResetWorkbenchState();
+  std::unique_ptr<InputFile> input = InputFile::Open(file);
+  if (input == nullptr) return {};
+  ObjectRecordReader reader;
+  reader.fileFormat = FormatFromFileName(file);
+  reader.fileSize = static_cast<uint32_t>(input->Size());
+  reader.ResetReader(*input);
+  const LoadOutcome outcome = StoreRecords(reader, 0);
+  ByteMap bytes;
+  if (outcome.status != StatusEnd) return bytes;
+  const std::bitset<0x10000> loaded = outcome.loaded.Bits();
+  for (uint32_t address = 0; address <= 0xFFFF; ++address) {
+    if (loaded[address]) bytes[address] = GetCodeByte(static_cast<uint16_t>(address));
+  }
+  return bytes;
+}
+
+class TracedRoundTrip : public ::testing::TestWithParam<std::string> {
+ protected:
+  // The traced listing of `file` in `dialect`, assembled; the assembled bytes.
+  ByteMap Assemble(const std::string& file, const std::string& dialect) {
+    const std::string source = dir.File("traced-" + dialect + ".asm");
+    const testsupport::CommandResult listing =
+        RunCommand({"sh", "-c", std::string("'") + VORTAN_PROGRAM + "' --list '" + file + "' --trace --asm --dialect " +
+                                    dialect + " > '" + source + "'"});
+    EXPECT_EQ(listing.exitCode, 0);
+    if (dialect == "as31") {
+      const testsupport::CommandResult as31 = RunCommand({"as31", "-Fhex", "-O" + dir.File("as31.hex"), source});
+      EXPECT_EQ(as31.exitCode, 0) << testing::ReadText(source);
+      return testsupport::HexBytes(testing::ReadText(dir.File("as31.hex")));
+    }
+    const testsupport::CommandResult sdas = RunCommand({"sdas8051", "-los", source});
+    EXPECT_EQ(sdas.exitCode, 0) << testing::ReadText(source);
+    const std::string object = source.substr(0, source.size() - 4) + ".rel";
+    const testsupport::CommandResult sdld = RunCommand({"sdld", "-i", dir.File("sdas.ihx"), object});
+    EXPECT_EQ(sdld.exitCode, 0);
+    return testsupport::HexBytes(testing::ReadText(dir.File("sdas.ihx")));
+  }
+
+  void ExpectRoundTrip(const std::string& file) {
+    const ByteMap loaded = LoadedBytes(file);
+    ASSERT_FALSE(loaded.empty()) << file;
+    for (const std::string dialect : {"as31", "sdas"}) {
+      SCOPED_TRACE(dialect);
+      const ByteMap assembled = Assemble(file, dialect);
+      EXPECT_EQ(assembled.size(), loaded.size());
+      size_t wrong = 0;
+      for (const auto& [address, byte] : loaded) {
+        const auto found = assembled.find(address);
+        if (found == assembled.end() || found->second != byte) {
+          if (++wrong <= 5) ADD_FAILURE() << std::hex << "address " << address << ": loaded " << int(byte);
+        }
+      }
+      EXPECT_EQ(wrong, 0u);
+    }
+  }
+
+  testing::TempDirectory dir;
+};
+
+// Every object file of the project's fixtures that loads.
+std::vector<std::string> CorpusFiles() {
+  return {std::string(OBJFILE_FIXTURE_DIR) + "/blink.hex",       std::string(OBJFILE_FIXTURE_DIR) + "/module.omf",
+          std::string(OBJFILE_FIXTURE_DIR) + "/module-debug.omf", std::string(OBJFILE_FIXTURE_DIR) + "/pattern256.bin",
+          std::string(OBJFILE_FIXTURE_DIR) + "/ramp256-lf.hex",   std::string(OBJFILE_FIXTURE_DIR) + "/ramp256-crlf.hex",
+          std::string(OBJFILE_FIXTURE_DIR) + "/ramp256-lower.hex", std::string(OBJFILE_FIXTURE_DIR) + "/ramp256-linear.hex",
+          std::string(OBJFILE_FIXTURE_DIR) + "/save-0005-0025.hex", std::string(OBJFILE_FIXTURE_DIR) + "/save-0005-0025.bin",
+          std::string(OBJFILE_FIXTURE_DIR) + "/segment.hex",      std::string(LOG_FIXTURE_DIR) + "/serial-echo.hex",
+          std::string(INSTALL_FIXTURE_DIR) + "/sp.hex"};
+}
+
+TEST_P(TracedRoundTrip, CorpusFileAssemblesToItsBytes) { ExpectRoundTrip(GetParam()); }
+
+INSTANTIATE_TEST_SUITE_P(Corpus, TracedRoundTrip, ::testing::ValuesIn(CorpusFiles()),
+                         [](const ::testing::TestParamInfo<std::string>& info) {
+                           std::string name = info.param.substr(info.param.find_last_of('/') + 1);
+                           for (char& ch : name) {
+                             if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
+                           }
+                           return name;
+                         });
+
+class SdccRoundTrip : public TracedRoundTrip {};
+
+TEST_F(SdccRoundTrip, CompiledProgramsAssembleToTheirBytes) {
+  for (const Program& program : kPrograms) {
+    SCOPED_TRACE(program.name);
+    const std::string source = dir.File(std::string(program.name) + ".c");
+    testing::WriteText(source, testing::ReadText(std::string(TRACE_PROGRAM_DIR) + "/" + program.source));
+    std::vector<std::string> sdcc = {"sdcc", "-mmcs51", "-o", dir.File(std::string(program.name) + ".ihx")};
+    sdcc.insert(sdcc.end(), program.options.begin(), program.options.end());
+    sdcc.push_back(source);
+    ASSERT_EQ(RunCommand(sdcc).exitCode, 0) << "sdcc (tools/install-deps.sh installs it)";
+    ExpectRoundTrip(dir.File(std::string(program.name) + ".ihx"));
+  }
+}
+
+// Assembler programs (programs/*.asm) assembled with as31: texts after the calls that print
+// them, tables of AJMPs and of handler addresses, a program linked at 8000h.
+TEST_F(TracedRoundTrip, As31ProgramsAssembleToTheirBytes) {
+  for (const char* name : {"monitor", "loader"}) {
+    SCOPED_TRACE(name);
+    const std::string source = dir.File(std::string(name) + ".asm");
+    testing::WriteText(source, testing::ReadText(std::string(TRACE_PROGRAM_DIR) + "/" + name + ".asm"));
+    ASSERT_EQ(RunCommand({"as31", "-Fhex", "-O" + dir.File(std::string(name) + ".hex"), source}).exitCode, 0);
+    ExpectRoundTrip(dir.File(std::string(name) + ".hex"));
+  }
+}
+
+// 64 KB less one byte of pseudo-random bytes as a binary file (as31 cannot place a byte at
+// FFFFh): every opcode, overlapping paths, branches across the end of memory, texts by chance.
+TEST_F(TracedRoundTrip, PseudoRandomImageAssemblesBack) {
+  std::string bytes(0xFFFF, '\0');
+  uint32_t seed = 2026;
+  for (char& byte : bytes) {
+    seed = seed * 1103515245u + 12345u;
+    byte = static_cast<char>(seed >> 16);
+  }
+  testing::WriteText(dir.File("random.bin"), bytes);
+  ExpectRoundTrip(dir.File("random.bin"));
+}
+
+// An Intel HEX file of one data record at `address` and the end record.
+std::string HexFile(uint16_t address, const std::vector<uint8_t>& bytes) {
+  std::vector<uint8_t> record = {static_cast<uint8_t>(bytes.size()), static_cast<uint8_t>(address >> 8),
+                                 static_cast<uint8_t>(address & 0xFF), 0};
+  record.insert(record.end(), bytes.begin(), bytes.end());
+  uint8_t sum = 0;
+  for (const uint8_t byte : record) sum = static_cast<uint8_t>(sum + byte);
+  record.push_back(static_cast<uint8_t>(-sum));
+  std::string text = ":";
+  char digits[3];
+  for (const uint8_t byte : record) {
+    std::snprintf(digits, sizeof digits, "%02X", byte);
+    text += digits;
+  }
+  return text + "\n:00000001FF\n";
+}
+
+// The program's standard output and standard error for `arguments`, kept apart.
+struct ProgramRun {
+  int status;
+  std::string out, err;
+};
+ProgramRun RunVortan(const testing::TempDirectory& dir, const std::string& arguments) {
+  const testsupport::CommandResult result = RunCommand(
+      {"sh", "-c", std::string("'") + VORTAN_PROGRAM + "' " + arguments + " 2> '" + dir.File("err.txt") + "'"});
+  return {result.exitCode, result.output, testing::ReadText(dir.File("err.txt"))};
+}
+
+// JZ 0005h and SJMP 0006h: the RET at 0006h is decoded first, the MOV A,#22h at 0005h would
+// take its byte. The listing keeps the first decode and says so on standard error.
+TEST(TracedListingProgram, OverlappingDecodeIsReportedOnStandardError) {
+  testing::TempDirectory dir;
+  testing::WriteText(dir.File("overlap.hex"), HexFile(0x0000, {0x60, 0x03, 0x80, 0x02, 0x00, 0x74, 0x22}));
+  const ProgramRun run = RunVortan(dir, "--list '" + dir.File("overlap.hex") + "' --trace");
+  EXPECT_EQ(run.status, 0);
+  EXPECT_EQ(run.err,
+            "vortan: trace: 0005: the code reached here overlaps the instruction at 0006, which was reached first; "
+            "that decode is kept\n");
+  EXPECT_EQ(run.out,
+            " 0000 :             ORG      0000H\n"
+            "L0000:\n"
+            " 0000 : 60 03       JZ       0005H\n"
+            " 0002 : 80 02       SJMP     L0006\n"
+            " 0004 :             DB       00H,74H  ; .t\n"
+            "L0006:\n"
+            " 0006 : 22          RET      \n"
+            "\n");
+}
+
+// --entry adds code the vectors do not lead to; a branch into memory the file did not fill
+// is noted and not followed.
+TEST(TracedListingProgram, EntryPointsAndBranchesIntoUnloadedMemory) {
+  testing::TempDirectory dir;
+  testing::WriteText(dir.File("entry.hex"), HexFile(0x0000, {0x22, 0x00, 0x00, 0xA5, 0x00, 0x74, 0x05, 0x02, 0x20, 0x00}));
+  const ProgramRun plain = RunVortan(dir, "--list '" + dir.File("entry.hex") + "' --trace --asm --entry 5");
+  EXPECT_EQ(plain.status, 0);
+  EXPECT_EQ(plain.out,
+            "\tCSEG\tAT\t00000H\n\nL0000:\n\tRET  \t\n\tDB\t00H,00H,0A5H,00H\t; ....\n"
+            "L0005:\n\tMOV  \tA,#05H\n\tLJMP \t2000H\n\n");
+  EXPECT_EQ(plain.err, "vortan: trace: 0007: the branch to 2000 leads into memory that was not loaded\n");
+}
+
+}  // namespace
+}  // namespace vortan

@@ -1,0 +1,17 @@
+#pragma once
+// vortan --list --trace: the loaded image traced from its vectors and listed with labels and
+// data lines, the tracer's notes (overlapping decodes, branches into unloaded memory) on `err`.
+#include <bitset>
+#include <cstdint>
+#include <cstdio>
+
+#include "vortan/app/CommandLine.h"
+
+namespace vortan {
+
+// Lists code memory from `from` to `to`; `loaded` tells which bytes the file filled. Returns
+// the exit status: 0, or 1 when standard output failed.
+int WriteTracedListing(const CommandLine& line, const std::bitset<65536>& loaded, uint16_t from, uint16_t to,
+                       std::FILE* out, std::FILE* err);
+
+}  // namespace vortan
