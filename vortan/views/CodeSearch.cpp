@@ -71,6 +71,7 @@ std::optional<SearchRequest> ParseSearch(std::string_view typed, bool instructio
     while (!typed.empty() && typed.front() == ' ') typed.remove_prefix(1);
   }
   if (typed.empty()) return std::nullopt;
+  if (typed == "\"\"") return std::nullopt;  // an empty text
   if (typed.size() >= 3 && typed.front() == '"' && typed.back() == '"') {
     // The typed characters (20h-7Fh) are their own CP437 bytes.
     const std::string_view text = typed.substr(1, typed.size() - 2);

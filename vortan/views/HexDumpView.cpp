@@ -146,10 +146,13 @@ void EnterByte(HexView& view, uint8_t key) {
   StepAfterTypedByte(window);
 }
 
-// Ctrl-F (ask) and F3 (repeat): the byte found becomes the cursor, as after F9.
+// Ctrl-F (ask) and F3 (repeat): the byte found becomes the cursor, as after F9. A match in
+// the last page is no address typed too high, so F9's message about it is not shown.
 void Search(HexWindow& window, bool ask) {
   if (const std::optional<uint16_t> found = SearchFromCursor(window.CursorAddress(), ask, false)) {
-    Show(window, HexJumpTo(window, *found), window.CursorLine());
+    MoveOutcome outcome = HexJumpTo(window, *found);
+    outcome.message.reset();
+    Show(window, outcome, window.CursorLine());
   }
 }
 

@@ -16,7 +16,8 @@
 namespace vortan {
 
 // Types a script: plain characters as they stand, keys in angle brackets with an optional
-// count ("<Down>", "<PgDn*124>", "<Enter>", "<Esc>", "<Tab>", "<F9>", "<F10>", "<Ins>").
+// count ("<Down>", "<PgDn*124>", "<Enter>", "<Esc>", "<Tab>", "<F9>", "<F10>", "<Ins>"), and
+// the control keys Ctrl-Z, Ctrl-Y and Ctrl-F as "<^Z>", "<^Y>", "<^F>".
 inline void TypeKeys(MemoryConsole& console, std::string_view script) {
   struct Named {
     std::string_view name;
@@ -29,7 +30,8 @@ inline void TypeKeys(MemoryConsole& console, std::string_view script) {
       {"Home", kScanHome, 0},   {"End", kScanEnd, 0},     {"Del", kScanDel, 0},
       {"Ins", kScanIns, 0},     {"F1", kScanF1, 0},       {"F9", kScanF9, 0},
       {"F10", kScanF10, 0},     {"Enter", -1, kKeyEnter}, {"Esc", -1, kKeyEsc},
-      {"Tab", -1, kKeyTab},     {"BS", -1, kKeyBackspace},
+      {"Tab", -1, kKeyTab},     {"BS", -1, kKeyBackspace}, {"F3", kScanF3, 0},
+      {"^Z", -1, 0x1A},         {"^Y", -1, 0x19},         {"^F", -1, 0x06},
   };
   for (size_t i = 0; i < script.size(); ++i) {
     if (script[i] != '<') {
