@@ -34,7 +34,8 @@ struct JournalStep {
 class CodeMemory {
  public:
   // The journal forgets its oldest changes beyond this many bytes of kept contents; a load
-  // keeps 64 KB and the flags, so some 1000 loads or millions of typed bytes fit.
+  // keeps 64 KB and the flags, a typed change some 100 bytes: some 1000 loads or half a
+  // million typed changes fit.
   static constexpr size_t kJournalByteBound = 64u << 20;
 
   // Allocates both halves, filled with 00h, and starts an empty journal. False when the
