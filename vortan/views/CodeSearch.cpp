@@ -47,6 +47,23 @@ std::optional<std::vector<uint8_t>> HexBytes(std::string_view text) {
   return bytes;
 }
 
+// The mnemonic and operands of a disassembly line, upper case, blanks collapsed to one,
+// written into `out` without allocating: the search looks at every instruction.
+std::string_view InstructionWordsInto(std::span<char, kLineCapacity> out, std::string_view line) {
+  size_t size = 0;
+  if (line.size() >= kLineMnemonicPosition) {
+    for (char ch : line.substr(kLineMnemonicPosition - 1)) {
+      if (ch == ' ' || ch == '\t') {
+        if (size > 0 && out[size - 1] != ' ') out[size++] = ' ';
+      } else {
+        out[size++] = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
+      }
+    }
+  }
+  if (size > 0 && out[size - 1] == ' ') --size;
+  return {out.data(), size};
+}
+
 bool BytesAt(std::span<const uint8_t> pattern, uint32_t address) {
   for (size_t i = 0; i < pattern.size(); ++i) {
     if (GetCodeByte(static_cast<uint16_t>(address + i)) != pattern[i]) return false;
@@ -55,11 +72,6 @@ bool BytesAt(std::span<const uint8_t> pattern, uint32_t address) {
 }
 
 }  // namespace
-
-std::string InstructionWords(std::string_view line) {
-  if (line.size() < kLineMnemonicPosition) return {};
-  return CollapsedUpper(line.substr(kLineMnemonicPosition - 1));
-}
 
 std::optional<SearchRequest> ParseSearch(std::string_view typed, bool instructionsToo) {
   SearchRequest request;
@@ -104,6 +116,10 @@ std::optional<SearchHit> FindInstruction(std::string_view words, uint16_t from, 
   // The instructions as the view lists them from `from` on, once round the ring: positions
   // count on past FFFFh, so a position of 10000h or more lies at or before `from` again.
   std::array<char, kLineCapacity> buffer;
+  std::array<char, kLineCapacity> shown;
+  const auto contains = [&](std::string_view line) {
+    return InstructionWordsInto(shown, line).find(words) != std::string_view::npos;
+  };
   int length = 0;
   DisassembleInstructionInto(buffer, from, length);
   std::optional<SearchHit> last;
@@ -111,7 +127,7 @@ std::optional<SearchHit> FindInstruction(std::string_view words, uint16_t from, 
   for (; position < from + kRing; position += static_cast<uint32_t>(length)) {
     const auto address = static_cast<uint16_t>(position);
     const std::string_view line = DisassembleInstructionInto(buffer, address, length);
-    if (InstructionWords(line).find(words) != std::string::npos) {
+    if (contains(line)) {
       const bool pastEnd = position >= kRing;
       // Forward the first one counts; backward the last one before coming round to `from`.
       if (!backward) return SearchHit{address, pastEnd};
@@ -120,7 +136,7 @@ std::optional<SearchHit> FindInstruction(std::string_view words, uint16_t from, 
   }
   if (last) return last;
   // The instruction at `from` comes last, when the list comes round to it.
-  if (position == from + kRing && InstructionWords(DisassembleInstructionInto(buffer, from, length)).find(words) != std::string::npos) {
+  if (position == from + kRing && contains(DisassembleInstructionInto(buffer, from, length))) {
     return SearchHit{from, true};
   }
   return std::nullopt;

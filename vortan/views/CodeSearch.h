@@ -40,7 +40,4 @@ std::optional<SearchHit> FindBytes(std::span<const uint8_t> pattern, uint16_t fr
 // instructions are those the view lists from `from` on, round the ring of code memory.
 std::optional<SearchHit> FindInstruction(std::string_view words, uint16_t from, bool backward);
 
-// The mnemonic and operands of a disassembly line, upper case, blanks collapsed to one.
-std::string InstructionWords(std::string_view line);
-
 }  // namespace vortan
