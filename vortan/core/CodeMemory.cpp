@@ -133,24 +133,18 @@ JournalStep CodeMemory::Describe(const Step& step) {
           count};
 }
 
-std::optional<JournalStep> CodeMemory::Undo() {
-  if (undo_.empty()) return std::nullopt;
-  Step step = std::move(undo_.back());
-  undo_.pop_back();
+template <typename From, typename To>
+std::optional<JournalStep> CodeMemory::Move(From& from, To& to) {
+  if (from.empty()) return std::nullopt;
+  Step step = std::move(from.back());
+  from.pop_back();
   Swap(step);
   JournalStep done = Describe(step);
-  redo_.push_back(std::move(step));
+  to.push_back(std::move(step));
   return done;
 }
 
-std::optional<JournalStep> CodeMemory::Redo() {
-  if (redo_.empty()) return std::nullopt;
-  Step step = std::move(redo_.back());
-  redo_.pop_back();
-  Swap(step);
-  JournalStep done = Describe(step);
-  undo_.push_back(std::move(step));
-  return done;
-}
+std::optional<JournalStep> CodeMemory::Undo() { return Move(undo_, redo_); }
+std::optional<JournalStep> CodeMemory::Redo() { return Move(redo_, undo_); }
 
 }  // namespace vortan

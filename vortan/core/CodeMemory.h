@@ -97,6 +97,9 @@ class CodeMemory {
   };
 
   void Record(Step step);
+  // Takes the last step of `from`, swaps it with code memory and puts it on `to`.
+  template <typename From, typename To>
+  std::optional<JournalStep> Move(From& from, To& to);
   void Swap(Step& step);
   static JournalStep Describe(const Step& step);
   static size_t Cost(const Step& step) { return step.bytes.size() + sizeof(Step) + step.load.size(); }
