@@ -12,7 +12,9 @@ const char* const kCommandLineSynopsis =
     "Usage: vortan [/43] [FILE] [--format hex|omf|bin] [--at ADDR]\n"
     "       vortan --list FILE [--format hex|omf|bin] [--at ADDR] [--from ADDR] [--to ADDR]\n"
     "                          [--mcu NAME] [--no-symbols] [--asm]\n"
-    "                          [--trace [--entry ADDR]... [--dialect as31|sdas]]\n"
+    "       vortan --list FILE --trace [--format hex|omf|bin] [--at ADDR] [--from ADDR]\n"
+    "                          [--to ADDR] [--mcu NAME] [--no-symbols] [--entry ADDR]...\n"
+    "                          [--asm [--dialect as31|sdas]]\n"
     "       vortan --dump FILE [--format hex|omf|bin] [--at ADDR] [--from ADDR] [--to ADDR]\n"
     "                          [--asm]\n"
     "       vortan --help | --version\n";

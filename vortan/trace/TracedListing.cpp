@@ -103,7 +103,7 @@ class Writer {
       Origin(static_cast<uint16_t>(address));
       while (address <= options_.to && image_.loaded[address]) address = Item(static_cast<uint16_t>(address));
     }
-    body_ += '\n';
+    // Output for a script ends with its last line, as the other batch listings do.
     if (!options_.assemblerForm) return std::move(body_);
     std::string text(DialectPreamble(options_.dialect));
     for (const auto& [name, definition] : definitions_) {

@@ -182,6 +182,41 @@ TEST_F(BatchListingEndToEnd, StandardInputFormatFollowsItsFirstCharacter) {
   }
 }
 
+// A traced listing reads its input as every listing does (a file or standard input, a
+// binary placed by --at, --format over the name) and takes its entry points in the same
+// address forms; like the other listings it ends with its last line, no empty line after it.
+TEST_F(BatchListingEndToEnd, TracedListingTakesTheInputsOfEveryListing) {
+  // At 0100h: LJMP 0108h; MOV A,#41H; RET; INC A; RET (reached only from an entry point);
+  // SJMP to itself.
+  const std::string program("\x02\x01\x08\x74\x41\x22\x04\x22\x80\xFE", 10);
+  std::ofstream(dir / "prog.bin", std::ios::binary) << program;
+  std::ofstream(dir / "prog.hex", std::ios::binary) << program;  // a binary under a HEX name
+  const std::string entered = " 0105 : 22          RET      \nL0106:\n 0106 : 04          INC      A\n";
+  const struct {
+    std::vector<std::string> arguments;
+    const char* input;
+    const char* expectedPart;  // a part of the listing
+  } cases[] = {
+      {{"--list", "blink.hex", "--trace"}, "/dev/null", "L0033:\n 0033 : B2 90       CPL      "},
+      {{"--list", "-", "--trace"}, "blink.hex", "L0033:\n 0033 : B2 90       CPL      "},
+      {{"--list", "-", "--trace", "--format", "hex", "--from", "0x30", "--to", "39H"}, "blink.hex",
+       " 0030 :             ORG      0030H\nL0030:\n"},
+      {{"--list", "prog.bin", "--trace", "--at", "0x100"}, "/dev/null", " 0106 :             DB       04H,22H  ; .\"\n"},
+      {{"--list", "prog.bin", "--trace", "--at", "100H", "--entry", "0x106"}, "/dev/null", entered.c_str()},
+      {{"--list", "prog.hex", "--format", "bin", "--trace", "--at=0100", "--entry=106H"}, "/dev/null", entered.c_str()},
+      {{"--list", "-", "--trace", "--at", "0x100", "--entry", "0106"}, "prog.bin", entered.c_str()},
+  };
+  for (const auto& c : cases) {
+    std::string shown;
+    for (const std::string& word : c.arguments) shown += word + " ";
+    SCOPED_TRACE(shown + "< " + c.input);
+    const RunResult run = RunVortan(c.arguments, dir, c.input[0] == '/' ? fs::path(c.input) : dir / c.input);
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_NE(run.out.find(c.expectedPart), std::string::npos) << run.out;
+    EXPECT_TRUE(run.out.ends_with("\n") && !run.out.ends_with("\n\n")) << "the last line ends the output";
+  }
+}
+
 // An input that never ends (a device, a pipe) is read as a stream: HEX up to its end
 // record, a binary up to the end of code memory, with a warning when more was there. The
 // program keeps within a small address space all the while.

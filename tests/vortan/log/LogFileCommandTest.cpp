@@ -1,5 +1,7 @@
 #include "vortan/log/LogFileCommand.h"
 
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -144,6 +146,40 @@ TEST_F(LogFileCommandTest, WriteErrorClosesTheLogFileAndGoesOn) {
   WriteLogLine("late");
   FlushLog();
   EXPECT_EQ(Read("FULL.LOG").size(), 100u);
+}
+
+// Some file systems (NFS, FUSE) report a failed write only when the file is closed. Such a
+// fault must not pass unseen: the descriptor is taken away here, so that the close fails as
+// it would there.
+TEST_F(LogFileCommandTest, FaultReportedAtTheCloseIsAFileAccessError) {
+  const auto closedBy = [this](const std::string& how) {
+    if (how == "F10 C") {
+      console.TypeText("C");
+      LogFileCommand();
+    } else {
+      CloseLogAtExit();
+    }
+  };
+  for (const std::string how : {"F10 C", "exit"}) {
+    SCOPED_TRACE(how);
+    const std::string name = how == "exit" ? "EXIT.LOG" : "LATE.LOG";
+    Open(name);
+    ASSERT_TRUE(logFileOpen);
+    messages.clear();
+    int descriptor = -1;
+    for (const auto& entry : std::filesystem::directory_iterator("/proc/self/fd")) {
+      std::error_code error;
+      if (std::filesystem::equivalent(entry.path(), dir.File(name), error)) {
+        descriptor = std::stoi(entry.path().filename().string());
+      }
+    }
+    ASSERT_GE(descriptor, 0);
+    ASSERT_EQ(::close(descriptor), 0);
+    closedBy(how);
+    EXPECT_EQ(messages, std::vector<std::string>{"File access error"});
+    EXPECT_FALSE(logFileOpen);
+    EXPECT_EQ(Read(name), Header());
+  }
 }
 
 TEST_F(LogFileCommandTest, SymbolsOrDataQuestion) {

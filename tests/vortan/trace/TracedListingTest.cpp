@@ -42,8 +42,7 @@ const FormCase kFormCases[] = {
      "L0010:\n"
      " 0010 : 80 FE       SJMP     L0010\n"
      " 0100 :             ORG      0100H\n"
-     " 0100 :             DB       41H,42H  ; AB\n"
-     "\n"},
+     " 0100 :             DB       41H,42H  ; AB\n"},
     {"AssemblerDefault", true, Dialect::kDefault,
      "\tCSEG\tAT\t00000H\n\n"
      "L0000:\n"
@@ -54,8 +53,7 @@ const FormCase kFormCases[] = {
      "L0010:\n"
      "\tSJMP \tL0010\n"
      "\n\tCSEG\tAT\t00100H\n\n"
-     "\tDB\t41H,42H\t; AB\n"
-     "\n"},
+     "\tDB\t41H,42H\t; AB\n"},
     {"As31", true, Dialect::kAs31,
      "\t.org\t0000H\n\n"
      "L0000:\n"
@@ -66,8 +64,7 @@ const FormCase kFormCases[] = {
      "L0010:\n"
      "\tSJMP \tL0010\n"
      "\n\t.org\t0100H\n\n"
-     "\t.byte\t41H,42H\t; AB\n"
-     "\n"},
+     "\t.byte\t41H,42H\t; AB\n"},
     {"Sdas", true, Dialect::kSdas,
      "\t.area\tCODE\t(ABS)\n"
      "\t.org\t0x0000\n\n"
@@ -79,8 +76,7 @@ const FormCase kFormCases[] = {
      "L0010:\n"
      "\tSJMP \tL0010\n"
      "\n\t.org\t0x0100\n\n"
-     "\t.db\t0x41,0x42\t; AB\n"
-     "\n"},
+     "\t.db\t0x41,0x42\t; AB\n"},
 };
 
 class FormTest : public testing::TestWithParam<FormCase> {};
@@ -109,8 +105,7 @@ TEST(TracedListingTest, RangeCutsLabelsAndData) {
             "L0000:\n"
             "\tSJMP \t0022H\n"
             "\tDB\t80H,81H,82H,83H,84H,85H,86H,87H,88H,89H,8AH,8BH,8CH,8DH,8EH,8FH\t; ................\n"
-            "\tDB\t90H,91H,92H,93H\t; ....\n"
-            "\n");
+            "\tDB\t90H,91H,92H,93H\t; ....\n");
 }
 
 struct NameCase {

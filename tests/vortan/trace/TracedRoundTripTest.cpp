@@ -215,8 +215,7 @@ TEST(TracedListingProgram, OverlappingDecodeIsReportedOnStandardError) {
             " 0002 : 80 02       SJMP     L0006\n"
             " 0004 :             DB       00H,74H  ; .t\n"
             "L0006:\n"
-            " 0006 : 22          RET      \n"
-            "\n");
+            " 0006 : 22          RET      \n");
 }
 
 // --entry adds code the vectors do not lead to; a branch into memory the file did not fill
@@ -228,7 +227,7 @@ TEST(TracedListingProgram, EntryPointsAndBranchesIntoUnloadedMemory) {
   EXPECT_EQ(plain.status, 0);
   EXPECT_EQ(plain.out,
             "\tCSEG\tAT\t00000H\n\nL0000:\n\tRET  \t\n\tDB\t00H,00H,0A5H,00H\t; ....\n"
-            "L0005:\n\tMOV  \tA,#05H\n\tLJMP \t2000H\n\n");
+            "L0005:\n\tMOV  \tA,#05H\n\tLJMP \t2000H\n");
   EXPECT_EQ(plain.err, "vortan: trace: 0007: the branch to 2000 leads into memory that was not loaded\n");
 }
 
