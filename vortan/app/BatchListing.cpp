@@ -30,7 +30,7 @@ std::string Upper(std::string text) {
   return text;
 }
 
-std::string StatusText(uint8_t status) {
+std::string StatusText(ReadStatus status) {
   return status == StatusBadChecksum ? "checksum error" : "invalid file format";
 }
 

@@ -37,7 +37,7 @@ constexpr int kTotalHoldMs = 1200;
 ObjectRecordReader objectReader;
 
 // The message for a load that stopped early; none when it reached the end.
-std::optional<Message> StopMessage(uint8_t status) {
+std::optional<Message> StopMessage(ReadStatus status) {
   switch (status) {
     case StatusBadFormat:
       return Message::InvalidFileFormat;

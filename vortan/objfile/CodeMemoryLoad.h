@@ -10,7 +10,7 @@
 namespace vortan {
 
 struct LoadOutcome {
-  uint8_t status = StatusEnd;  // the reader's last status: StatusEnd or the error that stopped the load
+  ReadStatus status = StatusEnd;  // the reader's last status: StatusEnd or the error that stopped the load
   uint64_t byteTotal = 0;  // bytes stored
   // A byte belonged above FFFFh (a segment base, a record running past FFFFh, a binary file
   // longer than the room from its start, an upper address of a type 04 record) and was

@@ -12,11 +12,13 @@
 namespace vortan {
 
 // Statuses of ReadRecord. There are no values 0 and 3.
-constexpr uint8_t StatusEnd = 1;          // data complete; byteCount bytes may still come with it
-constexpr uint8_t StatusData = 2;         // store byteCount bytes (maybe none) and call again
-constexpr uint8_t StatusBadFormat = 4;    // format error, or the file ended where more was expected
-constexpr uint8_t StatusBadChecksum = 5;  // a record's checksum is wrong
-constexpr uint8_t StatusReadError = 6;    // the file system failed to deliver the file's bytes
+enum ReadStatus : uint8_t {
+  StatusEnd = 1,          // data complete; byteCount bytes may still come with it
+  StatusData = 2,         // store byteCount bytes (maybe none) and call again
+  StatusBadFormat = 4,    // format error, or the file ended where more was expected
+  StatusBadChecksum = 5,  // a record's checksum is wrong
+  StatusReadError = 6,    // the file system failed to deliver the file's bytes
+};
 
 constexpr int kRecordCapacity = 256;
 
@@ -25,7 +27,7 @@ constexpr int kRecordCapacity = 256;
 constexpr uint64_t kSizeUnknown = UINT64_MAX;
 
 struct ReadRecord {
-  uint8_t status = StatusEnd;
+  ReadStatus status = StatusEnd;
   uint16_t byteCount = 0;
   uint32_t loadAddress = 0;
   std::array<uint8_t, kRecordCapacity> dataBytes{};
