@@ -66,6 +66,38 @@ TEST(LayerOrder, EveryFolderUsesOnlyFoldersBeforeItInLowerOrEqualLayers) {
   }
 }
 
+// ARCHITECTURE.md's table lists the same folders in the same order, each with its layer and
+// the folders it may include ("everything below" for app).
+TEST(LayerOrder, ArchitectureMdShowsThisTable) {
+  std::ifstream in(std::filesystem::path(VORTAN_SOURCE_DIR) / "ARCHITECTURE.md");
+  ASSERT_TRUE(in.good());
+  const std::regex row(R"re(^\|\s*(\w+)\s*\|\s*`(\w+)`\s*\|[^|]*\|\s*([^|]*?)\s*\|\s*$)re");
+  const std::regex word(R"re(\w+)re");
+  std::vector<Folder> shown;
+  for (std::string line; std::getline(in, line);) {
+    std::smatch match;
+    if (!std::regex_match(line, match, row)) continue;
+    Folder folder{match[2], match[1], {}};
+    const std::string uses = match[3];
+    if (uses == "everything below") {
+      for (const Folder& below : shown) folder.mayInclude.push_back(below.name);
+    } else {
+      for (auto it = std::sregex_iterator(uses.begin(), uses.end(), word); it != std::sregex_iterator(); ++it) {
+        folder.mayInclude.push_back(it->str());
+      }
+    }
+    shown.push_back(folder);
+  }
+  ASSERT_EQ(shown.size(), kFolders.size());
+  for (size_t i = 0; i < shown.size(); ++i) {
+    EXPECT_EQ(shown[i].name, kFolders[i].name) << "row " << i;
+    EXPECT_EQ(shown[i].layer, kFolders[i].layer) << shown[i].name;
+    std::set<std::string> shownUses(shown[i].mayInclude.begin(), shown[i].mayInclude.end());
+    std::set<std::string> checkedUses(kFolders[i].mayInclude.begin(), kFolders[i].mayInclude.end());
+    EXPECT_EQ(shownUses, checkedUses) << shown[i].name;
+  }
+}
+
 TEST(LayerOrder, EveryIncludeUnderVortanPointsDown) {
   const std::filesystem::path root = std::filesystem::path(VORTAN_SOURCE_DIR) / "vortan";
   const std::regex include(R"re(^\s*#\s*include\s*"vortan/([^/"]+)/)re");
