@@ -1,11 +1,10 @@
 #include "vortan/ui/MainScreen.h"
 
-#include "vortan/core/CodeMemory.h"
-
 #include <array>
 #include <string>
 #include <string_view>
 
+#include "vortan/core/CodeMemory.h"
 #include "vortan/ui/Screen.h"
 #include "vortan/ui/ScreenLayout.h"
 
