@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <array>
+#include <bitset>
 #include <cstdio>
+#include <memory>
 
 #include "vortan/engine/InstructionTable.h"
 #include "vortan/trace/RegisterValues.h"
@@ -304,7 +306,11 @@ TraceResult TraceCode(const CodeImage& image, std::span<const uint16_t> entries)
   Tracer tracer(image);
   tracer.result().targets[base] = true;
   tracer.Run(static_cast<uint16_t>(base));
+  // An entry point named more than once is traced, and noted, once.
+  auto named = std::make_unique<std::bitset<65536>>();
   for (const uint16_t entry : entries) {
+    if (named->test(entry)) continue;
+    named->set(entry);
     tracer.result().targets[entry] = true;
     if (!image.loaded[entry]) tracer.result().notes.push_back(Hex4(entry) + ": the entry point was not loaded");
     tracer.Run(entry);
