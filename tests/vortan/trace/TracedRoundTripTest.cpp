@@ -17,6 +17,7 @@
 #include "vortan/objfile/ObjectFileStore.h"
 #include "vortan/objfile/ObjectRecordReader.h"
 #include "vortan/app/CommandLine.h"
+#include "vortan/engine/InstructionTable.h"
 #include "vortan/ui/Workbench.h"
 
 namespace vortan {
@@ -66,11 +67,13 @@ ByteMap LoadedBytes(const std::string& file) {
 class TracedRoundTrip : public ::testing::TestWithParam<std::string> {
  protected:
   // The traced listing of `file` in `dialect`, assembled; the assembled bytes.
-  ByteMap Assemble(const std::string& file, const std::string& dialect) {
+  // `options` go to the program too; it runs in the test's folder, where a test may put a
+  // symbol definition file.
+  ByteMap Assemble(const std::string& file, const std::string& dialect, const std::string& options = "") {
     const std::string source = dir.File("traced-" + dialect + ".asm");
     const testsupport::CommandResult listing =
-        RunCommand({"sh", "-c", std::string("'") + VORTAN_PROGRAM + "' --list '" + file + "' --trace --asm --dialect " +
-                                    dialect + " > '" + source + "'"});
+        RunCommand({"sh", "-c", "cd '" + dir.Path() + "' && '" + VORTAN_PROGRAM + "' --list '" + file +
+                                    "' --trace --asm --dialect " + dialect + " " + options + " > '" + source + "'"});
     EXPECT_EQ(listing.exitCode, 0);
     if (dialect == "as31") {
       const testsupport::CommandResult as31 = RunCommand({"as31", "-Fhex", "-O" + dir.File("as31.hex"), source});
@@ -85,12 +88,12 @@ class TracedRoundTrip : public ::testing::TestWithParam<std::string> {
     return testsupport::HexBytes(testing::ReadText(dir.File("sdas.ihx")));
   }
 
-  void ExpectRoundTrip(const std::string& file) {
+  void ExpectRoundTrip(const std::string& file, const std::string& options = "") {
     const ByteMap loaded = LoadedBytes(file);
     ASSERT_FALSE(loaded.empty()) << file;
     for (const std::string dialect : {"as31", "sdas"}) {
       SCOPED_TRACE(dialect);
-      const ByteMap assembled = Assemble(file, dialect);
+      const ByteMap assembled = Assemble(file, dialect, options);
       EXPECT_EQ(assembled.size(), loaded.size());
       size_t wrong = 0;
       for (const auto& [address, byte] : loaded) {
@@ -166,6 +169,40 @@ TEST_F(TracedRoundTrip, PseudoRandomImageAssemblesBack) {
   }
   testing::WriteText(dir.File("random.bin"), bytes);
   ExpectRoundTrip(dir.File("random.bin"));
+}
+
+// Straight-line code of every instruction that takes a direct or bit address, with each
+// address of the SFR area 80h-FFh, and every other instruction that does not branch once;
+// it ends in SJMP to itself.
+std::string EveryDirectOperand() {
+  const auto branches = [](int op) {
+    return (op & 0x1F) == 0x01 || (op & 0x1F) == 0x11 || (op >= 0x10 && op <= 0x80 && (op & 0x0F) == 0) ||
+           op == 0x02 || op == 0x12 || op == 0x22 || op == 0x32 || op == 0x73 || op == 0xA5 ||
+           (op >= 0xB4 && op <= 0xBF) || op == 0xD5 || (op >= 0xD8 && op <= 0xDF);
+  };
+  std::string code;
+  for (int op = 0; op <= 0xFF; ++op) {
+    if (branches(op)) continue;
+    const int length = InstructionLength(static_cast<uint8_t>(op));
+    for (int address = 0x80; address <= (length == 1 ? 0x80 : 0xFF); ++address) {
+      code += static_cast<char>(op);
+      for (int i = 1; i < length; ++i) code += static_cast<char>(address);
+    }
+  }
+  return code + "\x80\xFE";
+}
+
+// With a symbol definition file in the folder and each MCU type of the bundled one selected,
+// the listing names the SFRs and bits of that type: each assembler gets a definition for
+// every name it does not know (the 8052's RCAP2H for sdas) and assembles the file's bytes.
+TEST_F(TracedRoundTrip, NamesOfEveryMcuTypeAssembleToTheirBytes) {
+  testing::WriteText(dir.File("VORTAN.SYM"), testing::ReadText(VORTAN_SYMBOL_FILE));
+  testing::WriteText(dir.File("sfr.bin"), EveryDirectOperand());
+  for (const char* mcu : {"8051", "8052", "80C51FA", "AT89S52", "DS80C320"}) {
+    SCOPED_TRACE(mcu);
+    ExpectRoundTrip(dir.File("sfr.bin"), std::string("--mcu ") + mcu);
+  }
+  EXPECT_NE(testing::ReadText(dir.File("traced-sdas.asm")).find("\nRCAP2H = 0xCB\n"), std::string::npos);
 }
 
 // An Intel HEX file of one data record at `address` and the end record.
