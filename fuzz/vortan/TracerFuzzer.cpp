@@ -13,14 +13,13 @@
 #include <array>
 #include <bitset>
 #include <cstdint>
-#include <fstream>
-#include <iterator>
 #include <map>
 #include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "fuzz/vortan/BundledSymbols.h"
 #include "fuzz/vortan/FuzzCheck.h"
 #include "vortan/engine/InstructionTable.h"
 #include "vortan/symbols/SymbolTables.h"
@@ -180,10 +179,7 @@ NOT_FUZZED void CheckLabels(const Input& input, const std::string& listing) {
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  std::ifstream file(VORTAN_SYMBOL_FILE, std::ios::binary);
-  const std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-  vortan::InstallSymbolTables(vortan::ParseSymbolText(text));
-  FUZZ_CHECK(vortan::symbolFileLoaded, "the bundled symbol definition file did not load");
+  InstallBundledSymbols();
   return 0;
 }
 
