@@ -93,7 +93,21 @@ class Tracer {
       Note(Hex4(from) + ": the branch to " + Hex4(target) + " leads into memory that was not loaded");
       return;
     }
+    // Code that was followed before is not followed again.
+    if (result_.roles[target] == ByteRole::kOpcode) return;
     pending_.push_back({target, values});
+  }
+
+  // A target read from a table, followed with no register known: queued once, however many
+  // computed jumps use the table. Thousands of jumps into one long table would otherwise
+  // queue its entries again for each jump, faster than they are followed.
+  void TableTarget(uint16_t from, uint16_t target) {
+    if (Loaded(target) && tableTargets_[target]) {
+      result_.targets[target] = true;
+      return;
+    }
+    tableTargets_[target] = true;
+    Target(from, target);
   }
 
   void Path(uint16_t address, RegisterValues values) {
@@ -203,8 +217,8 @@ class Tracer {
       const auto table = static_cast<uint16_t>((dph.number << 8) | dpl.number);
       // A = 0 (CLR A) makes it a jump to one address. Any other A is an index, even where
       // this path knows its value (a loop's first round): the table's jumps are all followed.
-      if (a.kind == Kind::kConst && a.number == 0) return Target(at, table);
-      if (a.kind == Kind::kConst) Target(at, static_cast<uint16_t>(table + a.number));
+      if (a.kind == Kind::kConst && a.number == 0) return TableTarget(at, table);
+      if (a.kind == Kind::kConst) TableTarget(at, static_cast<uint16_t>(table + a.number));
       return JumpRun(at, table);
     }
     if (dpl.kind != Kind::kTableByte || dph.kind != Kind::kTableByte || a.kind != Kind::kConst || a.number != 0)
@@ -239,7 +253,7 @@ class Tracer {
       const uint8_t op = Byte(entry);
       if (ajmp ? (op & 0x1F) != 0x01 : op != Byte(table)) break;
       if (result_.roles[entry] == ByteRole::kOperand) break;
-      Target(at, static_cast<uint16_t>(entry));
+      TableTarget(at, static_cast<uint16_t>(entry));
     }
   }
 
@@ -250,7 +264,7 @@ class Tracer {
     if (count <= 0 || count > 256) return;
     for (int i = 0; i < count; ++i) {
       if (!Loaded(low + static_cast<uint32_t>(i)) || !Loaded(high + static_cast<uint32_t>(i))) return;
-      Target(at, static_cast<uint16_t>(Byte(low + static_cast<uint32_t>(i)) | (Byte(high + static_cast<uint32_t>(i)) << 8)));
+      TableTarget(at, static_cast<uint16_t>(Byte(low + static_cast<uint32_t>(i)) | (Byte(high + static_cast<uint32_t>(i)) << 8)));
     }
   }
 
@@ -270,9 +284,12 @@ class Tracer {
         const auto target = static_cast<uint16_t>(table.lowFirst ? first | (second << 8) : (first << 8) | second);
         if (!Loaded(target) || result_.roles[target] == ByteRole::kOperand || (target >= table.start && target <= entry + 1))
           break;
+        if (!tableTargets_[target]) {
+          tableTargets_[target] = true;
+          pending_.push_back({target, {}});
+          found = true;
+        }
         result_.targets[target] = true;
-        pending_.push_back({target, {}});
-        found = true;
       }
     }
     return found;
@@ -292,6 +309,7 @@ class Tracer {
   };
   std::vector<Pending> pending_;
   std::vector<WordTable> wordTables_;
+  std::vector<bool> tableTargets_ = std::vector<bool>(65536, false);  // queued by TableTarget
   int faults_ = 0;
 };
 

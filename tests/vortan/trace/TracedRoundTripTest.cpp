@@ -267,5 +267,41 @@ TEST(TracedListingProgram, EntryPointsAndBranchesIntoUnloadedMemory) {
   EXPECT_EQ(plain.err, "vortan: trace: 0007: the branch to 2000 leads into memory that was not loaded\n");
 }
 
+// 8128 computed jumps (MOV DPTR,#8000h; JMP @A+DPTR) into one table of 10922 LJMPs that
+// lead back to them: each entry of the table is followed once, not once for every jump
+// that uses the table, so the trace ends with little memory (the program runs with its
+// address space cut to 1 GB, where the sanitizers do not need more) and lists every jump.
+TEST(TracedListingProgram, ThousandsOfJumpsIntoOneLongTableEnd) {
+  std::string image(0x10000 - 2, '\0');
+  image[0] = '\x02';  // LJMP 0100h
+  image[1] = '\x01';
+  std::vector<uint16_t> stubs;
+  for (uint32_t stub = 0x0100; stub + 4 <= 0x8000; stub += 4) {
+    stubs.push_back(static_cast<uint16_t>(stub));
+    image.replace(stub, 4, std::string("\x90\x80\x00\x73", 4));
+  }
+  size_t entry = 0;
+  for (uint32_t at = 0x8000; at + 3 <= image.size(); at += 3, ++entry) {
+    const uint16_t stub = stubs[entry % stubs.size()];
+    image[at] = '\x02';
+    image[at + 1] = static_cast<char>(stub >> 8);
+    image[at + 2] = static_cast<char>(stub & 0xFF);
+  }
+  testing::TempDirectory dir;
+  testing::WriteText(dir.File("jumps.bin"), image);
+#if defined(__SANITIZE_ADDRESS__)
+  const std::string limit;
+#else
+  const std::string limit = "ulimit -v 1000000; ";
+#endif
+  const testsupport::CommandResult run = RunCommand(
+      {"sh", "-c", limit + "'" + VORTAN_PROGRAM + "' --list '" + dir.File("jumps.bin") + "' --trace 2>/dev/null"});
+  ASSERT_EQ(run.exitCode, 0);
+  size_t jumps = 0;
+  for (size_t at = run.output.find("JMP      @A+DPTR"); at != std::string::npos; at = run.output.find("JMP      @A+DPTR", at + 1))
+    ++jumps;
+  EXPECT_EQ(jumps, stubs.size());
+}
+
 }  // namespace
 }  // namespace vortan
