@@ -2,8 +2,10 @@
 // Assembler form, bits 1-2 the dialect: default, as31, sdas), the MCU mask (2 bytes, high
 // first; 0 lists numbers only), the listed range from and to (2 bytes each, high first), the
 // number of entry points and their addresses (2 bytes each), then pieces of code memory: an
-// address (2 bytes, high first), a length byte and that many bytes, placed from the address
-// on up to FFFFh. Pieces may overlap; the later one wins.
+// address (2 bytes, high first), a length byte, a repeat count (2 bytes, high first) and the
+// length's bytes, placed from the address on once and then as many times more as the count
+// says, up to FFFFh (so that a short input can fill memory with code). Pieces may overlap;
+// the later one wins.
 //
 // Whatever the bytes: every instruction the tracer keeps lies in loaded memory and no two
 // overlap; unloaded bytes stay data; the Listing form lists every loaded byte of the range
@@ -63,14 +65,18 @@ std::unique_ptr<Input> Read(const uint8_t* data, size_t size) {
   input->options.to = Word(data + 5);
   size_t at = kFixed;
   for (int count = data[7]; count > 0 && at + 2 <= size; --count, at += 2) input->entries.push_back(Word(data + at));
-  while (at + 3 <= size) {
+  while (at + 5 <= size) {
     uint32_t address = Word(data + at);
-    const size_t length = data[at + 2];
-    at += 3;
-    for (size_t i = 0; i < length && at < size && address <= 0xFFFF; ++i, ++at, ++address) {
-      (*input->bytes)[address] = data[at];
-      input->loaded->set(address);
+    const size_t length = std::min<size_t>(data[at + 2], size - (at + 5));
+    const uint32_t repeats = Word(data + at + 3);
+    at += 5;
+    for (uint32_t round = 0; round <= repeats && address <= 0xFFFF; ++round) {
+      for (size_t i = 0; i < length && address <= 0xFFFF; ++i, ++address) {
+        (*input->bytes)[address] = data[at + i];
+        input->loaded->set(address);
+      }
     }
+    at += length;
   }
   return input;
 }
