@@ -247,6 +247,9 @@ class Tracer {
   // instructions there are jumps of the table's kind.
   void JumpRun(uint16_t at, uint16_t table) {
     if (!Loaded(table) || !IsJump(Byte(table))) return;
+    // A table read before gave all its entries then: no later read can find more.
+    if (jumpTables_[table]) return;
+    jumpTables_[table] = true;
     const int length = InstructionLength(Byte(table));
     const bool ajmp = (Byte(table) & 0x1F) == 0x01;
     for (uint32_t entry = table; entry + length - 1 <= 0xFFFF && Loaded(entry + length - 1); entry += length) {
@@ -310,6 +313,7 @@ class Tracer {
   std::vector<Pending> pending_;
   std::vector<WordTable> wordTables_;
   std::vector<bool> tableTargets_ = std::vector<bool>(65536, false);  // queued by TableTarget
+  std::vector<bool> jumpTables_ = std::vector<bool>(65536, false);    // read by JumpRun
   int faults_ = 0;
 };
 
