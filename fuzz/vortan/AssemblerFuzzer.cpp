@@ -6,10 +6,9 @@
 // back in as the view offers it, assembles to the same bytes. Names come from the bundled
 // symbol definition file.
 #include <cstdint>
-#include <fstream>
-#include <iterator>
 #include <string>
 
+#include "fuzz/vortan/BundledSymbols.h"
 #include "fuzz/vortan/FuzzCheck.h"
 #include "vortan/engine/Assembler.h"
 #include "vortan/engine/Disassembler.h"
@@ -24,10 +23,7 @@ std::string AsTheViewPassesIt(const std::string& text) { return vortan::Assemble
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  std::ifstream file(VORTAN_SYMBOL_FILE, std::ios::binary);
-  const std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-  vortan::InstallSymbolTables(vortan::ParseSymbolText(text));
-  FUZZ_CHECK(vortan::symbolFileLoaded, "the bundled symbol definition file did not load");
+  InstallBundledSymbols();
   return 0;
 }
 

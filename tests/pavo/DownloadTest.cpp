@@ -1,6 +1,7 @@
 // The HEX download and the whole run over an in-memory board.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 
@@ -157,6 +158,61 @@ TEST(FastTransfers, LoadEveryCorpusFileAsRecordByRecordDoes) {
     ++checked;
   }
   EXPECT_GT(checked, 20);
+}
+
+// A data record at `address` with `length` bytes counting up from `first`, its checksum computed.
+std::string Record(uint16_t address, int length, uint8_t first) {
+  char text[16];
+  std::snprintf(text, sizeof text, ":%02X%04X00", unsigned(length), unsigned(address));
+  std::string line = text;
+  unsigned sum = unsigned(length) + (address >> 8) + (address & 0xFF);
+  for (int i = 0; i < length; ++i) {
+    const uint8_t value = uint8_t(first + i);
+    std::snprintf(text, sizeof text, "%02X", unsigned(value));
+    line += text;
+    sum += value;
+  }
+  std::snprintf(text, sizeof text, "%02X\r\n", (0x100 - (sum & 0xFF)) & 0xFF);
+  return line + text;
+}
+
+struct LayoutCase {
+  const char* name;
+  std::string text;
+  int fastBlocks;  // header, data and EOT blocks of every transfer, and the start command
+};
+
+// Layouts that no linker writes but a hand-made or concatenated file can hold: the fast
+// mode joins only what follows on in file order, never across FFFFh, and leaves the
+// board's memory as record by record does.
+TEST(FastTransfers, UnusualLayoutsLoadAsRecordByRecordDoes) {
+  const LayoutCase cases[] = {
+      {"EndOfMemoryThenZero", Record(0xFFF0, 16, 0x10) + Record(0x0000, 16, 0x20), 2 * 3 + 1},
+      {"LastByteThenFirst", Record(0xFFFF, 1, 0x30) + Record(0x0000, 1, 0x31), 2 * 3 + 1},
+      {"Overlapping", Record(0x0100, 16, 0x40) + Record(0x0108, 16, 0x50) + Record(0x0118, 16, 0x60), 2 * 3 + 1},
+      {"SameAddressTwice", Record(0x0200, 16, 0x70) + Record(0x0200, 16, 0x80), 2 * 3 + 1},
+      {"OutOfOrder", Record(0x0320, 16, 0x90) + Record(0x0310, 16, 0xA0) + Record(0x0300, 16, 0xB0), 3 * 3 + 1},
+      {"EmptyDataRecords", Record(0x0400, 0, 0) + Record(0x0400, 16, 0xC0) + Record(0x0410, 0, 0) + Record(0x0410, 16, 0xD0),
+       3 + 1},
+      {"EveryAddressOfTheLastPage", [] {
+         std::string text;
+         for (int address = 0xFF00; address <= 0xFFFF; address += 16) text += Record(uint16_t(address), 16, uint8_t(address));
+         return text;
+       }(), 1 + 4 + 1 + 1},
+  };
+  for (const LayoutCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string text = c.text + ":00000001FF\r\n";
+    const LoadedBoard perRecord = LoadInto(text, TTransferMode::PerRecord);
+    const LoadedBoard fast = LoadInto(text, TTransferMode::Fast);
+    ASSERT_EQ(perRecord.status, kExitSuccess) << (perRecord.errors.empty() ? "" : perRecord.errors[0]);
+    ASSERT_EQ(fast.status, kExitSuccess) << (fast.errors.empty() ? "" : fast.errors[0]);
+    ASSERT_TRUE(fast.board.faults().empty()) << fast.board.faults()[0];
+    EXPECT_TRUE(fast.board.started());
+    EXPECT_EQ(fast.board.loaded(), perRecord.board.loaded());
+    EXPECT_EQ(fast.board.memory(), perRecord.board.memory());
+    EXPECT_EQ(fast.board.blocks(), c.fastBlocks);
+  }
 }
 
 // Without the switch the wire carries a transfer per record, gap or none.

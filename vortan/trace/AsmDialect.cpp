@@ -77,7 +77,9 @@ void AppendDialectOperands(std::string& out, Dialect dialect, std::string_view o
   }
   size_t at = 0;
   while (at < operands.size()) {
-    if (!IsNumberStart(operands[at])) {
+    // A digit after a letter, a digit or "_" belongs to a name (RCAP2H), not to a number.
+    const bool inName = at > 0 && (std::isalnum(static_cast<unsigned char>(operands[at - 1])) || operands[at - 1] == '_');
+    if (inName || !IsNumberStart(operands[at])) {
       out += operands[at++];
       continue;
     }

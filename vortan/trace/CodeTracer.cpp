@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <array>
+#include <bitset>
 #include <cstdio>
+#include <memory>
 
 #include "vortan/engine/InstructionTable.h"
 #include "vortan/trace/RegisterValues.h"
@@ -91,7 +93,21 @@ class Tracer {
       Note(Hex4(from) + ": the branch to " + Hex4(target) + " leads into memory that was not loaded");
       return;
     }
+    // Code that was followed before is not followed again.
+    if (result_.roles[target] == ByteRole::kOpcode) return;
     pending_.push_back({target, values});
+  }
+
+  // A target read from a table, followed with no register known: queued once, however many
+  // computed jumps use the table. Thousands of jumps into one long table would otherwise
+  // queue its entries again for each jump, faster than they are followed.
+  void TableTarget(uint16_t from, uint16_t target) {
+    if (Loaded(target) && tableTargets_[target]) {
+      result_.targets[target] = true;
+      return;
+    }
+    tableTargets_[target] = true;
+    Target(from, target);
   }
 
   void Path(uint16_t address, RegisterValues values) {
@@ -201,8 +217,8 @@ class Tracer {
       const auto table = static_cast<uint16_t>((dph.number << 8) | dpl.number);
       // A = 0 (CLR A) makes it a jump to one address. Any other A is an index, even where
       // this path knows its value (a loop's first round): the table's jumps are all followed.
-      if (a.kind == Kind::kConst && a.number == 0) return Target(at, table);
-      if (a.kind == Kind::kConst) Target(at, static_cast<uint16_t>(table + a.number));
+      if (a.kind == Kind::kConst && a.number == 0) return TableTarget(at, table);
+      if (a.kind == Kind::kConst) TableTarget(at, static_cast<uint16_t>(table + a.number));
       return JumpRun(at, table);
     }
     if (dpl.kind != Kind::kTableByte || dph.kind != Kind::kTableByte || a.kind != Kind::kConst || a.number != 0)
@@ -231,13 +247,16 @@ class Tracer {
   // instructions there are jumps of the table's kind.
   void JumpRun(uint16_t at, uint16_t table) {
     if (!Loaded(table) || !IsJump(Byte(table))) return;
+    // A table read before gave all its entries then: no later read can find more.
+    if (jumpTables_[table]) return;
+    jumpTables_[table] = true;
     const int length = InstructionLength(Byte(table));
     const bool ajmp = (Byte(table) & 0x1F) == 0x01;
     for (uint32_t entry = table; entry + length - 1 <= 0xFFFF && Loaded(entry + length - 1); entry += length) {
       const uint8_t op = Byte(entry);
       if (ajmp ? (op & 0x1F) != 0x01 : op != Byte(table)) break;
       if (result_.roles[entry] == ByteRole::kOperand) break;
-      Target(at, static_cast<uint16_t>(entry));
+      TableTarget(at, static_cast<uint16_t>(entry));
     }
   }
 
@@ -248,7 +267,7 @@ class Tracer {
     if (count <= 0 || count > 256) return;
     for (int i = 0; i < count; ++i) {
       if (!Loaded(low + static_cast<uint32_t>(i)) || !Loaded(high + static_cast<uint32_t>(i))) return;
-      Target(at, static_cast<uint16_t>(Byte(low + static_cast<uint32_t>(i)) | (Byte(high + static_cast<uint32_t>(i)) << 8)));
+      TableTarget(at, static_cast<uint16_t>(Byte(low + static_cast<uint32_t>(i)) | (Byte(high + static_cast<uint32_t>(i)) << 8)));
     }
   }
 
@@ -268,9 +287,12 @@ class Tracer {
         const auto target = static_cast<uint16_t>(table.lowFirst ? first | (second << 8) : (first << 8) | second);
         if (!Loaded(target) || result_.roles[target] == ByteRole::kOperand || (target >= table.start && target <= entry + 1))
           break;
+        if (!tableTargets_[target]) {
+          tableTargets_[target] = true;
+          pending_.push_back({target, {}});
+          found = true;
+        }
         result_.targets[target] = true;
-        pending_.push_back({target, {}});
-        found = true;
       }
     }
     return found;
@@ -290,6 +312,8 @@ class Tracer {
   };
   std::vector<Pending> pending_;
   std::vector<WordTable> wordTables_;
+  std::vector<bool> tableTargets_ = std::vector<bool>(65536, false);  // queued by TableTarget
+  std::vector<bool> jumpTables_ = std::vector<bool>(65536, false);    // read by JumpRun
   int faults_ = 0;
 };
 
@@ -304,7 +328,11 @@ TraceResult TraceCode(const CodeImage& image, std::span<const uint16_t> entries)
   Tracer tracer(image);
   tracer.result().targets[base] = true;
   tracer.Run(static_cast<uint16_t>(base));
+  // An entry point named more than once is traced, and noted, once.
+  auto named = std::make_unique<std::bitset<65536>>();
   for (const uint16_t entry : entries) {
+    if (named->test(entry)) continue;
+    named->set(entry);
     tracer.result().targets[entry] = true;
     if (!image.loaded[entry]) tracer.result().notes.push_back(Hex4(entry) + ": the entry point was not loaded");
     tracer.Run(entry);

@@ -126,6 +126,11 @@ const std::vector<FlowCase> kFlowCases = {
     {"EntryPointsAddCode",
      {{0x0000, {0x22}}, {0x0100, {0x74, 0x05, 0x22, 0x01}}},
      {0x0100}, {0x0000, 0x0100, 0x0102}, {0x0103}, {0x0100}, {}},
+    // A script that names the same entry point many times gets one note for it.
+    {"RepeatedEntryPointIsTracedAndNotedOnce",
+     {{0x0000, {0x22}}, {0x0100, {0x22}}},
+     {0x1234, 0x0100, 0x1234, 0x0100, 0x1234}, {0x0000, 0x0100}, {}, {0x0100, 0x1234},
+     {"1234: the entry point was not loaded"}},
 };
 
 class FlowTest : public testing::TestWithParam<FlowCase> {};

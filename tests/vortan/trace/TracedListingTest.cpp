@@ -147,6 +147,8 @@ TEST(AsmDialectTest, NumbersInSdasSpelling) {
       {"A,#12H", "A,#0x12"},   {"A,#0A5H", "A,#0xA5"},      {"DPTR,#0F000H", "DPTR,#0xF000"},
       {"C,/8CH", "C,/0x8C"},  {"40H,30H", "0x40,0x30"},    {"R7,#00H,L0123", "R7,#0x00,L0123"},
       {"A,DPH", "A,DPH"},     {"@A+DPTR", "@A+DPTR"},
+      // Digits inside a name are no number: the 8052's timer 2 reload registers.
+      {"RCAP2H,#8DH", "RCAP2H,#0x8D"}, {"A,RCAP2H", "A,RCAP2H"},
   };
   for (const auto& c : cases) EXPECT_EQ(DialectOperands(Dialect::kSdas, c.operands), c.expected) << c.operands;
 }

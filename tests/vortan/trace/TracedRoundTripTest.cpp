@@ -19,6 +19,7 @@
 #include "vortan/app/CommandLine.h"
 #include "vortan/core/CodeMemory.h"
 #include "vortan/core/Session.h"
+#include "vortan/engine/InstructionTable.h"
 
 namespace vortan {
 namespace {
@@ -68,11 +69,13 @@ ByteMap LoadedBytes(const std::string& file) {
 class TracedRoundTrip : public ::testing::TestWithParam<std::string> {
  protected:
   // The traced listing of `file` in `dialect`, assembled; the assembled bytes.
-  ByteMap Assemble(const std::string& file, const std::string& dialect) {
+  // `options` go to the program too; it runs in the test's folder, where a test may put a
+  // symbol definition file.
+  ByteMap Assemble(const std::string& file, const std::string& dialect, const std::string& options = "") {
     const std::string source = dir.File("traced-" + dialect + ".asm");
     const testsupport::CommandResult listing =
-        RunCommand({"sh", "-c", std::string("'") + VORTAN_PROGRAM + "' --list '" + file + "' --trace --asm --dialect " +
-                                    dialect + " > '" + source + "'"});
+        RunCommand({"sh", "-c", "cd '" + dir.Path() + "' && '" + VORTAN_PROGRAM + "' --list '" + file +
+                                    "' --trace --asm --dialect " + dialect + " " + options + " > '" + source + "'"});
     EXPECT_EQ(listing.exitCode, 0);
     if (dialect == "as31") {
       const testsupport::CommandResult as31 = RunCommand({"as31", "-Fhex", "-O" + dir.File("as31.hex"), source});
@@ -87,12 +90,12 @@ class TracedRoundTrip : public ::testing::TestWithParam<std::string> {
     return testsupport::HexBytes(testing::ReadText(dir.File("sdas.ihx")));
   }
 
-  void ExpectRoundTrip(const std::string& file) {
+  void ExpectRoundTrip(const std::string& file, const std::string& options = "") {
     const ByteMap loaded = LoadedBytes(file);
     ASSERT_FALSE(loaded.empty()) << file;
     for (const std::string dialect : {"as31", "sdas"}) {
       SCOPED_TRACE(dialect);
-      const ByteMap assembled = Assemble(file, dialect);
+      const ByteMap assembled = Assemble(file, dialect, options);
       EXPECT_EQ(assembled.size(), loaded.size());
       size_t wrong = 0;
       for (const auto& [address, byte] : loaded) {
@@ -170,6 +173,40 @@ TEST_F(TracedRoundTrip, PseudoRandomImageAssemblesBack) {
   ExpectRoundTrip(dir.File("random.bin"));
 }
 
+// Straight-line code of every instruction that takes a direct or bit address, with each
+// address of the SFR area 80h-FFh, and every other instruction that does not branch once;
+// it ends in SJMP to itself.
+std::string EveryDirectOperand() {
+  const auto branches = [](int op) {
+    return (op & 0x1F) == 0x01 || (op & 0x1F) == 0x11 || (op >= 0x10 && op <= 0x80 && (op & 0x0F) == 0) ||
+           op == 0x02 || op == 0x12 || op == 0x22 || op == 0x32 || op == 0x73 || op == 0xA5 ||
+           (op >= 0xB4 && op <= 0xBF) || op == 0xD5 || (op >= 0xD8 && op <= 0xDF);
+  };
+  std::string code;
+  for (int op = 0; op <= 0xFF; ++op) {
+    if (branches(op)) continue;
+    const int length = InstructionLength(static_cast<uint8_t>(op));
+    for (int address = 0x80; address <= (length == 1 ? 0x80 : 0xFF); ++address) {
+      code += static_cast<char>(op);
+      for (int i = 1; i < length; ++i) code += static_cast<char>(address);
+    }
+  }
+  return code + "\x80\xFE";
+}
+
+// With a symbol definition file in the folder and each MCU type of the bundled one selected,
+// the listing names the SFRs and bits of that type: each assembler gets a definition for
+// every name it does not know (the 8052's RCAP2H for sdas) and assembles the file's bytes.
+TEST_F(TracedRoundTrip, NamesOfEveryMcuTypeAssembleToTheirBytes) {
+  testing::WriteText(dir.File("VORTAN.SYM"), testing::ReadText(VORTAN_SYMBOL_FILE));
+  testing::WriteText(dir.File("sfr.bin"), EveryDirectOperand());
+  for (const char* mcu : {"8051", "8052", "80C51FA", "AT89S52", "DS80C320"}) {
+    SCOPED_TRACE(mcu);
+    ExpectRoundTrip(dir.File("sfr.bin"), std::string("--mcu ") + mcu);
+  }
+  EXPECT_NE(testing::ReadText(dir.File("traced-sdas.asm")).find("\nRCAP2H = 0xCB\n"), std::string::npos);
+}
+
 // An Intel HEX file of one data record at `address` and the end record.
 std::string HexFile(uint16_t address, const std::vector<uint8_t>& bytes) {
   std::vector<uint8_t> record = {static_cast<uint8_t>(bytes.size()), static_cast<uint8_t>(address >> 8),
@@ -229,6 +266,42 @@ TEST(TracedListingProgram, EntryPointsAndBranchesIntoUnloadedMemory) {
             "\tCSEG\tAT\t00000H\n\nL0000:\n\tRET  \t\n\tDB\t00H,00H,0A5H,00H\t; ....\n"
             "L0005:\n\tMOV  \tA,#05H\n\tLJMP \t2000H\n");
   EXPECT_EQ(plain.err, "vortan: trace: 0007: the branch to 2000 leads into memory that was not loaded\n");
+}
+
+// 8128 computed jumps (MOV DPTR,#8000h; JMP @A+DPTR) into one table of 10922 LJMPs that
+// lead back to them: each entry of the table is followed once, not once for every jump
+// that uses the table, so the trace ends with little memory (the program runs with its
+// address space cut to 1 GB, where the sanitizers do not need more) and lists every jump.
+TEST(TracedListingProgram, ThousandsOfJumpsIntoOneLongTableEnd) {
+  std::string image(0x10000 - 2, '\0');
+  image[0] = '\x02';  // LJMP 0100h
+  image[1] = '\x01';
+  std::vector<uint16_t> stubs;
+  for (uint32_t stub = 0x0100; stub + 4 <= 0x8000; stub += 4) {
+    stubs.push_back(static_cast<uint16_t>(stub));
+    image.replace(stub, 4, std::string("\x90\x80\x00\x73", 4));
+  }
+  size_t entry = 0;
+  for (uint32_t at = 0x8000; at + 3 <= image.size(); at += 3, ++entry) {
+    const uint16_t stub = stubs[entry % stubs.size()];
+    image[at] = '\x02';
+    image[at + 1] = static_cast<char>(stub >> 8);
+    image[at + 2] = static_cast<char>(stub & 0xFF);
+  }
+  testing::TempDirectory dir;
+  testing::WriteText(dir.File("jumps.bin"), image);
+#if defined(__SANITIZE_ADDRESS__)
+  const std::string limit;
+#else
+  const std::string limit = "ulimit -v 1000000; ";
+#endif
+  const testsupport::CommandResult run = RunCommand(
+      {"sh", "-c", limit + "'" + VORTAN_PROGRAM + "' --list '" + dir.File("jumps.bin") + "' --trace 2>/dev/null"});
+  ASSERT_EQ(run.exitCode, 0);
+  size_t jumps = 0;
+  for (size_t at = run.output.find("JMP      @A+DPTR"); at != std::string::npos; at = run.output.find("JMP      @A+DPTR", at + 1))
+    ++jumps;
+  EXPECT_EQ(jumps, stubs.size());
 }
 
 }  // namespace
