@@ -21,7 +21,7 @@ void BM_LoadHex64K(benchmark::State& state) {
   vortan::ObjectRecordReader reader;
   for (auto _ : state) {
     vortan::MemoryByteSource source(bytes);
-    reader.fileFormat = 'H';
+    reader.fileFormat = vortan::FileFormat::kHex;
     reader.fileSize = static_cast<uint32_t>(bytes.size());
     reader.ResetReader(source);
     vortan::LoadOutcome outcome = vortan::StoreRecords(reader, 0);

@@ -73,7 +73,7 @@ inline ReadOutcome ReadWholeFile(char format, std::span<const uint8_t> file) {
   const size_t available = shortened ? (hash >> 8) % file.size() : file.size();
   CheckedSource source(file, piece, available, (hash & 0x10) != 0 ? -1 : 0);
 
-  reader.fileFormat = format;
+  reader.fileFormat = FileFormatOf(format);
   reader.fileSize = static_cast<uint32_t>(file.size());
   reader.ResetReader(source);
   ReadOutcome outcome;

@@ -174,7 +174,7 @@ int RunBatchListing(const CommandLine& line, std::FILE* out, std::FILE* err) {
   if (input->Format() == 'B') input->LimitBinaryStream(0x10000 - binStart);
 
   ObjectRecordReader reader;
-  reader.fileFormat = input->Format();
+  reader.fileFormat = FileFormatOf(input->Format());
   reader.fileSize = input->Size();
   reader.ResetReader(input->Source());
   // One step of the journal rather than one per record: a batch listing has no undo.
@@ -187,7 +187,7 @@ int RunBatchListing(const CommandLine& line, std::FILE* out, std::FILE* err) {
   }
   if (outcome.status != StatusEnd) {
     // A HEX file's fault is named by its line, as a person finds it in an editor.
-    if (reader.fileFormat == 'H') {
+    if (reader.fileFormat == FileFormat::kHex) {
       const bool noEndRecord = outcome.status == StatusBadFormat && reader.startCodeMissing && outcome.anyRecord;
       std::fprintf(err, "%s: line %llu: %s\n", shownName,
                    static_cast<unsigned long long>(input->LineOfFault(reader.position)),

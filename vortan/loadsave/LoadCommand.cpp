@@ -67,7 +67,7 @@ namespace {
 // Reads the open file into code memory from the message row's "is loaded" on, and shows the
 // total or what stopped it. A binary file is placed from `binStart` on.
 void StoreFileShowingTotal(InputFile& file, char format, uint32_t binStart) {
-  objectReader.fileFormat = format;
+  objectReader.fileFormat = FileFormatOf(format);
   objectReader.fileSize = file.Size();
   objectReader.ResetReader(file);
   ClearMessageLine();

@@ -37,7 +37,7 @@ LoadOutcome StoreRecords(ObjectRecordReader& reader, uint32_t binStartAddress) {
     }
     if (first) ClearCodeMemory();
     outcome.anyRecord = true;
-    if (record.byteCount > 0 && reader.fileFormat != 'B') running = record.loadAddress;
+    if (record.byteCount > 0 && reader.fileFormat != FileFormat::kBinary) running = record.loadAddress;
     // Addresses from 10000h on fold back onto code memory.
     const auto start = static_cast<uint16_t>(running);
     if (record.byteCount > 0 && (running + record.byteCount > 0x10000 || reader.upperAddressIgnored)) {

@@ -133,13 +133,13 @@ uint16_t ObjectRecordReader::FetchBinWord() {
 
 void ObjectRecordReader::ReadNextRecord() {
   switch (fileFormat) {
-    case 'B':
+    case FileFormat::kBinary:
       ReadBinRecord();
       break;
-    case 'O':
+    case FileFormat::kObject:
       ReadObjRecord();
       break;
-    default:
+    case FileFormat::kHex:
       ReadHexRecord();
       break;
   }

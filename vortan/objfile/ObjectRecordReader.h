@@ -11,6 +11,13 @@
 
 namespace vortan {
 
+// The object file formats, by the letter the format selection and the command line use.
+enum class FileFormat : char { kHex = 'H', kObject = 'O', kBinary = 'B' };
+// The format of an upper-case letter; any other letter reads as HEX.
+constexpr FileFormat FileFormatOf(char letter) {
+  return letter == 'O' ? FileFormat::kObject : letter == 'B' ? FileFormat::kBinary : FileFormat::kHex;
+}
+
 // Statuses of ReadRecord. There are no values 0 and 3.
 enum ReadStatus : uint8_t {
   StatusEnd = 1,          // data complete; byteCount bytes may still come with it
@@ -36,7 +43,7 @@ struct ReadRecord {
 class ObjectRecordReader {
  public:
   // Set by the load command before ResetReader.
-  char fileFormat = 'H';  // 'B', 'H' or 'O'
+  FileFormat fileFormat = FileFormat::kHex;
   uint64_t fileSize = 0;  // kSizeUnknown for a stream
 
   ReadRecord record;

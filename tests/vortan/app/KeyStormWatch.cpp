@@ -151,7 +151,7 @@ Image MemoryWatch::LoadedImage(char format, uint32_t binStart, bool startValid) 
   const std::span<const uint8_t> bytes(reinterpret_cast<const uint8_t*>(file->data()), file->size());
   MemoryByteSource source(bytes);
   ObjectRecordReader reader;
-  reader.fileFormat = format;
+  reader.fileFormat = FileFormatOf(format);
   reader.fileSize = static_cast<uint32_t>(file->size());
   reader.ResetReader(source);
   uint32_t running = binStart;

@@ -202,7 +202,7 @@ TEST_F(LoadCommandTest, ReadErrorKeepsWhatWasStored) {
   Bytes file = ReadFixture("ramp256-crlf.hex");
   FailingSource source(file, 100);
   ObjectRecordReader reader;
-  reader.fileFormat = 'H';
+  reader.fileFormat = FileFormat::kHex;
   reader.fileSize = static_cast<uint32_t>(file.size());
   reader.ResetReader(source);
   LoadOutcome outcome = StoreRecords(reader, 0);

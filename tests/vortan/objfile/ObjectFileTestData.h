@@ -101,7 +101,7 @@ class FailingSource : public ByteSource {
 // A reader started on bytes held in memory.
 struct ReaderOnBytes {
   ReaderOnBytes(Bytes input, char format) : bytes(std::move(input)), source(bytes) {
-    reader.fileFormat = format;
+    reader.fileFormat = FileFormatOf(format);
     reader.fileSize = static_cast<uint32_t>(bytes.size());
     reader.ResetReader(source);
   }

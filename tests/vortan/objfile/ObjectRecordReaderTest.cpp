@@ -66,7 +66,7 @@ class TrickleSource : public ByteSource {
 // size is given to the reader, or left unknown as for a stream.
 std::vector<uint64_t> RunCaseOn(ByteSource& source, char format, const ReaderCase& c, bool sizeKnown = true) {
   ObjectRecordReader reader;
-  reader.fileFormat = format;
+  reader.fileFormat = FileFormatOf(format);
   reader.fileSize = sizeKnown ? c.input.size() : kSizeUnknown;
   reader.ResetReader(source);
   std::vector<uint64_t> positions;
@@ -267,7 +267,7 @@ TEST_P(ReaderReadError, EndsWithReadError) {
   const ReadErrorCase& c = GetParam();
   FailingSource source(c.input, c.goodBytes);
   ObjectRecordReader reader;
-  reader.fileFormat = c.format;
+  reader.fileFormat = FileFormatOf(c.format);
   reader.fileSize = static_cast<uint32_t>(c.input.size());
   reader.ResetReader(source);
   for (int i = 0; i < c.recordsBeforeError; ++i) {
@@ -293,7 +293,7 @@ TEST(ObjectRecordReader, FileShorterThanItsSizeIsAReadError) {
   Bytes input = TextBytes(HexLine(0, 0, {1}));
   MemoryByteSource source(input);
   ObjectRecordReader reader;
-  reader.fileFormat = 'H';
+  reader.fileFormat = FileFormat::kHex;
   reader.fileSize = static_cast<uint32_t>(input.size() + 100);
   reader.ResetReader(source);
   reader.ReadNextRecord();
@@ -308,7 +308,7 @@ TEST(ObjectRecordReader, ResetStartsEveryFileClean) {
   ObjectRecordReader reader;
   Bytes longRecord = Cut(ObjContent(0x2000, Ramp(600)), 300);
   MemoryByteSource first(longRecord);
-  reader.fileFormat = 'O';
+  reader.fileFormat = FileFormat::kObject;
   reader.fileSize = static_cast<uint32_t>(longRecord.size());
   reader.ResetReader(first);
   reader.ReadNextRecord();
@@ -325,7 +325,7 @@ TEST(ObjectRecordReader, ResetStartsEveryFileClean) {
 
   Bytes segmented = TextBytes(HexLine(2, 0, {0x20, 0}) + EndLine());
   MemoryByteSource third(segmented);
-  reader.fileFormat = 'H';
+  reader.fileFormat = FileFormat::kHex;
   reader.fileSize = static_cast<uint32_t>(segmented.size());
   reader.ResetReader(third);
   reader.ReadNextRecord();

@@ -53,7 +53,7 @@ ByteMap LoadedBytes(const std::string& file) {
   std::unique_ptr<InputFile> input = InputFile::Open(file);
   if (input == nullptr) return {};
   ObjectRecordReader reader;
-  reader.fileFormat = FormatFromFileName(file);
+  reader.fileFormat = FileFormatOf(FormatFromFileName(file));
   reader.fileSize = static_cast<uint32_t>(input->Size());
   reader.ResetReader(*input);
   const LoadOutcome outcome = StoreRecords(reader, 0);
