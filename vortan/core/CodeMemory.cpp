@@ -144,6 +144,30 @@ std::optional<JournalStep> CodeMemory::Move(From& from, To& to) {
   return done;
 }
 
+bool CodeMemory::StepLiesWithin(const Step& step, uint16_t first, uint16_t last) {
+  const uint32_t end = step.first + static_cast<uint32_t>(step.bytes.size()) - 1;
+  // A step that runs past FFFFh on to 0000h (or a whole image) lies only in the whole image.
+  if (step.bytes.size() >= kCodeSize || end > 0xFFFF) return first == 0 && last == 0xFFFF;
+  return step.first >= first && end <= last;
+}
+
+bool CodeMemory::ChangesLieWithin(uint16_t first, uint16_t last) const {
+  const uint64_t present = State();
+  if (present == savedState_) return true;
+  const auto within = [&](const Step& step) { return StepLiesWithin(step, first, last); };
+  // The saved contents lie behind the present ones: the steps done since then differ.
+  if (savedState_ == baseState_) return std::all_of(undo_.begin(), undo_.end(), within);
+  for (auto step = undo_.begin(); step != undo_.end(); ++step) {
+    if (step->id == savedState_) return std::all_of(step + 1, undo_.end(), within);
+  }
+  // The saved contents lie ahead (undone since): the steps taken back up to them differ.
+  for (auto step = redo_.rbegin(); step != redo_.rend(); ++step) {
+    if (!within(*step)) return false;
+    if (step->id == savedState_) return true;
+  }
+  return first == 0 && last == 0xFFFF;
+}
+
 std::optional<JournalStep> CodeMemory::Undo() { return Move(undo_, redo_); }
 std::optional<JournalStep> CodeMemory::Redo() { return Move(redo_, undo_); }
 

@@ -82,6 +82,11 @@ class CodeMemory {
   // True when code memory differs from what was last loaded or saved by a step of the
   // journal (an undo back to the saved contents counts as no change).
   bool HasUnsavedChanges() const { return State() != savedState_; }
+  // True when every change between the saved contents and the present ones lies in
+  // first..last, so that a save of that range holds them all. A save of part of the image
+  // counts as a save only then: edits outside it must still ask before the exit. When the
+  // journal no longer knows the way (its oldest steps forgotten), only the whole image does.
+  bool ChangesLieWithin(uint16_t first, uint16_t last) const;
 
   size_t JournalBytes() const { return journalBytes_; }
 
@@ -102,6 +107,7 @@ class CodeMemory {
   std::optional<JournalStep> Move(From& from, To& to);
   void Swap(Step& step);
   static JournalStep Describe(const Step& step);
+  static bool StepLiesWithin(const Step& step, uint16_t first, uint16_t last);
   static size_t Cost(const Step& step) { return step.bytes.size() + sizeof(Step) + step.load.size(); }
   uint64_t State() const { return undo_.empty() ? baseState_ : undo_.back().id; }
   void Write(uint16_t address, std::span<const uint8_t> bytes);

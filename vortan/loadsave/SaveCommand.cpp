@@ -84,7 +84,9 @@ void SaveCommand() {
   const bool saved = SaveToFile(fileNameText, contents, mode);
   ClearMessageLine();
   if (saved) {
-    Code().MarkSaved();
+    // Edits outside the saved range are still unsaved: only a save that holds every change
+    // lets Esc leave without asking.
+    if (Code().ChangesLieWithin(start, end)) Code().MarkSaved();
   } else {
     ShowError(Message::FileAccessError);
   }

@@ -34,7 +34,7 @@ class ExitQuestionEndToEnd : public WorkbenchSession {
     ASSERT_TRUE(tmux->WaitForText("Select Base Function"));
   }
 
-  void SaveBin(const std::string& name) {
+  void SaveBin(const std::string& name, const std::string& start = "0100", const std::string& end = "0100") {
     tmux->SendKeys({"F2"});
     ASSERT_TRUE(tmux->WaitForText("Select Type"));
     tmux->SendText("B");
@@ -42,10 +42,10 @@ class ExitQuestionEndToEnd : public WorkbenchSession {
     tmux->SendText(name);
     tmux->SendKeys({"Enter"});
     ASSERT_TRUE(tmux->WaitForText("Start Address:"));
-    tmux->SendText("0100");
+    tmux->SendText(start);
     tmux->SendKeys({"Enter"});
     ASSERT_TRUE(tmux->WaitForText("End Address :"));
-    tmux->SendText("0100");
+    tmux->SendText(end);
     tmux->SendKeys({"Enter"});
     ASSERT_TRUE(tmux->WaitForText("Select Base Function"));
   }
@@ -79,6 +79,12 @@ TEST_F(ExitQuestionEndToEnd, EscAsksOnlyWithUnsavedChanges) {
          SaveBin("saved.bin");
        },
        false},
+      {"a typed byte, then a save of a range without it",
+       [this] {
+         TypeByte();
+         SaveBin("other.bin", "0200", "02FF");
+       },
+       true},
       {"a typed byte undone",
        [this] {
          TypeByte();

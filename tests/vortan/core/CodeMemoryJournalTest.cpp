@@ -191,6 +191,39 @@ TEST(CodeMemoryJournal, UnsavedChangesTable) {
   }
 }
 
+// A save holds the changes of its range only: whether the changes since the saved contents
+// all lie in a range decides whether a save of that range counts as a save.
+TEST(CodeMemoryJournal, ChangesLieWithinTable) {
+  const struct {
+    const char* name;
+    std::function<void()> steps;
+    uint16_t first, last;
+    bool within;
+  } cases[] = {
+      {"no change", [] {}, 0x0100, 0x0100, true},
+      {"a typed byte in the range", [] { Store(0x0100, {1}); }, 0x0000, 0x01FF, true},
+      {"a typed byte outside the range", [] { Store(0x1000, {1}); }, 0x0000, 0x01FF, false},
+      {"one change in, one out", [] { Store(0x0100, {1}); Store(0x1000, {1}); }, 0x0000, 0x01FF, false},
+      {"bytes across the range's end", [] { Store(0x01FF, {1, 2}); }, 0x0000, 0x01FF, false},
+      {"a change before an earlier save outside",
+       [] { Store(0x1000, {1}); Code().MarkSaved(); Store(0x0100, {1}); }, 0x0000, 0x01FF, true},
+      {"a load", [] { Load("a.hex", 0, {1}); }, 0x0000, 0x01FF, false},
+      {"a load, whole image", [] { Load("a.hex", 0, {1}); }, 0x0000, 0xFFFF, true},
+      {"bytes past FFFFh on to 0000h", [] { Store(0xFFFF, {1, 2}); }, 0xFF00, 0xFFFF, false},
+      {"bytes past FFFFh, whole image", [] { Store(0xFFFF, {1, 2}); }, 0x0000, 0xFFFF, true},
+      {"a saved change undone outside the range",
+       [] { Store(0x1000, {1}); Code().MarkSaved(); Code().Undo(); }, 0x0000, 0x01FF, false},
+      {"a saved change undone inside the range",
+       [] { Store(0x0100, {1}); Code().MarkSaved(); Code().Undo(); }, 0x0000, 0x01FF, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_TRUE(AllocateCodeMemory());
+    c.steps();
+    EXPECT_EQ(Code().ChangesLieWithin(c.first, c.last), c.within);
+  }
+}
+
 TEST(CodeMemoryJournal, TheJournalKeepsToItsBoundAndForgetsTheOldestLoads) {
   ASSERT_TRUE(AllocateCodeMemory());
   const int loads = static_cast<int>(CodeMemory::kJournalByteBound / kCodeSize) + 50;
