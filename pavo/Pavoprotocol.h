@@ -51,10 +51,8 @@ class TPavoProtocol {
   // Any number of bytes from the address on as one Mode 0 transfer: up to 64 in one data
   // block, more in 64-byte data blocks with the rest (0 to 63) in the EOT block.
   uint8_t SendTransfer(uint16_t address, const uint8_t* data, size_t length);
-  // The kind of block the last transfer ended on: the refused or unanswered one, and the
-  // offset of that block's first data byte within the transfer.
+  // The kind of block the last transfer ended on: the refused or unanswered one.
   TBslBlockKind LastBlockKind() const { return FLastBlockKind; }
-  size_t LastBlockDataOffset() const { return FLastBlockDataOffset; }
   uint8_t SendModeHeader(uint8_t mode);
   // Called once the loader took the start command: it waits for no more blocks.
   void SetStartedHandler(std::function<void()> handler) { FOnStarted = std::move(handler); }
@@ -69,6 +67,7 @@ class TPavoProtocol {
   TProtocol* FProtocol;
   FileReader* FFiles;
   TBslBlockKind FLastBlockKind = bkHeader;
+  // Where that block's first data byte lies within the transfer.
   size_t FLastBlockDataOffset = 0;
   Console* FConsole;
   Clock* FClock;

@@ -24,17 +24,19 @@ std::string PortDevicePath(std::string_view portName) {
   return PortDevicePath(portName, [](const char* name) -> const char* { return std::getenv(name); });
 }
 
-uint32_t WireTimeMs(uint32_t count, uint32_t baudRate) {
+namespace {
+
+uint32_t WireTime(uint32_t count, uint32_t baudRate, uint64_t unitsPerSecond) {
   if (baudRate == 0) return 0;
-  const uint64_t bitMs = uint64_t(count) * kBitsPerByte * 1000;
-  return uint32_t((bitMs + baudRate - 1) / baudRate);
+  const uint64_t bitUnits = uint64_t(count) * kBitsPerByte * unitsPerSecond;
+  return uint32_t((bitUnits + baudRate - 1) / baudRate);
 }
 
-uint32_t WireTimeUs(uint32_t count, uint32_t baudRate) {
-  if (baudRate == 0) return 0;
-  const uint64_t bitUs = uint64_t(count) * kBitsPerByte * 1000000;
-  return uint32_t((bitUs + baudRate - 1) / baudRate);
-}
+}  // namespace
+
+uint32_t WireTimeMs(uint32_t count, uint32_t baudRate) { return WireTime(count, baudRate, 1000); }
+
+uint32_t WireTimeUs(uint32_t count, uint32_t baudRate) { return WireTime(count, baudRate, 1000000); }
 
 TRS232::TRS232(SerialLink& link) : FLink(&link) {}
 
