@@ -142,6 +142,16 @@ class BlockOutput {
   bool failed_ = false;
 };
 
+// The exit status once the listing is written: 1 with the reason when standard output
+// failed (`written` false, or at the flush).
+int FinishOutput(bool written, std::FILE* out, std::FILE* err) {
+  if (!written || std::fflush(out) != 0 || std::ferror(out)) {
+    std::fprintf(err, "vortan: standard output: %s\n", std::strerror(errno));
+    return 1;
+  }
+  return 0;
+}
+
 }  // namespace
 
 int RunBatchListing(const CommandLine& line, std::FILE* out, std::FILE* err) {
@@ -218,7 +228,8 @@ int RunBatchListing(const CommandLine& line, std::FILE* out, std::FILE* err) {
 
   if (line.trace) {
     // The traced listing leaves the gaps out itself: it takes the whole span.
-    return WriteTracedListing(line, outcome.loaded.Bits(), ranges.front().first, ranges.back().last, out, err);
+    const std::string text = TracedListingText(line, outcome.loaded.Bits(), ranges.front().first, ranges.back().last, err);
+    return FinishOutput(std::fwrite(text.data(), 1, text.size(), out) == text.size(), out, err);
   }
   BlockOutput output(out);
   for (const AddressRange& range : ranges) {
@@ -230,11 +241,7 @@ int RunBatchListing(const CommandLine& line, std::FILE* out, std::FILE* err) {
       ListData(range.first, range.last, line.assemblerFormat, output, CharacterColumn::Ascii);
     }
   }
-  if (!output.Flush() || std::fflush(out) != 0 || std::ferror(out)) {
-    std::fprintf(err, "vortan: standard output: %s\n", std::strerror(errno));
-    return 1;
-  }
-  return 0;
+  return FinishOutput(output.Flush(), out, err);
 }
 
 }  // namespace vortan

@@ -1,8 +1,6 @@
 #include "vortan/app/TracedBatchListing.h"
 
 #include <array>
-#include <cerrno>
-#include <cstring>
 #include <memory>
 
 #include "vortan/symbols/SymbolTables.h"
@@ -13,8 +11,8 @@
 
 namespace vortan {
 
-int WriteTracedListing(const CommandLine& line, const std::bitset<65536>& loaded, uint16_t from, uint16_t to,
-                       std::FILE* out, std::FILE* err) {
+std::string TracedListingText(const CommandLine& line, const std::bitset<65536>& loaded, uint16_t from, uint16_t to,
+                              std::FILE* err) {
   auto bytes = std::make_unique<std::array<uint8_t, 65536>>();
   for (uint32_t address = 0; address <= 0xFFFF; ++address) (*bytes)[address] = GetCodeByte(static_cast<uint16_t>(address));
   const trace::CodeImage image{*bytes, loaded};
@@ -22,12 +20,7 @@ int WriteTracedListing(const CommandLine& line, const std::bitset<65536>& loaded
   for (const std::string& note : result.notes) std::fprintf(err, "vortan: trace: %s\n", note.c_str());
   const trace::TracedListingOptions options{from, to, line.assemblerFormat, line.dialect,
                                             optionSymbols ? currentMcuMask : uint16_t{0}, &SfrTable, &SfbTable};
-  const std::string text = trace::TracedListing(image, result, options);
-  if (std::fwrite(text.data(), 1, text.size(), out) != text.size() || std::fflush(out) != 0) {
-    std::fprintf(err, "vortan: standard output: %s\n", std::strerror(errno));
-    return 1;
-  }
-  return 0;
+  return trace::TracedListing(image, result, options);
 }
 
 }  // namespace vortan

@@ -4,14 +4,14 @@
 #include <bitset>
 #include <cstdint>
 #include <cstdio>
+#include <string>
 
 #include "vortan/app/CommandLine.h"
 
 namespace vortan {
 
-// Lists code memory from `from` to `to`; `loaded` tells which bytes the file filled. Returns
-// the exit status: 0, or 1 when standard output failed.
-int WriteTracedListing(const CommandLine& line, const std::bitset<65536>& loaded, uint16_t from, uint16_t to,
-                       std::FILE* out, std::FILE* err);
+// The listing of code memory from `from` to `to`; `loaded` tells which bytes the file filled.
+std::string TracedListingText(const CommandLine& line, const std::bitset<65536>& loaded, uint16_t from, uint16_t to,
+                              std::FILE* err);
 
 }  // namespace vortan

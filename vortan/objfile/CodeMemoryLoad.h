@@ -1,6 +1,5 @@
 #pragma once
 // Moves what the record reader delivers into code memory and counts it.
-#include <bitset>
 #include <cstdint>
 #include <string>
 

@@ -54,7 +54,7 @@ ByteMap LoadedBytes(const std::string& file) {
   if (input == nullptr) return {};
   ObjectRecordReader reader;
   reader.fileFormat = FileFormatOf(FormatFromFileName(file));
-  reader.fileSize = static_cast<uint32_t>(input->Size());
+  reader.fileSize = input->Size();
   reader.ResetReader(*input);
   const LoadOutcome outcome = StoreRecords(reader, 0);
   ByteMap bytes;
