@@ -71,19 +71,19 @@ void CodeMemory::MarkFilled(uint16_t first, uint32_t count) {
 
 void CodeMemory::Clear() {
   // Outside a load the clear is a step of its own, kept as the whole image before it.
-  if (!openLoad_) {
-    Step step{nextId_++, {}, 0, std::vector<uint8_t>(kCodeSize), blocks_};
-    for (int h = 0; h < 2; ++h) std::memcpy(step.bytes.data() + h * kCodeHalfSize, halves_[h], kCodeHalfSize);
-    Record(std::move(step));
-  }
+  if (!openLoad_) Record(WholeImageStep({}));
   for (uint8_t* half : halves_) std::memset(half, 0, kCodeHalfSize);
   blocks_.fill(false);
 }
 
 void CodeMemory::BeginLoad(std::string name) {
-  Step step{nextId_++, std::move(name), 0, std::vector<uint8_t>(kCodeSize), blocks_};
+  openLoad_ = WholeImageStep(std::move(name));
+}
+
+CodeMemory::Step CodeMemory::WholeImageStep(std::string load) {
+  Step step{nextId_++, std::move(load), 0, std::vector<uint8_t>(kCodeSize), blocks_};
   for (int h = 0; h < 2; ++h) std::memcpy(step.bytes.data() + h * kCodeHalfSize, halves_[h], kCodeHalfSize);
-  openLoad_ = std::move(step);
+  return step;
 }
 
 bool CodeMemory::EndLoad() {

@@ -102,6 +102,8 @@ class CodeMemory {
   };
 
   void Record(Step step);
+  // A step that keeps the whole image and its flags as they are now: a clear, a load.
+  Step WholeImageStep(std::string load);
   // Takes the last step of `from`, swaps it with code memory and puts it on `to`.
   template <typename From, typename To>
   std::optional<JournalStep> Move(From& from, To& to);

@@ -13,17 +13,24 @@ namespace {
 
 constexpr uint32_t kRing = 0x10000;
 
-// Upper case with every run of blanks as one blank and none at either end.
-std::string CollapsedUpper(std::string_view text) {
-  std::string out;
+// Writes `text` into `out` (room for text.size() characters) upper case, with every run of
+// blanks as one blank and none at either end; returns how many characters it wrote.
+size_t CollapseUpperInto(char* out, std::string_view text) {
+  size_t size = 0;
   for (char ch : text) {
     if (ch == ' ' || ch == '\t') {
-      if (!out.empty() && out.back() != ' ') out.push_back(' ');
+      if (size > 0 && out[size - 1] != ' ') out[size++] = ' ';
     } else {
-      out.push_back(static_cast<char>(std::toupper(static_cast<unsigned char>(ch))));
+      out[size++] = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
     }
   }
-  if (!out.empty() && out.back() == ' ') out.pop_back();
+  if (size > 0 && out[size - 1] == ' ') --size;
+  return size;
+}
+
+std::string CollapsedUpper(std::string_view text) {
+  std::string out(text.size(), '\0');
+  out.resize(CollapseUpperInto(out.data(), text));
   return out;
 }
 
@@ -50,18 +57,8 @@ std::optional<std::vector<uint8_t>> HexBytes(std::string_view text) {
 // The mnemonic and operands of a disassembly line, upper case, blanks collapsed to one,
 // written into `out` without allocating: the search looks at every instruction.
 std::string_view InstructionWordsInto(std::span<char, kLineCapacity> out, std::string_view line) {
-  size_t size = 0;
-  if (line.size() >= kLineMnemonicPosition) {
-    for (char ch : line.substr(kLineMnemonicPosition - 1)) {
-      if (ch == ' ' || ch == '\t') {
-        if (size > 0 && out[size - 1] != ' ') out[size++] = ' ';
-      } else {
-        out[size++] = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
-      }
-    }
-  }
-  if (size > 0 && out[size - 1] == ' ') --size;
-  return {out.data(), size};
+  if (line.size() < kLineMnemonicPosition) return {};
+  return {out.data(), CollapseUpperInto(out.data(), line.substr(kLineMnemonicPosition - 1))};
 }
 
 bool BytesAt(std::span<const uint8_t> pattern, uint32_t address) {
