@@ -42,7 +42,12 @@ void CodeMemory::Write(uint16_t address, std::span<const uint8_t> bytes) {
 
 void CodeMemory::Store(uint16_t address, std::span<const uint8_t> bytes) {
   if (bytes.empty()) return;
-  if (bytes.size() > kCodeSize) bytes = bytes.last(kCodeSize);
+  // More than 64 KB goes round code memory: only the last 64 KB stay, and they start where
+  // the first of them lands.
+  if (bytes.size() > kCodeSize) {
+    address = static_cast<uint16_t>(address + (bytes.size() - kCodeSize));
+    bytes = bytes.last(kCodeSize);
+  }
   if (!openLoad_) {
     Step step{nextId_++, {}, address, std::vector<uint8_t>(bytes.size()), std::nullopt};
     bool changes = false;

@@ -128,6 +128,18 @@ TEST(CodeMemoryJournal, UndoAndRedoTable) {
   }
 }
 
+// A store longer than code memory goes round it: every address keeps the last byte meant for it.
+TEST(CodeMemoryJournal, AStoreLongerThanCodeMemoryKeepsTheLastByteOfEachAddress) {
+  ASSERT_TRUE(AllocateCodeMemory());
+  std::vector<uint8_t> bytes(kCodeSize + 2);
+  for (size_t i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<uint8_t>(i % 251);
+  Store(0x0100, bytes);
+  EXPECT_EQ(GetCodeByte(0x0100), bytes[kCodeSize]);
+  EXPECT_EQ(GetCodeByte(0x0101), bytes[kCodeSize + 1]);
+  EXPECT_EQ(GetCodeByte(0x0102), bytes[2]);
+  EXPECT_EQ(GetCodeByte(0x00FF), bytes[kCodeSize - 1]);
+}
+
 TEST(CodeMemoryJournal, ANewChangeMakesTheUndoneStepsUnreachable) {
   ASSERT_TRUE(AllocateCodeMemory());
   Store(0x0100, {0x01});
