@@ -12,12 +12,15 @@
 #include <sstream>
 #include <string>
 
+#include "benchmarks/vortan/WorkbenchSetup.h"
 #include "vortan/app/BatchListing.h"
 #include "vortan/app/CommandLine.h"
 #include "vortan/objfile/ObjectFileWriters.h"
 #include "vortan/symbols/SymbolTables.h"
 #include "vortan/core/CodeMemory.h"
 #include "vortan/core/Session.h"
+
+using bench::session;
 
 namespace {
 
@@ -27,15 +30,15 @@ std::string PrepareImage() {
   std::ifstream symbols(VORTAN_SYM_FILE, std::ios::binary);
   std::ostringstream symbolText;
   symbolText << symbols.rdbuf();
-  vortan::InstallSymbolTables(vortan::ParseSymbolText(symbolText.str()));
-  vortan::AllocateCodeMemory();
+  vortan::InstallSymbolTables(session, vortan::ParseSymbolText(symbolText.str()));
+  session.code.Allocate();
   uint32_t seed = 8051;
   for (uint32_t address = 0; address <= 0xFFFF; ++address) {
     seed = seed * 1103515245u + 12345u;
-    vortan::PutCodeByte(static_cast<uint16_t>(address), static_cast<uint8_t>(seed >> 16));
+    session.code.StoreByte(static_cast<uint16_t>(address), static_cast<uint8_t>(seed >> 16));
   }
   std::string text;
-  vortan::WriteHexFile(text, 0x0000, 0xFFFF);
+  vortan::WriteHexFile(text, session.code, 0x0000, 0xFFFF);
   char directory[] = "/tmp/vortan-bench-XXXXXX";
   if (mkdtemp(directory) == nullptr) return "";
   const std::string name = std::string(directory) + "/image.hex";
@@ -46,7 +49,7 @@ std::string PrepareImage() {
 void BM_ListWholeHexImage(benchmark::State& state) {
   const std::string name = PrepareImage();
   std::FILE* out = std::fopen("/dev/null", "w");
-  if (name.empty() || out == nullptr || !vortan::symbolFileLoaded) {
+  if (name.empty() || out == nullptr || !session.symbolFileLoaded) {
     state.SkipWithError("no image file, /dev/null or symbol file");
     return;
   }
@@ -55,7 +58,7 @@ void BM_ListWholeHexImage(benchmark::State& state) {
   line.file = name;
   line.mcu = "8052";
   for (auto _ : state) {
-    if (vortan::RunBatchListing(line, out, stderr) != 0) state.SkipWithError("the listing failed");
+    if (vortan::RunBatchListing(session, line, out, stderr) != 0) state.SkipWithError("the listing failed");
   }
   std::fclose(out);
   std::remove(name.c_str());

@@ -14,6 +14,8 @@
 #include "vortan/core/Session.h"
 #include "vortan/symbols/SymbolTables.h"
 
+using bench::session;
+
 namespace {
 
 constexpr uint16_t kSelectedMask = 0x0002;
@@ -38,7 +40,7 @@ void PrepareWorkbench() {
   if (prepared) return;
   prepared = true;
   bench::FillCodeMemoryWithNoiseAndSymbols(SymbolFileText());
-  vortan::currentMcuMask = kSelectedMask;
+  session.currentMcuMask = kSelectedMask;
 }
 
 void BM_DisassembleWholeImage(benchmark::State& state) {
@@ -47,7 +49,7 @@ void BM_DisassembleWholeImage(benchmark::State& state) {
   for (auto _ : state) {
     uint32_t offset = 0;
     while (offset < 0x10000) {
-      const vortan::DisassembledInstruction line = vortan::DisassembleInstruction(static_cast<uint16_t>(offset));
+      const vortan::DisassembledInstruction line = vortan::DisassembleInstruction(session.code, static_cast<uint16_t>(offset), session.ShownNames());
       benchmark::DoNotOptimize(line.text.data());
       offset += static_cast<uint32_t>(line.length);
       ++instructions;
@@ -68,8 +70,8 @@ std::vector<TypedLine> TypedCorpus() {
   std::vector<TypedLine> corpus;
   uint16_t address = 0;
   while (corpus.size() < 4000) {
-    const vortan::DisassembledInstruction line = vortan::DisassembleInstruction(address);
-    if (vortan::GetCodeByte(address) != 0xA5) corpus.push_back({address, line.text.substr(19) + " "});
+    const vortan::DisassembledInstruction line = vortan::DisassembleInstruction(session.code, address, session.ShownNames());
+    if (session.code.Byte(address) != 0xA5) corpus.push_back({address, line.text.substr(19) + " "});
     address = static_cast<uint16_t>(address + line.length);
   }
   return corpus;
@@ -81,7 +83,7 @@ void BM_AssembleLines(benchmark::State& state) {
   int64_t lines = 0;
   for (auto _ : state) {
     for (const TypedLine& line : corpus) {
-      const vortan::AssembledInstruction result = vortan::AssembleLine(line.text, kSelectedMask, line.address);
+      const vortan::AssembledInstruction result = vortan::AssembleLine(line.text, vortan::SymbolNaming{&session.symbols, kSelectedMask}, line.address);
       benchmark::DoNotOptimize(result);
     }
     lines += static_cast<int64_t>(corpus.size());

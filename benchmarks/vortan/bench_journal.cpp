@@ -9,19 +9,21 @@
 #include "benchmarks/vortan/WorkbenchSetup.h"
 #include "vortan/core/CodeMemory.h"
 
+using bench::session;
+
 namespace {
 
 void BM_UndoAndRedoOfALoad(benchmark::State& state) {
   bench::FillCodeMemoryWithNoise();
-  vortan::Code().BeginLoad("prog.hex");
-  vortan::Code().Clear();
+  session.code.BeginLoad("prog.hex");
+  session.code.Clear();
   std::vector<uint8_t> program(0x4000, 0x12);
-  vortan::Code().Store(0x0000, program);
-  vortan::Code().MarkFilled(0x0000, static_cast<uint32_t>(program.size()));
-  vortan::Code().EndLoad();
+  session.code.Store(0x0000, program);
+  session.code.MarkFilled(0x0000, static_cast<uint32_t>(program.size()));
+  session.code.EndLoad();
   for (auto _ : state) {
-    benchmark::DoNotOptimize(vortan::Code().Undo());
-    benchmark::DoNotOptimize(vortan::Code().Redo());
+    benchmark::DoNotOptimize(session.code.Undo());
+    benchmark::DoNotOptimize(session.code.Redo());
   }
   state.counters["undo+redo/s"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
 }
@@ -32,10 +34,10 @@ void BM_StoreUndoRedoOfAByte(benchmark::State& state) {
   bench::FillCodeMemoryWithNoise();
   uint16_t address = 0;
   for (auto _ : state) {
-    const uint8_t value = static_cast<uint8_t>(vortan::GetCodeByte(address) ^ 0x5A);
-    vortan::Code().Store(address, std::span(&value, 1));
-    benchmark::DoNotOptimize(vortan::Code().Undo());
-    benchmark::DoNotOptimize(vortan::Code().Redo());
+    const uint8_t value = static_cast<uint8_t>(session.code.Byte(address) ^ 0x5A);
+    session.code.Store(address, std::span(&value, 1));
+    benchmark::DoNotOptimize(session.code.Undo());
+    benchmark::DoNotOptimize(session.code.Redo());
     address = static_cast<uint16_t>(address + 977);
   }
 }

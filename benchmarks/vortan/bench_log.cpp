@@ -15,6 +15,8 @@
 #include "vortan/symbols/SymbolTables.h"
 #include "vortan/core/Session.h"
 
+using bench::session;
+
 namespace {
 
 // Names of a second MCU type on every even address, scanned past by every look-up, then
@@ -48,19 +50,19 @@ void PrepareWorkbench() {
   if (prepared) return;
   prepared = true;
   bench::FillCodeMemoryWithNoiseAndSymbols(SymbolFileText());
-  vortan::currentMcu = 1;
-  vortan::currentMcuMask = 1;
-  vortan::logFileOpen = vortan::OpenLogFile("/dev/null", false);
+  session.currentMcu = 1;
+  session.currentMcuMask = 1;
+  session.logFileOpen = vortan::OpenLogFile(session, "/dev/null", false);
 }
 
 void CodeListing(benchmark::State& state, bool assemblerForm) {
   PrepareWorkbench();
-  if (!vortan::logFileOpen) {
+  if (!session.logFileOpen) {
     state.SkipWithError("/dev/null cannot be opened");
     return;
   }
-  vortan::optionLogFormat = assemblerForm;
-  for (auto _ : state) vortan::WriteCodeListing(0x0000, 0xFFFF);
+  session.optionLogFormat = assemblerForm;
+  for (auto _ : state) vortan::WriteCodeListing(session, 0x0000, 0xFFFF);
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * 0x10000);
 }
 

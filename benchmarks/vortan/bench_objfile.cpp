@@ -11,12 +11,14 @@
 #include "vortan/objfile/ObjectFileWriters.h"
 #include "vortan/objfile/ObjectRecordReader.h"
 
+using bench::session;
+
 namespace {
 
 void BM_LoadHex64K(benchmark::State& state) {
   bench::FillCodeMemoryWithSteps(13, 7);
   std::string text;
-  vortan::WriteHexFile(text, 0x0000, 0xFFFF);
+  vortan::WriteHexFile(text, session.code, 0x0000, 0xFFFF);
   std::vector<uint8_t> bytes(text.begin(), text.end());
   vortan::ObjectRecordReader reader;
   for (auto _ : state) {
@@ -24,7 +26,7 @@ void BM_LoadHex64K(benchmark::State& state) {
     reader.fileFormat = vortan::FileFormat::kHex;
     reader.fileSize = static_cast<uint32_t>(bytes.size());
     reader.ResetReader(source);
-    vortan::LoadOutcome outcome = vortan::StoreRecords(reader, 0);
+    vortan::LoadOutcome outcome = vortan::StoreRecords(session, reader, 0);
     benchmark::DoNotOptimize(outcome);
     if (outcome.byteTotal != 65536) state.SkipWithError("not all bytes loaded");
   }
@@ -36,7 +38,7 @@ void BM_SaveHex64K(benchmark::State& state) {
   bench::FillCodeMemoryWithSteps(13, 7);
   for (auto _ : state) {
     std::string text;
-    vortan::WriteHexFile(text, 0x0000, 0xFFFF);
+    vortan::WriteHexFile(text, session.code, 0x0000, 0xFFFF);
     benchmark::DoNotOptimize(text.data());
   }
 }

@@ -28,6 +28,8 @@
 #include "vortan/views/DisassemblyView.h"
 #include "vortan/views/HexDumpView.h"
 
+using bench::session;
+
 namespace {
 
 using namespace std::chrono_literals;
@@ -98,7 +100,7 @@ void OpenWorkbenchOn(CountingTerminal& terminal, vortan::TerminalConsole& consol
     throw std::runtime_error(error);
   }
   vortan::AttachConsole(&console);
-  vortan::ResetWorkbenchState();
+  session.Reset();
   vortan::TheScreen().rows = 25;
   vortan::ComputeScreenLayout(vortan::kScreenColumns, 25);
   vortan::HideCursor();
@@ -193,7 +195,7 @@ ViewFigures MeasureViews() {
   StartWithCode(terminal, console);
 
   // The Esc that leaves a view waits for the escape delay; the thread ends with the view.
-  std::thread code([] { vortan::RunDisassemblyView(); });
+  std::thread code([] { vortan::RunDisassemblyView(session); });
   terminal.Type("0100\r");
   figures.codeDownInPage = KeyBytes(terminal, kDown);
   MoveToLastRow(terminal);
@@ -201,7 +203,7 @@ ViewFigures MeasureViews() {
   terminal.Type("\x1b");
   code.join();
 
-  std::thread hex([] { vortan::RunHexDumpView(); });
+  std::thread hex([] { vortan::RunHexDumpView(session); });
   terminal.Type("0100\r");
   figures.hexDigit = KeyBytes(terminal, "4");
   figures.hexRight = KeyBytes(terminal, kRight);
@@ -234,7 +236,7 @@ long MeasureQueuedDowns() {
   vortan::TerminalConsole console;
   StartWithCode(terminal, console);
 
-  std::thread code([] { vortan::RunDisassemblyView(); });
+  std::thread code([] { vortan::RunDisassemblyView(session); });
   terminal.Type("0100\r");
   const long before = terminal.SettledBytes();
   std::string downs;

@@ -14,6 +14,7 @@
 #include <sstream>
 #include <string>
 
+#include "benchmarks/vortan/WorkbenchSetup.h"
 #include "vortan/app/BatchListing.h"
 #include "vortan/app/CommandLine.h"
 #include "vortan/objfile/ObjectFileWriters.h"
@@ -22,6 +23,8 @@
 #include "vortan/trace/TracedListing.h"
 #include "vortan/core/CodeMemory.h"
 #include "vortan/core/Session.h"
+
+using bench::session;
 
 namespace {
 
@@ -42,7 +45,7 @@ void InstallSymbols() {
   std::ifstream symbols(VORTAN_SYM_FILE, std::ios::binary);
   std::ostringstream symbolText;
   symbolText << symbols.rdbuf();
-  vortan::InstallSymbolTables(vortan::ParseSymbolText(symbolText.str()));
+  vortan::InstallSymbolTables(session, vortan::ParseSymbolText(symbolText.str()));
 }
 
 void BM_TraceWholeImage(benchmark::State& state) {
@@ -55,14 +58,14 @@ BENCHMARK(BM_TraceWholeImage)->Unit(benchmark::kMillisecond);
 // Argument 0: the Listing form; 1: the Assembler form in the sdas spelling.
 void BM_TracedListingOfWholeImage(benchmark::State& state) {
   InstallSymbols();
-  vortan::optionSymbols = true;
+  session.optionSymbols = true;
   const RandomImage image;
   const vortan::trace::CodeImage code{*image.bytes, *image.loaded};
   const vortan::trace::TraceResult trace = vortan::trace::TraceCode(code, {});
   const bool assembler = state.range(0) == 1;
   const vortan::trace::TracedListingOptions options{0x0000, 0xFFFF, assembler,
                                                     assembler ? vortan::trace::Dialect::kSdas : vortan::trace::Dialect::kDefault,
-                                                    0x0001, &vortan::SfrTable, &vortan::SfbTable};
+                                                    vortan::SymbolNaming{&session.symbols, 0x0001}};
   for (auto _ : state) benchmark::DoNotOptimize(vortan::trace::TracedListing(code, trace, options));
 }
 BENCHMARK(BM_TracedListingOfWholeImage)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
@@ -70,12 +73,12 @@ BENCHMARK(BM_TracedListingOfWholeImage)->Arg(0)->Arg(1)->Unit(benchmark::kMillis
 // The whole command as the program runs it, from the HEX file to /dev/null.
 void BM_TracedBatchListingOfWholeHexImage(benchmark::State& state) {
   InstallSymbols();
-  vortan::AllocateCodeMemory();
+  session.code.Allocate();
   const RandomImage image;
   for (uint32_t address = 0; address <= 0xFFFF; ++address)
-    vortan::PutCodeByte(static_cast<uint16_t>(address), (*image.bytes)[address]);
+    session.code.StoreByte(static_cast<uint16_t>(address), (*image.bytes)[address]);
   std::string text;
-  vortan::WriteHexFile(text, 0x0000, 0xFFFF);
+  vortan::WriteHexFile(text, session.code, 0x0000, 0xFFFF);
   char directory[] = "/tmp/vortan-bench-XXXXXX";
   std::FILE* out = std::fopen("/dev/null", "w");
   std::FILE* notes = std::fopen("/dev/null", "w");
@@ -91,7 +94,7 @@ void BM_TracedBatchListingOfWholeHexImage(benchmark::State& state) {
   line.mcu = "8052";
   line.trace = true;
   for (auto _ : state) {
-    if (vortan::RunBatchListing(line, out, notes) != 0) state.SkipWithError("the listing failed");
+    if (vortan::RunBatchListing(session, line, out, notes) != 0) state.SkipWithError("the listing failed");
   }
   std::fclose(out);
   std::fclose(notes);

@@ -10,10 +10,12 @@
 #include "vortan/views/DisassemblyView.h"
 #include "vortan/views/HexDumpView.h"
 
+using bench::session;
+
 namespace {
 
 void PrepareWorkbench(int rows) {
-  vortan::ResetWorkbenchState();
+  session.Reset();
   bench::FillCodeMemoryWithSteps(37, 11);
   vortan::TheScreen().rows = rows;
   vortan::ComputeScreenLayout(vortan::kScreenColumns, rows);
@@ -24,7 +26,7 @@ void BM_BuildInstructionStarts(benchmark::State& state) {
   vortan::InstructionStartList starts{};
   uint16_t start = 0;
   for (auto _ : state) {
-    vortan::BuildInstructionStarts(starts, 0, start);
+    vortan::BuildInstructionStarts(session.code, starts, 0, start);
     benchmark::DoNotOptimize(starts.data());
     start = static_cast<uint16_t>(start + 0x101);
   }
@@ -38,8 +40,8 @@ void BM_StartAndDrawCodePage(benchmark::State& state) {
   window.workLines = vortan::ScreenLayout.workLines;
   uint16_t start = 0;
   for (auto _ : state) {
-    vortan::StartCodeWindow(window, start);
-    vortan::DrawCodePage(window);
+    vortan::StartCodeWindow(session.code, window, start);
+    vortan::DrawCodePage(session, window);
     benchmark::ClobberMemory();
     start = static_cast<uint16_t>(start + 0x101);
   }
@@ -52,10 +54,10 @@ void BM_DrawCodePage(benchmark::State& state) {
   PrepareWorkbench(static_cast<int>(state.range(0)));
   vortan::CodeWindow window;
   window.workLines = vortan::ScreenLayout.workLines;
-  vortan::StartCodeWindow(window, 0);
+  vortan::StartCodeWindow(session.code, window, 0);
   for (auto _ : state) {
     window.topLine = (window.topLine + 1) % 1000;
-    vortan::DrawCodePage(window);
+    vortan::DrawCodePage(session, window);
     benchmark::ClobberMemory();
   }
 }
@@ -67,7 +69,7 @@ void BM_DrawHexPage(benchmark::State& state) {
   window.pageBytes = 16 * vortan::ScreenLayout.workLines;
   for (auto _ : state) {
     window.topAddress = (window.topAddress + 16) % window.LastTop();
-    vortan::DrawHexPage(window);
+    vortan::DrawHexPage(session.code, window);
     benchmark::ClobberMemory();
   }
 }

@@ -38,9 +38,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   for (const SymbolRecord& sfb : tables.sfbs) CheckName(sfb.name);
 
   const bool anyMcu = !tables.mcus.empty();
-  InstallSymbolTables(std::move(tables));
-  FUZZ_CHECK(symbolFileLoaded == anyMcu, "loaded while there is no MCU type, or not loaded with one");
-  FUZZ_CHECK(symbolFileLoaded || (McuTable.empty() && SfrTable.empty() && SfbTable.empty()),
+  Session session;
+  InstallSymbolTables(session, std::move(tables));
+  FUZZ_CHECK(session.symbolFileLoaded == anyMcu, "loaded while there is no MCU type, or not loaded with one");
+  FUZZ_CHECK(session.symbolFileLoaded || (session.symbols.mcus.empty() && session.symbols.sfrs.empty() && session.symbols.sfbs.empty()),
              "tables left behind without an MCU type");
   return 0;
 }

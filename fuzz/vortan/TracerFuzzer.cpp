@@ -57,9 +57,7 @@ std::unique_ptr<Input> Read(const uint8_t* data, size_t size) {
   input->options.assemblerForm = (data[0] & 1) != 0;
   constexpr Dialect kDialects[] = {Dialect::kDefault, Dialect::kAs31, Dialect::kSdas, Dialect::kDefault};
   input->options.dialect = kDialects[(data[0] >> 1) & 3];
-  input->options.mcuMask = Word(data + 1);
-  input->options.sfrTable = &vortan::SfrTable;
-  input->options.sfbTable = &vortan::SfbTable;
+  input->options.names = {&FuzzSession().symbols, Word(data + 1)};
   input->options.from = Word(data + 3);
   input->options.to = Word(data + 5);
   size_t at = kFixed;

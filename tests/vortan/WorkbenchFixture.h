@@ -6,7 +6,6 @@
 #include "tests/vortan/support/MemoryConsole.h"
 #include "vortan/ui/ConsoleServices.h"
 #include "vortan/ui/Screen.h"
-#include "vortan/core/CodeMemory.h"
 #include "vortan/core/Session.h"
 #include "vortan/ui/ScreenLayout.h"
 #include "vortan/symbols/SymbolTables.h"
@@ -22,18 +21,18 @@ class WorkbenchFixture : public ::testing::Test {
     TheScreen() = ScreenBuffer{};
     TheScreen().rows = 25;
     ComputeScreenLayout(kScreenColumns, 25);
-    ASSERT_TRUE(AllocateCodeMemory());
-    ResetWorkbenchState();
-    InstallSymbolTables({});
-    currentMcu = 0;
-    currentMcuMask = 0;
+    ASSERT_TRUE(session.code.Allocate());
+    session.Reset();
+    InstallSymbolTables(session, {});
+    session.currentMcu = 0;
+    session.currentMcuMask = 0;
   }
   void TearDown() override { AttachConsole(nullptr); }
 
   void UseSymbols(std::string_view text) {
-    InstallSymbolTables(ParseSymbolText(text));
-    currentMcu = symbolFileLoaded ? 1 : 0;
-    currentMcuMask = symbolFileLoaded ? McuTable[0].mask : 0;
+    InstallSymbolTables(session, ParseSymbolText(text));
+    session.currentMcu = session.symbolFileLoaded ? 1 : 0;
+    session.currentMcuMask = session.symbolFileLoaded ? session.symbols.mcus[0].mask : 0;
   }
 
   std::string Text(int x, int y, int length) const { return ScreenText(TheScreen(), x, y, length); }
@@ -42,6 +41,7 @@ class WorkbenchFixture : public ::testing::Test {
   std::string MessageText() const { return Text(3, ScreenLayout.messageRow, 55); }
 
   MemoryConsole console;
+  Session session;
 };
 
 }  // namespace vortan

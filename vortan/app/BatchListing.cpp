@@ -18,8 +18,6 @@
 #include "vortan/objfile/ObjectRecordReader.h"
 #include "vortan/symbols/SymbolFile.h"
 #include "vortan/symbols/SymbolTables.h"
-#include "vortan/core/CodeMemory.h"
-#include "vortan/core/Session.h"
 
 namespace vortan {
 
@@ -37,7 +35,7 @@ std::string StatusText(ReadStatus status) {
 // Symbol names go to a terminal or a script as they are: a control character in a name
 // (an escape sequence, a NUL) is shown as "?" there. Reinstalled only when a name changes,
 // since the disassembler derives its operand texts again after every install.
-void ShowControlCharactersInSymbolNames() {
+void ShowControlCharactersInSymbolNames(Session& session) {
   const auto clean = [](std::string& name) {
     bool changed = false;
     for (char& c : name) {
@@ -48,13 +46,13 @@ void ShowControlCharactersInSymbolNames() {
     }
     return changed;
   };
-  SymbolTables tables{McuTable, SfrTable, SfbTable};
+  SymbolTables tables = session.symbols;
   bool changed = false;
   for (auto* table : {&tables.sfrs, &tables.sfbs}) {
     for (SymbolRecord& symbol : *table) changed = clean(symbol.name) || changed;
   }
   for (McuRecord& mcu : tables.mcus) changed = clean(mcu.name) || changed;
-  if (changed) InstallSymbolTables(std::move(tables));
+  if (changed) InstallSymbolTables(session, std::move(tables));
 }
 
 // The ranges a listing covers: exactly the range asked, or else each range the file filled
@@ -68,34 +66,35 @@ std::vector<AddressRange> ListedRanges(const CommandLine& line, const LoadedAddr
 
 // The types a user can pick from, as one line: a file with hundreds of types gets the first
 // ones and how many more there are.
-std::string KnownMcuNames() {
+std::string KnownMcuNames(const McuTableType& mcus) {
   constexpr size_t kShownTypes = 20;
   std::string known;
-  for (size_t i = 0; i < McuTable.size() && i < kShownTypes; ++i) known += (i == 0 ? "" : ", ") + McuTable[i].name;
-  if (McuTable.size() > kShownTypes) known += " and " + std::to_string(McuTable.size() - kShownTypes) + " more";
+  for (size_t i = 0; i < mcus.size() && i < kShownTypes; ++i) known += (i == 0 ? "" : ", ") + mcus[i].name;
+  if (mcus.size() > kShownTypes) known += " and " + std::to_string(mcus.size() - kShownTypes) + " more";
   return known;
 }
 
-bool SelectMcu(const std::optional<std::string>& name, std::string& error) {
-  currentMcu = symbolFileLoaded ? 1 : 0;
+bool SelectMcu(Session& session, const std::optional<std::string>& name, std::string& error) {
+  const McuTableType& mcus = session.symbols.mcus;
+  session.currentMcu = session.symbolFileLoaded ? 1 : 0;
   if (name) {
-    if (!symbolFileLoaded) {
-      const std::string problem = SymbolFileProblemText(LastSymbolFileLoad());
+    if (!session.symbolFileLoaded) {
+      const std::string problem = SymbolFileProblemText(session);
       error = problem.empty() ? "no symbol definition file VORTAN.SYM for --mcu " + *name
                               : "no MCU type " + *name + ": symbol definition file " + problem;
       return false;
     }
     const std::string wanted = Upper(*name);
-    currentMcu = 0;
-    for (size_t i = 0; i < McuTable.size() && currentMcu == 0; ++i) {
-      if (McuTable[i].name == wanted) currentMcu = static_cast<uint8_t>(i + 1);
+    session.currentMcu = 0;
+    for (size_t i = 0; i < mcus.size() && session.currentMcu == 0; ++i) {
+      if (mcus[i].name == wanted) session.currentMcu = static_cast<uint8_t>(i + 1);
     }
-    if (currentMcu == 0) {
-      error = "unknown MCU type '" + *name + "' (VORTAN.SYM has " + KnownMcuNames() + ")";
+    if (session.currentMcu == 0) {
+      error = "unknown MCU type '" + *name + "' (VORTAN.SYM has " + KnownMcuNames(mcus) + ")";
       return false;
     }
   }
-  currentMcuMask = currentMcu != 0 ? McuByNumber(currentMcu).mask : 0;
+  session.currentMcuMask = session.currentMcu != 0 ? McuByNumber(mcus, session.currentMcu).mask : 0;
   return true;
 }
 
@@ -154,18 +153,18 @@ int FinishOutput(bool written, std::FILE* out, std::FILE* err) {
 
 }  // namespace
 
-int RunBatchListing(const CommandLine& line, std::FILE* out, std::FILE* err) {
-  ResetWorkbenchState();
+int RunBatchListing(Session& session, const CommandLine& line, std::FILE* out, std::FILE* err) {
+  session.Reset();
   std::string error;
-  ShowControlCharactersInSymbolNames();
-  if (!SelectMcu(line.mcu, error)) {
+  ShowControlCharactersInSymbolNames(session);
+  if (!SelectMcu(session, line.mcu, error)) {
     std::fprintf(err, "vortan: %s\n", error.c_str());
     return 2;
   }
-  optionSymbols = symbolFileLoaded && line.symbols;
+  session.optionSymbols = session.symbolFileLoaded && line.symbols;
   // A symbol definition file that gave no MCU type hides every other one: the listing
   // without names says why.
-  if (const std::string problem = SymbolFileProblemText(LastSymbolFileLoad()); line.symbols && !problem.empty()) {
+  if (const std::string problem = SymbolFileProblemText(session); line.symbols && !problem.empty()) {
     std::fprintf(err, "vortan: symbol definition file %s; listed without symbol names\n", problem.c_str());
   }
 
@@ -188,9 +187,9 @@ int RunBatchListing(const CommandLine& line, std::FILE* out, std::FILE* err) {
   reader.fileSize = input->Size();
   reader.ResetReader(input->Source());
   // One step of the journal rather than one per record: a batch listing has no undo.
-  Code().BeginLoad(shownName);
-  const LoadOutcome outcome = StoreRecords(reader, binStart);
-  Code().EndLoad();
+  session.code.BeginLoad(shownName);
+  const LoadOutcome outcome = StoreRecords(session, reader, binStart);
+  session.code.EndLoad();
   if (outcome.status == StatusReadError) {
     std::fprintf(err, "%s: the file could not be read to its end\n", shownName);
     return 1;
@@ -228,7 +227,7 @@ int RunBatchListing(const CommandLine& line, std::FILE* out, std::FILE* err) {
 
   if (line.trace) {
     // The traced listing leaves the gaps out itself: it takes the whole span.
-    const std::string text = TracedListingText(line, outcome.loaded.Bits(), ranges.front().first, ranges.back().last, err);
+    const std::string text = TracedListingText(session, line, outcome.loaded.Bits(), ranges.front().first, ranges.back().last, err);
     return FinishOutput(std::fwrite(text.data(), 1, text.size(), out) == text.size(), out, err);
   }
   BlockOutput output(out);
@@ -236,9 +235,9 @@ int RunBatchListing(const CommandLine& line, std::FILE* out, std::FILE* err) {
     // One empty line between two ranges, as the LOG file has one after every listing.
     if (&range != &ranges.front()) output(std::string_view());
     if (line.mode == RunMode::CodeListing) {
-      ListCode(range.first, range.last, line.assemblerFormat, output);
+      ListCode(session, range.first, range.last, line.assemblerFormat, output);
     } else {
-      ListData(range.first, range.last, line.assemblerFormat, output, CharacterColumn::Ascii);
+      ListData(session.code, range.first, range.last, line.assemblerFormat, output, CharacterColumn::Ascii);
     }
   }
   return FinishOutput(output.Flush(), out, err);

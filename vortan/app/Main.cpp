@@ -11,6 +11,7 @@
 #include "vortan/app/BatchListing.h"
 #include "vortan/app/CommandLine.h"
 #include "vortan/app/StartUp.h"
+#include "vortan/core/Session.h"
 #include "vortan/platform/TerminalConsole.h"
 #include "vortan/ui/ConsoleServices.h"
 
@@ -24,6 +25,8 @@ int main(int argc, char** argv) {
     return 2;
   }
   const vortan::CommandLine& line = parse.line;
+  // Everything the run works on, handed to every command.
+  vortan::Session session;
   switch (line.mode) {
     case vortan::RunMode::Help:
       std::fputs(vortan::kCommandLineSynopsis, stdout);
@@ -40,8 +43,8 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "vortan: standard %s is closed\n", closed[STDOUT_FILENO] ? "output" : "input");
         return 1;
       }
-      if (const int failure = vortan::PrepareWorkbench(); failure != 0) return failure;
-      return vortan::RunBatchListing(line, stdout, stderr);
+      if (const int failure = vortan::PrepareWorkbench(session); failure != 0) return failure;
+      return vortan::RunBatchListing(session, line, stdout, stderr);
     case vortan::RunMode::Workbench:
       break;
   }
@@ -56,7 +59,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "vortan: standard input and output must be a terminal\n");
     return 1;
   }
-  if (const int failure = vortan::PrepareWorkbench(); failure != 0) return failure;
+  if (const int failure = vortan::PrepareWorkbench(session); failure != 0) return failure;
 
   vortan::TerminalConsole terminal;
   std::string error;
@@ -70,7 +73,7 @@ int main(int argc, char** argv) {
     startFile = vortan::StartFile{*line.file, line.format != 0 ? line.format : vortan::FormatFromFileName(*line.file),
                                   line.binStart.value_or(0)};
   }
-  const int exitCode = vortan::RunWorkbench(line.tallScreen, startFile);
+  const int exitCode = vortan::RunWorkbench(session, line.tallScreen, startFile);
   terminal.Close();
   return exitCode;
 }

@@ -7,7 +7,6 @@
 #include "vortan/maps/RegisterMap.h"
 #include "vortan/loadsave/LoadCommand.h"
 #include "vortan/loadsave/SaveCommand.h"
-#include "vortan/core/CodeMemory.h"
 #include "vortan/ui/ConsoleServices.h"
 #include "vortan/ui/MainScreen.h"
 #include "vortan/ui/Messages.h"
@@ -25,7 +24,7 @@ namespace {
 
 struct MenuCommand {
   uint8_t key;        // scan code of the function key; ";" to "B" and "R" share these values
-  void (*run)();
+  void (*run)(Session& session);
 };
 
 // Tested in this order.
@@ -35,18 +34,18 @@ constexpr std::array<MenuCommand, 9> kCommands{{
     {kScanF3, SelectMcuCommand},
     {kScanF4, RunDisassemblyView},
     {kScanF5, RunHexDumpView},
-    {kScanF6, ShowCodeRamInfo},
+    {kScanF6, [](Session& session) { ShowCodeRamInfo(session.code); }},
     {kScanF7, OptionsDialog},
-    {kScanIns, [] { ShowRegisterMap(SfrTable); }},
-    {kScanF8, [] { ShowRegisterMap(SfbTable); }},
+    {kScanIns, [](Session& session) { ShowRegisterMap(session.symbols.sfrs, session.currentMcuMask); }},
+    {kScanF8, [](Session& session) { ShowRegisterMap(session.symbols.sfbs, session.currentMcuMask); }},
 }};
 
 }  // namespace
 
-bool DispatchMainMenuKey(uint8_t key) {
+bool DispatchMainMenuKey(Session& session, uint8_t key) {
   for (const MenuCommand& command : kCommands) {
     if (command.key == key) {
-      command.run();
+      command.run(session);
       return true;
     }
   }
@@ -55,14 +54,14 @@ bool DispatchMainMenuKey(uint8_t key) {
   return true;
 }
 
-void ShowMainMenuPrompt() {
+void ShowMainMenuPrompt(const Session& session) {
   ClearMessageLine();
   PutText(3, ScreenLayout.promptRow, "Select Base Function ");
-  ShowUnsavedMark();
+  ShowUnsavedMark(session.code);
 }
 
-bool ConfirmExit() {
-  if (!Code().HasUnsavedChanges()) return true;
+bool ConfirmExit(const Session& session) {
+  if (!session.code.HasUnsavedChanges()) return true;
   constexpr std::string_view kQuestion = "Code memory is not saved !   Exit anyway <Y/N> ? ";
   constexpr int kAnswerColumn = 3 + static_cast<int>(kQuestion.size());
   const int row = ScreenLayout.messageRow;
@@ -79,16 +78,16 @@ bool ConfirmExit() {
   return key == 'Y' || key == 'y';
 }
 
-void MainMenuLoop() {
+void MainMenuLoop(Session& session) {
   for (;;) {
     uint8_t key = ReadKeyByte();
     if (IsUndoKey(key)) {
-      UndoOrRedo(key);
+      UndoOrRedo(session.code, key);
     } else {
       if (key == 0) key = ReadKeyByte();
-      if (!DispatchMainMenuKey(key) && ConfirmExit()) return;
+      if (!DispatchMainMenuKey(session, key) && ConfirmExit(session)) return;
     }
-    ShowMainMenuPrompt();
+    ShowMainMenuPrompt(session);
   }
 }
 

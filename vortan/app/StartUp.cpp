@@ -11,8 +11,6 @@
 #include "vortan/ui/MainScreen.h"
 #include "vortan/ui/Messages.h"
 #include "vortan/ui/Screen.h"
-#include "vortan/core/CodeMemory.h"
-#include "vortan/core/Session.h"
 #include "vortan/ui/ScreenLayout.h"
 #include "vortan/options/McuSelection.h"
 #include "vortan/symbols/SymbolFile.h"
@@ -30,22 +28,23 @@ void ReadAnyKey() {
 
 // A symbol definition file that was found but gave no MCU type hides every other one, so
 // the message row says which file it was and why, until the first command.
-void ShowSymbolFileProblem(const SymbolFileLoad& load) {
-  const std::string why = ": " + load.problem;
+void ShowSymbolFileProblem(const Session& session) {
+  const std::string why = ": " + session.symbolFileProblem;
   const size_t room = kMessageAreaWidth > why.size() ? kMessageAreaWidth - why.size() : 0;
-  PutText(3, ScreenLayout.messageRow, (ShortenedFileName(load.path, room) + why).substr(0, kMessageAreaWidth));
+  PutText(3, ScreenLayout.messageRow,
+          (ShortenedFileName(session.symbolFilePath, room) + why).substr(0, kMessageAreaWidth));
 }
 
 }  // namespace
 
-int PrepareWorkbench() {
-  const SymbolFileLoad symbols = LoadSymbolFile();
+int PrepareWorkbench(Session& session) {
+  const SymbolFileLoad symbols = LoadSymbolFile(session);
   if (symbols.status == SymbolFileStatus::kReadError) {
     std::fprintf(stderr, "vortan: cannot read the symbol definition file %s\n",
                  SymbolFileProblemText(symbols).c_str());
     return 1;
   }
-  if (!AllocateCodeMemory()) {
+  if (!session.code.Allocate()) {
     std::printf("Insufficient memory !  Program aborted\n");
     return 1;
   }
@@ -87,36 +86,36 @@ void ShowTitleScreen() {
   DrawMainMenu();
 }
 
-int RunWorkbench(bool tallScreen, const std::optional<StartFile>& file) {
+int RunWorkbench(Session& session, bool tallScreen, const std::optional<StartFile>& file) {
   const int startTextMode = GetTextMode();
-  ResetWorkbenchState();
-  currentMcu = 0;
-  currentMcuMask = 0;
+  session.Reset();
+  session.currentMcu = 0;
+  session.currentMcuMask = 0;
   if (tallScreen) SetTextMode(kTallTextMode);
   ComputeScreenLayout(kScreenColumns, TheScreen().rows);
   HideCursor();
   ShowTitleScreen();
 
-  if (symbolFileLoaded) {
-    currentMcu = 1;
-    ApplyMcuSelection();
+  if (session.symbolFileLoaded) {
+    session.currentMcu = 1;
+    ApplyMcuSelection(session);
   } else {
     ShowError(Message::SymbolFileUnavailable);
-    if (!SymbolFileProblemText(LastSymbolFileLoad()).empty()) ShowSymbolFileProblem(LastSymbolFileLoad());
-    optionSymbols = false;
-    currentMcu = 0;
+    if (!SymbolFileProblemText(session).empty()) ShowSymbolFileProblem(session);
+    session.optionSymbols = false;
+    session.currentMcu = 0;
   }
-  ShowMcuStatus();
-  ShowLogStatus();
+  ShowMcuStatus(session);
+  ShowLogStatus(session);
   if (file) {
-    LoadNamedFile(file->name, file->format, file->binStart);
-    ShowMainMenuPrompt();
+    LoadNamedFile(session, file->name, file->format, file->binStart);
+    ShowMainMenuPrompt(session);
   }
 
-  MainMenuLoop();
+  MainMenuLoop(session);
 
   // Closed while the screen is still there to show a failure.
-  CloseLogAtExit();
+  CloseLogAtExit(session);
   ShowCursor();
   SetTextMode(startTextMode);
   return 0;

@@ -4,11 +4,14 @@
 #include <optional>
 #include <string>
 
+#include "vortan/core/Session.h"
+
 namespace vortan {
 
-// What runs before the screen is touched: the symbol tables, then code memory. Returns 0
-// when the workbench can start, otherwise the exit code, after printing why.
-int PrepareWorkbench();
+// What runs before the screen is touched: the symbol tables, then code memory, both in
+// `session`. Returns 0 when the workbench can start, otherwise the exit code, after
+// printing why.
+int PrepareWorkbench(Session& session);
 // A file named on the command line, loaded once the main screen is up.
 struct StartFile {
   std::string name;
@@ -19,7 +22,7 @@ struct StartFile {
 // asks for, layout, title screen, MCU type, status fields), the main menu loop, and the
 // exit. Returns the exit code. The command line is parsed once, by ParseCommandLine, so a
 // file named "/43" after "--" is a file and nothing else.
-int RunWorkbench(bool tallScreen, const std::optional<StartFile>& file = std::nullopt);
+int RunWorkbench(Session& session, bool tallScreen, const std::optional<StartFile>& file = std::nullopt);
 
 // Draws the whole main screen with the title window, waits for a key, then draws the main
 // screen (DrawMainMenu, vortan/ui/MainScreen.h).

@@ -7,11 +7,13 @@
 #include <string>
 
 #include "vortan/app/CommandLine.h"
+#include "vortan/core/Session.h"
 
 namespace vortan {
 
-// The listing of code memory from `from` to `to`; `loaded` tells which bytes the file filled.
-std::string TracedListingText(const CommandLine& line, const std::bitset<65536>& loaded, uint16_t from, uint16_t to,
+// The listing of the session's code memory from `from` to `to`, named as the plain listing
+// names it; `loaded` tells which bytes the file filled.
+std::string TracedListingText(const Session& session, const CommandLine& line, const std::bitset<65536>& loaded, uint16_t from, uint16_t to,
                               std::FILE* err);
 
 }  // namespace vortan

@@ -9,16 +9,12 @@
 
 namespace vortan {
 
-namespace detail {
-CodeMemory codeMemory;
-}  // namespace detail
-
 bool CodeMemory::Allocate() {
-  // Code memory lives until the program ends; a second call (tests) reuses it, cleared.
-  for (uint8_t*& half : halves_) {
-    if (half == nullptr) half = new (std::nothrow) uint8_t[kCodeHalfSize];
+  // A second call reuses the halves, cleared.
+  for (std::unique_ptr<uint8_t[]>& half : halves_) {
+    if (half == nullptr) half.reset(new (std::nothrow) uint8_t[kCodeHalfSize]);
     if (half == nullptr) return false;
-    std::memset(half, 0, kCodeHalfSize);
+    std::memset(half.get(), 0, kCodeHalfSize);
   }
   blocks_.fill(false);
   undo_.clear();
@@ -34,7 +30,7 @@ void CodeMemory::Write(uint16_t address, std::span<const uint8_t> bytes) {
   while (!bytes.empty()) {
     const uint32_t offset = address & (kCodeHalfSize - 1);
     const size_t count = std::min<size_t>(bytes.size(), kCodeHalfSize - offset);
-    std::memcpy(halves_[address >> 15] + offset, bytes.data(), count);
+    std::memcpy(halves_[address >> 15].get() + offset, bytes.data(), count);
     address = static_cast<uint16_t>(address + count);
     bytes = bytes.subspan(count);
   }
@@ -77,7 +73,7 @@ void CodeMemory::MarkFilled(uint16_t first, uint32_t count) {
 void CodeMemory::Clear() {
   // Outside a load the clear is a step of its own, kept as the whole image before it.
   if (!openLoad_) Record(WholeImageStep({}));
-  for (uint8_t* half : halves_) std::memset(half, 0, kCodeHalfSize);
+  for (const std::unique_ptr<uint8_t[]>& half : halves_) std::memset(half.get(), 0, kCodeHalfSize);
   blocks_.fill(false);
 }
 
@@ -87,7 +83,7 @@ void CodeMemory::BeginLoad(std::string name) {
 
 CodeMemory::Step CodeMemory::WholeImageStep(std::string load) {
   Step step{nextId_++, std::move(load), 0, std::vector<uint8_t>(kCodeSize), blocks_};
-  for (int h = 0; h < 2; ++h) std::memcpy(step.bytes.data() + h * kCodeHalfSize, halves_[h], kCodeHalfSize);
+  for (int h = 0; h < 2; ++h) std::memcpy(step.bytes.data() + h * kCodeHalfSize, halves_[h].get(), kCodeHalfSize);
   return step;
 }
 
@@ -96,8 +92,8 @@ bool CodeMemory::EndLoad() {
   Step step = std::move(*openLoad_);
   openLoad_.reset();
   const bool same = step.blocks == blocks_ &&
-                    std::memcmp(step.bytes.data(), halves_[0], kCodeHalfSize) == 0 &&
-                    std::memcmp(step.bytes.data() + kCodeHalfSize, halves_[1], kCodeHalfSize) == 0;
+                    std::memcmp(step.bytes.data(), halves_[0].get(), kCodeHalfSize) == 0 &&
+                    std::memcmp(step.bytes.data() + kCodeHalfSize, halves_[1].get(), kCodeHalfSize) == 0;
   if (same) return false;
   Record(std::move(step));
   return true;
@@ -119,7 +115,7 @@ void CodeMemory::Record(Step step) {
 void CodeMemory::Swap(Step& step) {
   if (step.bytes.size() == kCodeSize && step.first == 0) {
     for (int h = 0; h < 2; ++h) {
-      std::swap_ranges(halves_[h], halves_[h] + kCodeHalfSize, step.bytes.begin() + h * kCodeHalfSize);
+      std::swap_ranges(halves_[h].get(), halves_[h].get() + kCodeHalfSize, step.bytes.begin() + h * kCodeHalfSize);
     }
   } else {
     for (size_t i = 0; i < step.bytes.size(); ++i) {

@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <deque>
+#include <memory>
 #include <optional>
 #include <span>
 #include <string>
@@ -33,6 +34,10 @@ struct JournalStep {
 
 class CodeMemory {
  public:
+  CodeMemory() = default;
+  CodeMemory(const CodeMemory&) = delete;
+  CodeMemory& operator=(const CodeMemory&) = delete;
+
   // The journal forgets its oldest changes beyond this many bytes of kept contents; a load
   // keeps 64 KB and the flags, a typed change some 100 bytes: some 1000 loads or half a
   // million typed changes fit.
@@ -43,12 +48,14 @@ class CodeMemory {
   bool Allocate();
 
   uint8_t Byte(uint16_t address) const { return halves_[address >> 15][address & 0x7FFF]; }
+  // One byte stored through the journal.
+  void StoreByte(uint16_t address, uint8_t value) { Store(address, std::span(&value, 1)); }
   // The three bytes from `address` on, those past FFFFh from 0000h on: what the disassembler
   // reads for every line, taken straight from the half when all three lie in it.
   std::array<uint8_t, 3> ThreeBytes(uint16_t address) const {
     const uint16_t offset = address & 0x7FFF;
     if (offset <= kCodeHalfSize - 3) {
-      const uint8_t* at = halves_[address >> 15] + offset;
+      const uint8_t* at = halves_[address >> 15].get() + offset;
       return {at[0], at[1], at[2]};
     }
     return {Byte(address), Byte(static_cast<uint16_t>(address + 1)), Byte(static_cast<uint16_t>(address + 2))};
@@ -114,7 +121,7 @@ class CodeMemory {
   uint64_t State() const { return undo_.empty() ? baseState_ : undo_.back().id; }
   void Write(uint16_t address, std::span<const uint8_t> bytes);
 
-  std::array<uint8_t*, 2> halves_{};
+  std::array<std::unique_ptr<uint8_t[]>, 2> halves_;
   BlockFlags blocks_{};
   std::deque<Step> undo_;
   std::vector<Step> redo_;
@@ -124,19 +131,5 @@ class CodeMemory {
   uint64_t savedState_ = 0;
   std::optional<Step> openLoad_;
 };
-
-namespace detail {
-// The workbench's code memory; the accessors below are inline because every listing line
-// and every loaded byte goes through them.
-extern CodeMemory codeMemory;
-}  // namespace detail
-
-inline CodeMemory& Code() { return detail::codeMemory; }
-inline uint8_t GetCodeByte(uint16_t address) { return detail::codeMemory.Byte(address); }
-inline std::array<uint8_t, 3> GetThreeCodeBytes(uint16_t address) { return detail::codeMemory.ThreeBytes(address); }
-// One byte stored through the journal.
-inline void PutCodeByte(uint16_t address, uint8_t value) { detail::codeMemory.Store(address, std::span(&value, 1)); }
-inline void PutCodeBytes(uint16_t address, std::span<const uint8_t> bytes) { detail::codeMemory.Store(address, bytes); }
-inline bool AllocateCodeMemory() { return detail::codeMemory.Allocate(); }
 
 }  // namespace vortan

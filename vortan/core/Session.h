@@ -1,27 +1,69 @@
 #pragma once
-// The session's state beside code memory: the options, the MCU selection and symbol tables
-// in use, the LOG file's state and the file name last used. It lives for the whole run.
+// Everything one run of the workbench works on: code memory, the options, the symbol tables
+// and the MCU type selected from them, the LOG file's state and the file name last used.
+// The program makes one at start-up and hands it by reference to every command; a test
+// makes its own.
 #include <cstdint>
+#include <memory>
 #include <string>
+#include <string_view>
+
+#include "vortan/core/CodeMemory.h"
+#include "vortan/core/SymbolTableTypes.h"
 
 namespace vortan {
 
-// Options and selections.
-extern bool optionSymbols;
-extern bool optionClearBeforeLoad;
-extern bool optionLogFormat;  // false = Listing, true = Assembler
-extern bool symbolFileLoaded;
-extern uint8_t currentMcu;  // 1-based; 0 = none
-extern uint16_t currentMcuMask;
+// The open LOG file as the session holds it: lines go in, and it can be flushed and closed,
+// each with false on a failure. The LOG commands supply the file behind it; core itself
+// makes no file call.
+class LogOutput {
+ public:
+  virtual ~LogOutput() = default;
+  virtual bool AddLine(std::string_view text) = 0;
+  virtual bool Flush() = 0;
+  virtual bool Close() = 0;
+  // Closes without writing what is buffered (after a failed write).
+  virtual void Discard() = 0;
+};
 
-// LOG file state.
-extern bool logFileOpen;
-extern std::string logFileName;
+struct Session {
+  CodeMemory code;
 
-// The file name the load and save commands last used.
-extern std::string fileNameText;
+  // Options.
+  bool optionSymbols = true;
+  bool optionClearBeforeLoad = true;
+  bool optionLogFormat = false;  // false = Listing, true = Assembler
 
-// Puts options, states and block flags to their start-up values (code memory untouched).
-void ResetWorkbenchState();
+  // The tables of the symbol definition file and the MCU type selected from them.
+  SymbolTables symbols;
+  bool symbolFileLoaded = false;
+  // The symbol definition file read (empty when none was found) and, when it gave no MCU
+  // type, why.
+  std::string symbolFilePath;
+  std::string symbolFileProblem;
+  uint8_t currentMcu = 0;  // 1-based; 0 = none
+  uint16_t currentMcuMask = 0;
+
+  // LOG file state; `logFile` is there while the file is open.
+  bool logFileOpen = false;
+  std::string logFileName = "VORTAN.LOG";
+  std::unique_ptr<LogOutput> logFile;
+
+  // The file name the load and save commands last used.
+  std::string fileNameText;
+
+  // The last search of either view as it was typed, for F3; empty before the first.
+  std::string lastSearch;
+
+  // Puts options, states and block flags to their start-up values (code memory, the symbol
+  // tables and the MCU selection untouched).
+  void Reset();
+
+  // The names the disassembler shows: the selected type's while the symbol option is on,
+  // none while it is off.
+  SymbolNaming ShownNames() const { return {&symbols, optionSymbols ? currentMcuMask : uint16_t{0}}; }
+  // The names the assembler takes: the selected type's, whatever the option.
+  SymbolNaming TypedNames() const { return {&symbols, currentMcuMask}; }
+};
 
 }  // namespace vortan

@@ -20,7 +20,7 @@ int UpperHexValue(char ch) {
 // What an operand is read against: the names of the selected MCU type and the address of
 // the instruction ("$").
 struct OperandContext {
-  uint16_t mcuMask;
+  const SymbolNaming& names;
   uint16_t here;
 };
 
@@ -55,8 +55,8 @@ std::optional<ClassifiedOperand> Name(std::string_view text, const SymbolTableTy
 
 // A bit: an SFB name first (a record named ACC.7 counts as it is), else byte.bit.
 std::optional<ClassifiedOperand> Bit(std::string_view text, const OperandContext& context, OperandClass result) {
-  if (auto named = Name(text, SfbTable, context.mcuMask, result)) return named;
-  const std::optional<uint8_t> bit = ParseByteDotBit(text, context.mcuMask, context.here);
+  if (auto named = Name(text, context.names.Sfbs(), context.names.mask, result)) return named;
+  const std::optional<uint8_t> bit = ParseByteDotBit(text, context.names, context.here);
   if (!bit) return std::nullopt;
   return ClassifiedOperand{result, *bit};
 }
@@ -90,7 +90,6 @@ std::optional<std::string_view> After(std::string_view text, char prefix) {
 std::optional<ClassifiedOperand> MatchCandidate(Candidate candidate, std::string_view text,
                                                 const OperandContext& context) {
   using enum OperandClass;
-  const uint16_t mcuMask = context.mcuMask;
   switch (candidate) {
     case Candidate::kA: return Fixed(text, "A", kA);
     case Candidate::kC: return Fixed(text, "C", kC);
@@ -101,7 +100,7 @@ std::optional<ClassifiedOperand> MatchCandidate(Candidate candidate, std::string
     case Candidate::kAtAPc: return Fixed(text, "@A+PC", kAtAPc);
     case Candidate::kRn: return Register(text, "R", '7', kRn);
     case Candidate::kAtRi: return Register(text, "@R", '1', kAtRi);
-    case Candidate::kSfrName: return Name(text, SfrTable, mcuMask, kSfrName);
+    case Candidate::kSfrName: return Name(text, context.names.Sfrs(), context.names.mask, kSfrName);
     case Candidate::kSfbName: return Bit(text, context, kSfbName);
     case Candidate::kByte: return Number(text, context, 0, 0xFF, kByte);
     case Candidate::kWord: return Number(text, context, 0x100, 0xFFFF, kWord);
@@ -213,7 +212,7 @@ std::optional<uint16_t> ParseAsmNumber(std::string_view text, uint16_t here) {
   return static_cast<uint16_t>(value);
 }
 
-std::optional<uint8_t> ParseByteDotBit(std::string_view text, uint16_t mcuMask, uint16_t here) {
+std::optional<uint8_t> ParseByteDotBit(std::string_view text, const SymbolNaming& names, uint16_t here) {
   const size_t dot = text.rfind('.');
   if (dot == std::string_view::npos || dot + 2 != text.size()) return std::nullopt;
   const char bit = text.back();
@@ -221,7 +220,7 @@ std::optional<uint8_t> ParseByteDotBit(std::string_view text, uint16_t mcuMask, 
   const std::string_view byteText = text.substr(0, dot);
   std::optional<uint16_t> byte;
   if (!byteText.empty()) {
-    const SymbolRecord* sfr = FindSymbolByName(SfrTable, byteText, mcuMask);
+    const SymbolRecord* sfr = FindSymbolByName(names.Sfrs(), byteText, names.mask);
     byte = sfr != nullptr ? std::optional<uint16_t>(sfr->address) : ParseAsmNumber(byteText, here);
   }
   if (!byte) return std::nullopt;
@@ -232,9 +231,9 @@ std::optional<uint8_t> ParseByteDotBit(std::string_view text, uint16_t mcuMask, 
   return std::nullopt;
 }
 
-bool SortIntoForm(std::span<const std::string_view> operands, uint16_t mcuMask, uint16_t here,
+bool SortIntoForm(std::span<const std::string_view> operands, const SymbolNaming& names, uint16_t here,
                   std::span<ClassifiedOperand, kMaxOperands> form) {
-  const OperandContext context{mcuMask, here};
+  const OperandContext context{names, here};
   std::optional<ClassifiedOperand> x, y, z;
   switch (operands.size()) {
     case 0:

@@ -7,6 +7,8 @@
 #include <span>
 #include <string_view>
 
+#include "vortan/core/SymbolTableTypes.h"
+
 namespace vortan {
 
 // A number: a run of decimal digits; a decimal digit, more hex digits ("0"-"9", "A"-"F") and a
@@ -17,7 +19,7 @@ std::optional<uint16_t> ParseAsmNumber(std::string_view text, uint16_t here);
 
 // A bit written as byte.bit with a bit number 0-7: the byte a number or an SFR name, and
 // bit-addressable (20h-2Fh, or an SFR address that is a multiple of 8). The bit address.
-std::optional<uint8_t> ParseByteDotBit(std::string_view text, uint16_t mcuMask, uint16_t here);
+std::optional<uint8_t> ParseByteDotBit(std::string_view text, const SymbolNaming& names, uint16_t here);
 
 enum class OperandClass : uint8_t {
   kA, kC, kAB, kDptr, kAtDptr, kAtADptr, kAtAPc,
@@ -40,9 +42,9 @@ struct ClassifiedOperand {
 constexpr int kMaxOperands = 3;
 
 // Sorts the operands (blanks already removed) into a form; false when they fit none. SFR and
-// SFB names are those of the symbol tables whose records share a bit with `mcuMask`; `here`
-// is the instruction's address, the value of "$".
-bool SortIntoForm(std::span<const std::string_view> operands, uint16_t mcuMask, uint16_t here,
+// SFB names are those of `names` whose records share a bit with its mask; `here` is the
+// instruction's address, the value of "$".
+bool SortIntoForm(std::span<const std::string_view> operands, const SymbolNaming& names, uint16_t here,
                   std::span<ClassifiedOperand, kMaxOperands> form);
 
 }  // namespace vortan

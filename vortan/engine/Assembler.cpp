@@ -139,7 +139,7 @@ std::string AssemblerCase(std::string_view typed) {
   return text;
 }
 
-AssembledInstruction AssembleLine(std::string_view text, uint16_t mcuMask, uint16_t address) {
+AssembledInstruction AssembleLine(std::string_view text, const SymbolNaming& names, uint16_t address) {
   const AssembledInstruction invalid;
   const size_t blank = text.find(' ');
   const std::optional<Mnemonic> mnemonic = FindMnemonic(text.substr(0, blank));
@@ -153,7 +153,7 @@ AssembledInstruction AssembleLine(std::string_view text, uint16_t mcuMask, uint1
   if (!SplitOperands(rest, compact, operands, count)) return invalid;
 
   std::array<ClassifiedOperand, kMaxOperands> form{};
-  if (!SortIntoForm(std::span(operands.data(), static_cast<size_t>(count)), mcuMask, address, form)) return invalid;
+  if (!SortIntoForm(std::span(operands.data(), static_cast<size_t>(count)), names, address, form)) return invalid;
 
   // The encodings are those of the instruction table: the mnemonic's opcode whose operand
   // layout takes the sorted operands. So every valid line disassembles to itself.

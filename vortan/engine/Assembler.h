@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+#include "vortan/core/SymbolTableTypes.h"
+
 namespace vortan {
 
 struct AssembledInstruction {
@@ -25,10 +27,10 @@ std::string AssemblerCase(std::string_view typed);
 // with a final B (101B), a character in single quotes ('A'), or "$" (the instruction's
 // address) alone or plus or minus a number, up to FFFFh; an immediate value may carry a minus
 // sign (#-1 is FFh). A bit may be written as byte.bit (P1.3, 20H.0) where the byte is
-// bit-addressable. SFR and SFB names are those of the symbol tables whose
-// records share a bit with `mcuMask`. `address` is where the instruction will be stored; the
+// bit-addressable. SFR and SFB names are those of `names` whose records share a bit with
+// its mask. `address` is where the instruction will be stored; the
 // relative jumps and AJMP/ACALL reach their targets from there. Nothing is changed: the caller
 // stores the bytes. Anything else, INVAL included, gives an invalid result with no reason.
-AssembledInstruction AssembleLine(std::string_view text, uint16_t mcuMask, uint16_t address);
+AssembledInstruction AssembleLine(std::string_view text, const SymbolNaming& names, uint16_t address);
 
 }  // namespace vortan

@@ -8,7 +8,6 @@
 #include "vortan/engine/OperandLayout.h"
 #include "vortan/symbols/SymbolTables.h"
 #include "vortan/core/HexText.h"
-#include "vortan/core/Session.h"
 
 namespace vortan {
 
@@ -63,15 +62,13 @@ struct AddressTexts {
   bool built = false;
   uint32_t generation = 0;
   uint16_t mask = 0;
-  bool symbols = false;
   std::array<Cells<kSymbolNameLength>, 256> direct;
   std::array<Cells<kSymbolNameLength>, 256> bit;
 };
 
-void BuildTexts(std::array<Cells<kSymbolNameLength>, 256>& texts, const SymbolTableType& table, uint16_t mask,
-                bool symbols) {
+void BuildTexts(std::array<Cells<kSymbolNameLength>, 256>& texts, const SymbolTableType& table, uint16_t mask) {
   for (int value = 0; value < 256; ++value) {
-    const SymbolRecord* symbol = symbols ? FindSymbolByAddress(table, static_cast<uint8_t>(value), mask) : nullptr;
+    const SymbolRecord* symbol = mask != 0 ? FindSymbolByAddress(table, static_cast<uint8_t>(value), mask) : nullptr;
     Cells<kSymbolNameLength> text;
     if (symbol != nullptr && !symbol->name.empty()) {
       text.Append(std::string_view(symbol->name).substr(0, kSymbolNameLength));
@@ -83,20 +80,19 @@ void BuildTexts(std::array<Cells<kSymbolNameLength>, 256>& texts, const SymbolTa
   }
 }
 
-AddressTexts addressTexts;
-
-const AddressTexts& TextsFor(uint16_t mask) {
-  const uint32_t generation = SymbolTablesGeneration();
-  if (!addressTexts.built || addressTexts.generation != generation || addressTexts.mask != mask ||
-      addressTexts.symbols != optionSymbols) {
-    BuildTexts(addressTexts.direct, SfrTable, mask, optionSymbols);
-    BuildTexts(addressTexts.bit, SfbTable, mask, optionSymbols);
-    addressTexts.built = true;
-    addressTexts.generation = generation;
-    addressTexts.mask = mask;
-    addressTexts.symbols = optionSymbols;
+// The texts of the names last asked for. A listing asks with the same names for every line;
+// tables of other contents carry another generation number.
+const AddressTexts& TextsFor(const SymbolNaming& names) {
+  static AddressTexts texts;
+  const uint32_t generation = names.tables != nullptr ? names.tables->generation : 0;
+  if (!texts.built || texts.generation != generation || texts.mask != names.mask) {
+    BuildTexts(texts.direct, names.Sfrs(), names.mask);
+    BuildTexts(texts.bit, names.Sfbs(), names.mask);
+    texts.built = true;
+    texts.generation = generation;
+    texts.mask = names.mask;
   }
-  return addressTexts;
+  return texts;
 }
 
 // An operand whose text depends on the instruction's bytes or address, and the fixed text
@@ -198,10 +194,9 @@ constinit const std::array<LineTemplate, 256> kLineTemplates = BuildTemplates();
 // costs a copy of the template and a few look-ups. The longest line (28 characters up to the
 // operands, three operands of at most 8 and two commas) and the whole cells copied behind
 // its end stay within kLineCapacity, because names are cut to kSymbolNameLength.
-std::string_view FormatInstructionInto(LineBuffer out, uint16_t address, uint8_t b0, uint8_t b1, uint8_t b2,
-                                       uint16_t mcuMask, int& length) {
+InstructionText FormatInstructionInto(LineBuffer out, uint16_t address, uint8_t b0, uint8_t b1, uint8_t b2,
+                                      const SymbolNaming& names) {
   const LineTemplate& line = kLineTemplates[b0];
-  length = line.length;
   char* const begin = out.data();
   char* end = line.head.PutInto(begin);
   PutHexWord(begin, address);
@@ -215,11 +210,11 @@ std::string_view FormatInstructionInto(LineBuffer out, uint16_t address, uint8_t
     const uint8_t value = bytes[step.byteIndex];
     switch (step.element) {
       case OperandElement::kDirect:
-        if (texts == nullptr) texts = &TextsFor(mcuMask);
+        if (texts == nullptr) texts = &TextsFor(names);
         end = texts->direct[value].PutInto(end);
         break;
       case OperandElement::kBit:
-        if (texts == nullptr) texts = &TextsFor(mcuMask);
+        if (texts == nullptr) texts = &TextsFor(names);
         end = texts->bit[value].PutInto(end);
         break;
       case OperandElement::kImmediate:
@@ -237,22 +232,20 @@ std::string_view FormatInstructionInto(LineBuffer out, uint16_t address, uint8_t
     }
     end = step.suffix.PutInto(end);
   }
-  return {begin, static_cast<size_t>(end - begin)};
+  return {{begin, static_cast<size_t>(end - begin)}, line.length};
 }
 
 DisassembledInstruction FormatInstruction(uint16_t address, uint8_t b0, uint8_t b1, uint8_t b2,
-                                          uint16_t mcuMask) {
+                                          const SymbolNaming& names) {
   char line[kLineCapacity];
-  DisassembledInstruction result;
-  result.text = FormatInstructionInto(line, address, b0, b1, b2, mcuMask, result.length);
-  return result;
+  const InstructionText text = FormatInstructionInto(line, address, b0, b1, b2, names);
+  return {std::string(text.text), text.length};
 }
 
-DisassembledInstruction DisassembleInstruction(uint16_t address) {
+DisassembledInstruction DisassembleInstruction(const CodeMemory& code, uint16_t address, const SymbolNaming& names) {
   char line[kLineCapacity];
-  DisassembledInstruction result;
-  result.text = DisassembleInstructionInto(line, address, result.length);
-  return result;
+  const InstructionText text = DisassembleInstructionInto(line, code, address, names);
+  return {std::string(text.text), text.length};
 }
 
 }  // namespace vortan

@@ -15,7 +15,7 @@
 #include <string_view>
 
 #include "vortan/core/CodeMemory.h"
-#include "vortan/core/Session.h"
+#include "vortan/core/SymbolTableTypes.h"
 
 namespace vortan {
 
@@ -35,23 +35,28 @@ struct DisassembledInstruction {
 };
 
 // Formats the instruction whose bytes are b0 (opcode), b1 and b2, stored at `address`.
-// Bytes the instruction does not use are ignored. While optionSymbols is on, direct addresses
-// are named from SfrTable and bit addresses from SfbTable with `mcuMask`; a mask of 0 names
-// nothing.
+// Bytes the instruction does not use are ignored. Direct addresses are named from the SFR
+// table and bit addresses from the SFB table of `names`; a mask of 0 names nothing.
 DisassembledInstruction FormatInstruction(uint16_t address, uint8_t b0, uint8_t b1, uint8_t b2,
-                                          uint16_t mcuMask);
+                                          const SymbolNaming& names);
 
-// The instruction that starts at `address` in code memory, named with currentMcuMask. The
-// bytes after FFFFh are taken from 0000h on.
-DisassembledInstruction DisassembleInstruction(uint16_t address);
+// The instruction that starts at `address` in `code`. The bytes after FFFFh are taken from
+// 0000h on.
+DisassembledInstruction DisassembleInstruction(const CodeMemory& code, uint16_t address, const SymbolNaming& names);
 
-// The same lines written into `out` instead of a new string, for listings of many lines:
-// the text returned lies in `out`, and `length` gets the instruction's length in bytes.
-std::string_view FormatInstructionInto(LineBuffer out, uint16_t address, uint8_t b0, uint8_t b1, uint8_t b2,
-                                       uint16_t mcuMask, int& length);
-inline std::string_view DisassembleInstructionInto(LineBuffer out, uint16_t address, int& length) {
-  const std::array<uint8_t, 3> bytes = GetThreeCodeBytes(address);
-  return FormatInstructionInto(out, address, bytes[0], bytes[1], bytes[2], currentMcuMask, length);
+// A line written into a caller's buffer, for listings of many lines.
+struct InstructionText {
+  std::string_view text;  // lies in the caller's buffer
+  int length = 0;         // bytes of the instruction
+};
+
+// The same lines written into `out` instead of a new string.
+InstructionText FormatInstructionInto(LineBuffer out, uint16_t address, uint8_t b0, uint8_t b1, uint8_t b2,
+                                      const SymbolNaming& names);
+inline InstructionText DisassembleInstructionInto(LineBuffer out, const CodeMemory& code, uint16_t address,
+                                                  const SymbolNaming& names) {
+  const std::array<uint8_t, 3> bytes = code.ThreeBytes(address);
+  return FormatInstructionInto(out, address, bytes[0], bytes[1], bytes[2], names);
 }
 
 }  // namespace vortan

@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <string>
 
+#include "vortan/core/CodeMemory.h"
+
 namespace vortan {
 
 enum class DataLineForm {
@@ -13,6 +15,6 @@ enum class DataLineForm {
 };
 
 // `count` bytes (1 to 16) from `address`; addresses past FFFFh wrap to 0000h.
-std::string FormatDataLine(uint16_t address, int count, DataLineForm form);
+std::string FormatDataLine(const CodeMemory& code, uint16_t address, int count, DataLineForm form);
 
 }  // namespace vortan

@@ -4,8 +4,6 @@
 
 #include "vortan/engine/Disassembler.h"
 #include "vortan/core/HexText.h"
-#include "vortan/core/CodeMemory.h"
-#include "vortan/core/Session.h"
 #include "vortan/listing/DataLine.h"
 
 namespace vortan {
@@ -20,32 +18,36 @@ constexpr size_t kOperandWidth = 30;
 
 std::string OriginLine(uint16_t start) { return "\tCSEG\tAT\t0" + HexWord(start) + "H"; }
 
-std::string_view AssemblerFormLineInto(ListingLineBuffer buffer, uint16_t address, int& length) {
+InstructionText AssemblerFormLineInto(ListingLineBuffer buffer, const Session& session, uint16_t address) {
   char line[kLineCapacity];
-  const std::string_view text = DisassembleInstructionInto(line, address, length);
+  const InstructionText instruction = DisassembleInstructionInto(line, session.code, address, session.ShownNames());
+  const std::string_view text = instruction.text;
+  const int length = instruction.length;
   const auto append = [&buffer](size_t size, std::string_view part) {
     part = part.substr(0, buffer.size() - size);
     std::copy(part.begin(), part.end(), buffer.data() + size);
     return size + part.size();
   };
-  if (GetCodeByte(address) == kUndefinedOpcode) {
-    return {buffer.data(), append(0, FormatDataLine(address, length, DataLineForm::Db))};
+  if (session.code.Byte(address) == kUndefinedOpcode) {
+    return {{buffer.data(), append(0, FormatDataLine(session.code, address, length, DataLineForm::Db))}, length};
   }
   size_t size = append(0, "\t");
   size = append(size, text.substr(kLineMnemonicPosition - 1, kMnemonicWidth));
   size = append(size, "\t");
   if (text.size() >= kLineOperandPosition) size = append(size, text.substr(kLineOperandPosition - 1, kOperandWidth));
-  return {buffer.data(), size};
+  return {{buffer.data(), size}, length};
 }
 
-std::string CodeListingLine(uint16_t address, bool assemblerForm, int& length) {
+CodeListingText CodeListingLine(const Session& session, uint16_t address, bool assemblerForm) {
   std::array<char, kListingLineCapacity> buffer;
-  return std::string(CodeListingLineInto(buffer, address, assemblerForm, length));
+  const InstructionText line = CodeListingLineInto(buffer, session, address, assemblerForm);
+  return {std::string(line.text), line.length};
 }
 
-std::string DataListingLine(uint16_t address, int count, bool assemblerForm, CharacterColumn column) {
-  if (assemblerForm) return FormatDataLine(address, count, DataLineForm::Db);
-  return " " + FormatDataLine(address, count, column == CharacterColumn::Ascii ? DataLineForm::HexText : DataLineForm::Hex);
+std::string DataListingLine(const CodeMemory& code, uint16_t address, int count, bool assemblerForm,
+                            CharacterColumn column) {
+  if (assemblerForm) return FormatDataLine(code, address, count, DataLineForm::Db);
+  return " " + FormatDataLine(code, address, count, column == CharacterColumn::Ascii ? DataLineForm::HexText : DataLineForm::Hex);
 }
 
 }  // namespace vortan

@@ -10,6 +10,7 @@
 #include <type_traits>
 #include <string_view>
 
+#include "vortan/core/Session.h"
 #include "vortan/engine/Disassembler.h"
 
 namespace vortan {
@@ -17,23 +18,29 @@ namespace vortan {
 // Assembler form: TAB "CSEG" TAB "AT" TAB and the start address as "0" + 4 digits + "H".
 std::string OriginLine(uint16_t start);
 
-// The listing line of the instruction at `address` and its length in bytes. Listing form:
+// The listing line of the instruction at `address` in the session's code memory, named as
+// the disassembly view names it, and its length in bytes. Listing form:
 // a blank and the whole disassembly line. Assembler form: TAB, the mnemonic filled to 5,
 // TAB, the operands. The undefined opcode A5h, which no assembler takes as an instruction,
 // is written there as a DB line of its two bytes.
-std::string CodeListingLine(uint16_t address, bool assemblerForm, int& length);
+struct CodeListingText {
+  std::string text;
+  int length = 0;
+};
+CodeListingText CodeListingLine(const Session& session, uint16_t address, bool assemblerForm);
 
 // The same line written into `buffer` from its start: the text returned lies there. A
 // listing of many lines formats them all in one buffer, or straight into its output.
 constexpr size_t kListingLineCapacity = 1 + kLineCapacity;
 using ListingLineBuffer = std::span<char, kListingLineCapacity>;
-std::string_view AssemblerFormLineInto(ListingLineBuffer buffer, uint16_t address, int& length);
-inline std::string_view CodeListingLineInto(ListingLineBuffer buffer, uint16_t address, bool assemblerForm,
-                                            int& length) {
-  if (assemblerForm) return AssemblerFormLineInto(buffer, address, length);
+InstructionText AssemblerFormLineInto(ListingLineBuffer buffer, const Session& session, uint16_t address);
+inline InstructionText CodeListingLineInto(ListingLineBuffer buffer, const Session& session, uint16_t address,
+                                           bool assemblerForm) {
+  if (assemblerForm) return AssemblerFormLineInto(buffer, session, address);
   buffer[0] = ' ';
-  const std::string_view text = DisassembleInstructionInto(LineBuffer(buffer.data() + 1, kLineCapacity), address, length);
-  return {buffer.data(), 1 + text.size()};
+  const InstructionText line = DisassembleInstructionInto(LineBuffer(buffer.data() + 1, kLineCapacity), session.code,
+                                                          address, session.ShownNames());
+  return {{buffer.data(), 1 + line.text.size()}, line.length};
 }
 
 // Where the lines of a listing go: called with each line, false stops the listing (the LOG
@@ -63,20 +70,21 @@ bool ListOrigin(uint16_t start, bool assemblerForm, Sink& out) {
 // The lines of a code or data listing of `start` to `end` in the chosen form, the origin
 // line first in the Assembler form: what the LOG file gets, and what a script gets.
 template <ListingSink Sink>
-void ListCode(uint16_t start, uint16_t end, bool assemblerForm, Sink&& out) {
+void ListCode(const Session& session, uint16_t start, uint16_t end, bool assemblerForm, Sink&& out) {
   if (!detail::ListOrigin(start, assemblerForm, out)) return;
   // The running address counts past FFFFh, so a listing that reaches the end of code
   // memory ends there instead of starting again at 0000h.
   std::array<char, kListingLineCapacity> buffer;
   for (uint32_t address = start; address <= end;) {
-    int length = 0;
+    InstructionText line;
     if constexpr (LineRoomSink<Sink>) {
-      const std::string_view line = CodeListingLineInto(out.Room(), static_cast<uint16_t>(address), assemblerForm, length);
-      if (!out.Commit(line.size())) return;
+      line = CodeListingLineInto(out.Room(), session, static_cast<uint16_t>(address), assemblerForm);
+      if (!out.Commit(line.text.size())) return;
     } else {
-      if (!out(CodeListingLineInto(buffer, static_cast<uint16_t>(address), assemblerForm, length))) return;
+      line = CodeListingLineInto(buffer, session, static_cast<uint16_t>(address), assemblerForm);
+      if (!out(line.text)) return;
     }
-    address += static_cast<uint32_t>(length);
+    address += static_cast<uint32_t>(line.length);
   }
 }
 
@@ -86,23 +94,23 @@ enum class CharacterColumn { Screen, Ascii };
 
 // The data listing line of `count` bytes (1 to 16) from `address`: in the Listing form a
 // blank and the hex dump line, in the Assembler form a DB line.
-std::string DataListingLine(uint16_t address, int count, bool assemblerForm,
+std::string DataListingLine(const CodeMemory& code, uint16_t address, int count, bool assemblerForm,
                             CharacterColumn column = CharacterColumn::Screen);
 
 // Data lines of 16 bytes and one last line of the 1 to 16 left.
 template <ListingSink Sink>
-void ListData(uint16_t start, uint16_t end, bool assemblerForm, Sink&& out,
+void ListData(const CodeMemory& code, uint16_t start, uint16_t end, bool assemblerForm, Sink&& out,
               CharacterColumn column = CharacterColumn::Screen) {
   if (!detail::ListOrigin(start, assemblerForm, out)) return;
   constexpr uint32_t kDataLineBytes = 16;
   // Compared without wrap: FF00h-FFFFh is 16 lines.
   uint32_t address = start;
   for (; end - address + 1 > kDataLineBytes; address += kDataLineBytes) {
-    if (!out(std::string_view(DataListingLine(static_cast<uint16_t>(address), kDataLineBytes, assemblerForm, column))))
+    if (!out(std::string_view(DataListingLine(code, static_cast<uint16_t>(address), kDataLineBytes, assemblerForm, column))))
       return;
   }
   out(std::string_view(
-      DataListingLine(static_cast<uint16_t>(address), static_cast<int>(end - address + 1), assemblerForm, column)));
+      DataListingLine(code, static_cast<uint16_t>(address), static_cast<int>(end - address + 1), assemblerForm, column)));
 }
 
 }  // namespace vortan

@@ -4,12 +4,14 @@
 #include <string>
 #include <string_view>
 
+#include "vortan/core/Session.h"
+
 namespace vortan {
 
-class LogFileStore {
+class LogFileStore final : public LogOutput {
  public:
   LogFileStore() = default;
-  ~LogFileStore();
+  ~LogFileStore() override;
   LogFileStore(const LogFileStore&) = delete;
   LogFileStore& operator=(const LogFileStore&) = delete;
 
@@ -20,13 +22,13 @@ class LogFileStore {
   bool IsOpen() const { return fd_ >= 0; }
   // Adds `text` and CR LF. The buffer is written out when it grows large; false when that
   // write fails.
-  bool AddLine(std::string_view text);
+  bool AddLine(std::string_view text) override;
   // Writes out everything buffered; false on a write error.
-  bool Flush();
+  bool Flush() override;
   // Writes out the buffer and closes; false when either fails.
-  bool Close();
+  bool Close() override;
   // Closes without writing what is buffered (after a failed write).
-  void Discard();
+  void Discard() override;
 
  private:
   int fd_ = -1;

@@ -2,7 +2,6 @@
 
 #include "vortan/symbols/SymbolTables.h"
 #include "vortan/core/HexText.h"
-#include "vortan/core/Session.h"
 
 namespace vortan {
 
@@ -14,7 +13,7 @@ struct ListKind {
   const char* directive;      // "DATA" or "BIT"
 };
 
-void AddList(std::vector<std::string>& lines, const ListKind& kind, const std::string& mcuName,
+void AddList(std::vector<std::string>& lines, const ListKind& kind, const std::string& mcuName, uint16_t mcuMask,
              bool assemblerForm) {
   const std::string comment = assemblerForm ? ";\t" : "";
   const std::string title = std::string("VORTAN V3.0 - ");
@@ -26,7 +25,7 @@ void AddList(std::vector<std::string>& lines, const ListKind& kind, const std::s
   }
   lines.emplace_back();
   for (const SymbolRecord& symbol : kind.table) {
-    if ((symbol.mcuMask & currentMcuMask) == 0) continue;
+    if ((symbol.mcuMask & mcuMask) == 0) continue;
     if (!assemblerForm) {
       lines.push_back(" " + HexByte(symbol.address) + ": " + symbol.name);
     } else if (symbol.name.find('.') == std::string::npos) {
@@ -38,12 +37,14 @@ void AddList(std::vector<std::string>& lines, const ListKind& kind, const std::s
 
 }  // namespace
 
-std::vector<std::string> SymbolListLines(bool assemblerForm) {
+std::vector<std::string> SymbolListLines(const Session& session, bool assemblerForm) {
   // A loaded file with no type selected (number 0) names no type, as the status field does.
-  const std::string mcuName = currentMcu != 0 ? McuByNumber(currentMcu).name : "-------";
+  const std::string mcuName =
+      session.currentMcu != 0 ? McuByNumber(session.symbols.mcus, session.currentMcu).name : "-------";
+  const uint16_t mask = session.currentMcuMask;
   std::vector<std::string> lines;
-  AddList(lines, {SfrTable, "SFR", "DATA"}, mcuName, assemblerForm);
-  AddList(lines, {SfbTable, "SFB", "BIT"}, mcuName, assemblerForm);
+  AddList(lines, {session.symbols.sfrs, "SFR", "DATA"}, mcuName, mask, assemblerForm);
+  AddList(lines, {session.symbols.sfbs, "SFB", "BIT"}, mcuName, mask, assemblerForm);
   lines.emplace_back();
   return lines;
 }

@@ -4,10 +4,12 @@
 #include <string>
 #include <vector>
 
+#include "vortan/core/Session.h"
+
 namespace vortan {
 
 // The lines of both lists in the chosen form (assembler: definitions, headings as
-// comments), from the symbol tables and the selected MCU type.
-std::vector<std::string> SymbolListLines(bool assemblerForm);
+// comments), from the session's symbol tables and selected MCU type.
+std::vector<std::string> SymbolListLines(const Session& session, bool assemblerForm);
 
 }  // namespace vortan

@@ -16,8 +16,6 @@
 #include "vortan/ui/LineInput.h"
 #include "vortan/ui/Messages.h"
 #include "vortan/ui/Screen.h"
-#include "vortan/core/CodeMemory.h"
-#include "vortan/core/Session.h"
 #include "vortan/ui/ScreenLayout.h"
 
 namespace vortan {
@@ -32,9 +30,6 @@ constexpr std::array<FileFormatChoice, 3> kLoadFormats{{
 
 constexpr int kAddressColumn = 18;
 constexpr int kTotalHoldMs = 1200;
-
-// The reader lives for the whole run; each load starts it afresh.
-ObjectRecordReader objectReader;
 
 // The message for a load that stopped early; none when it reached the end.
 std::optional<Message> StopMessage(ReadStatus status) {
@@ -66,19 +61,22 @@ namespace {
 
 // Reads the open file into code memory from the message row's "is loaded" on, and shows the
 // total or what stopped it. A binary file is placed from `binStart` on.
-void StoreFileShowingTotal(InputFile& file, char format, uint32_t binStart) {
+void StoreFileShowingTotal(Session& session, InputFile& file, char format, uint32_t binStart) {
+  // On the heap: the reader keeps a block of the file.
+  const auto reader = std::make_unique<ObjectRecordReader>();
+  ObjectRecordReader& objectReader = *reader;
   objectReader.fileFormat = FileFormatOf(format);
   objectReader.fileSize = file.Size();
   objectReader.ResetReader(file);
   ClearMessageLine();
   PutText(3, ScreenLayout.messageRow,
-          "File " + ShortenedFileName(fileNameText, kMessageAreaWidth - 15) + " is loaded");
+          "File " + ShortenedFileName(session.fileNameText, kMessageAreaWidth - 15) + " is loaded");
   // The whole load, the clear before it included, is one step to undo. What a load brought,
   // even one cut short by a broken record, is what later changes count as unsaved against;
   // a load that changed nothing leaves earlier changes unsaved.
-  Code().BeginLoad(fileNameText);
-  const LoadOutcome outcome = StoreRecords(objectReader, binStart);
-  if (Code().EndLoad()) Code().MarkSaved();
+  session.code.BeginLoad(session.fileNameText);
+  const LoadOutcome outcome = StoreRecords(session, objectReader, binStart);
+  if (session.code.EndLoad()) session.code.MarkSaved();
   if (const auto message = StopMessage(outcome.status)) ShowError(*message);
   ShowByteTotal(outcome.byteTotal);
   if (TotalExceedsField(outcome.byteTotal)) ShowError(Message::TotalBeyondField);
@@ -87,8 +85,8 @@ void StoreFileShowingTotal(InputFile& file, char format, uint32_t binStart) {
 }
 
 // An empty name is refused as such: every text, "," included, can name a file here.
-std::unique_ptr<InputFile> OpenNamedFile() {
-  std::unique_ptr<InputFile> file = fileNameText.empty() ? nullptr : InputFile::Open(fileNameText);
+std::unique_ptr<InputFile> OpenNamedFile(const std::string& name) {
+  std::unique_ptr<InputFile> file = name.empty() ? nullptr : InputFile::Open(name);
   if (file == nullptr) {
     ShowError(Message::FileAccessError);
     ClearMessageLine();
@@ -98,15 +96,15 @@ std::unique_ptr<InputFile> OpenNamedFile() {
 
 }  // namespace
 
-void LoadCommand() {
+void LoadCommand(Session& session) {
   const char format = SelectFileFormat(kLoadFormats);
   if (format == 0) return;
   HideCursor();
   RestoreWindow();
 
   const int messageRow = ScreenLayout.messageRow;
-  AskFileName(format, " ");  // the previous name is not offered
-  std::unique_ptr<InputFile> file = OpenNamedFile();
+  session.fileNameText = AskFileName(format, " ");  // the previous name is not offered
+  std::unique_ptr<InputFile> file = OpenNamedFile(session.fileNameText);
   if (file == nullptr) return;
 
   uint32_t binStart = 0;
@@ -121,12 +119,12 @@ void LoadCommand() {
     }
     binStart = *address;
   }
-  StoreFileShowingTotal(*file, format, binStart);
+  StoreFileShowingTotal(session, *file, format, binStart);
 }
 
-void LoadNamedFile(const std::string& name, char format, uint16_t binStart) {
-  fileNameText = name;
-  if (std::unique_ptr<InputFile> file = OpenNamedFile()) StoreFileShowingTotal(*file, format, binStart);
+void LoadNamedFile(Session& session, const std::string& name, char format, uint16_t binStart) {
+  session.fileNameText = name;
+  if (std::unique_ptr<InputFile> file = OpenNamedFile(name)) StoreFileShowingTotal(session, *file, format, binStart);
 }
 
 }  // namespace vortan

@@ -13,8 +13,6 @@
 #include "vortan/ui/LineInput.h"
 #include "vortan/ui/Messages.h"
 #include "vortan/ui/Screen.h"
-#include "vortan/core/CodeMemory.h"
-#include "vortan/core/Session.h"
 #include "vortan/ui/ScreenLayout.h"
 
 namespace vortan {
@@ -52,41 +50,41 @@ bool AskRange(uint16_t& start, uint16_t& end) {
 
 }  // namespace
 
-void SaveCommand() {
+void SaveCommand(Session& session) {
   const char format = SelectFileFormat(kSaveFormats);
   if (format == 0) return;
   RestoreWindow();
 
   const bool hex = format == 'H';
-  AskFileName(format, hex ? "VORTAN.HEX" : "VORTAN.BIN");
+  const std::string name = session.fileNameText = AskFileName(format, hex ? "VORTAN.HEX" : "VORTAN.BIN");
   // An empty name is refused as such: every text, "," included, can name a file here.
-  if (fileNameText.empty()) {
+  if (name.empty()) {
     ClearMessageLine();
     ShowError(Message::FileAccessError);
     return;
   }
 
-  ConfirmFileWrite(fileNameText);
+  ConfirmFileWrite(name);
   if (!overwriteFile && !appendFile) return;
   // The range is asked before the file is touched, so that a wrong range costs no file.
   uint16_t start = 0, end = 0;
   if (!AskRange(start, end)) return;
 
   ClearMessageLine();
-  PutText(3, ScreenLayout.promptRow, "File " + ShortenedFileName(fileNameText, kMessageAreaWidth - 16) + " is created");
+  PutText(3, ScreenLayout.promptRow, "File " + ShortenedFileName(name, kMessageAreaWidth - 16) + " is created");
   std::string contents;
   if (hex) {
-    WriteHexFile(contents, start, end);
+    WriteHexFile(contents, session.code, start, end);
   } else {
-    WriteBinFile(contents, start, end);
+    WriteBinFile(contents, session.code, start, end);
   }
   const SaveMode mode = overwriteFile ? SaveMode::kOverwrite : hex ? SaveMode::kAppendHex : SaveMode::kAppendBin;
-  const bool saved = SaveToFile(fileNameText, contents, mode);
+  const bool saved = SaveToFile(name, contents, mode);
   ClearMessageLine();
   if (saved) {
     // Edits outside the saved range are still unsaved: only a save that holds every change
     // lets Esc leave without asking.
-    if (Code().ChangesLieWithin(start, end)) Code().MarkSaved();
+    if (session.code.ChangesLieWithin(start, end)) session.code.MarkSaved();
   } else {
     ShowError(Message::FileAccessError);
   }

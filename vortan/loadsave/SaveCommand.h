@@ -1,7 +1,9 @@
 #pragma once
 // F2: saves a range of code memory as an Intel HEX or a binary file.
+#include "vortan/core/Session.h"
+
 namespace vortan {
 
-void SaveCommand();
+void SaveCommand(Session& session);
 
 }  // namespace vortan

@@ -12,7 +12,6 @@
 #include "vortan/ui/LineInput.h"
 #include "vortan/ui/Messages.h"
 #include "vortan/ui/Screen.h"
-#include "vortan/core/Session.h"
 #include "vortan/ui/ScreenLayout.h"
 
 namespace vortan {
@@ -21,11 +20,13 @@ namespace {
 
 void BlankMessageRow() { PutTextAttr(2, ScreenLayout.messageRow, std::string(56, ' '), kAttrPanel); }
 
-void ShowWritingTo() { PutText(3, ScreenLayout.promptRow, "Writing to File " + ShortenedFileName(logFileName, kMessageAreaWidth - 16)); }
+void ShowWritingTo(const Session& session) {
+  PutText(3, ScreenLayout.promptRow, "Writing to File " + ShortenedFileName(session.logFileName, kMessageAreaWidth - 16));
+}
 
 // True for S (symbol lists), false for D (code listing); any other key is asked again.
-bool AskSymbolsOrData() {
-  ShowWritingTo();
+bool AskSymbolsOrData(const Session& session) {
+  ShowWritingTo(session);
   ShowSymbolsOrDataQuestion();
   for (;;) {
     const uint8_t key = ReadKeyByte();
@@ -35,7 +36,7 @@ bool AskSymbolsOrData() {
     HideCursor();
     ShowError(Message::InvalidInput);
     BlankMessageRow();
-    ShowWritingTo();
+    ShowWritingTo(session);
     ShowSymbolsOrDataQuestion();
     ShowCursor();
     DropScanCode(key);
@@ -73,32 +74,32 @@ ListingRange AskListingRange() {
   return range;
 }
 
-void CodeViewLogCommand() {
-  LogFileCommand();
-  if (logFileOpen) {
-    const bool symbols = AskSymbolsOrData();
+void CodeViewLogCommand(Session& session) {
+  LogFileCommand(session);
+  if (session.logFileOpen) {
+    const bool symbols = AskSymbolsOrData(session);
     BlankMessageRow();
     if (symbols) {
-      WriteSymbolLists();
+      WriteSymbolLists(session);
     } else if (const ListingRange range = AskListingRange(); range.accepted) {
-      WriteCodeListing(range.start, range.end);
+      WriteCodeListing(session, range.start, range.end);
     }
   }
   ClearMessageLine();
   ShowCursor();
 }
 
-void DataViewLogCommand() {
-  LogFileCommand();
-  if (!logFileOpen) return;
-  ShowWritingTo();
+void DataViewLogCommand(Session& session) {
+  LogFileCommand(session);
+  if (!session.logFileOpen) return;
+  ShowWritingTo(session);
   const ListingRange range = AskListingRange();
   if (!range.accepted) return;
-  WriteDataListing(range.start, range.end);
-  WriteLogLine("");
+  WriteDataListing(session, range.start, range.end);
+  WriteLogLine(session, "");
   // The closing empty line is flushed too, so that nothing waits in the buffer between
   // two commands.
-  FlushLog();
+  FlushLog(session);
 }
 
 }  // namespace vortan

@@ -3,12 +3,14 @@
 // writes the symbol lists or a code listing, the hex dump view a data listing.
 #include <cstdint>
 
+#include "vortan/core/Session.h"
+
 namespace vortan {
 
 // F10 of the disassembly view.
-void CodeViewLogCommand();
+void CodeViewLogCommand(Session& session);
 // F10 of the hex dump view.
-void DataViewLogCommand();
+void DataViewLogCommand(Session& session);
 
 struct ListingRange {
   bool accepted = false;

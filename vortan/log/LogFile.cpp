@@ -1,64 +1,67 @@
 #include "vortan/log/LogFile.h"
 
+#include <memory>
+
 #include "vortan/listing/LogFileStore.h"
 #include "vortan/ui/Messages.h"
 #include "vortan/ui/Screen.h"
-#include "vortan/core/Session.h"
 #include "vortan/ui/ScreenLayout.h"
 
 namespace vortan {
 
 namespace {
 
-LogFileStore& TheLogFile() {
-  static LogFileStore file;
-  return file;
-}
-
-void WriteFailed() {
-  TheLogFile().Discard();
-  logFileOpen = false;
+void WriteFailed(Session& session) {
+  if (session.logFile != nullptr) session.logFile->Discard();
+  session.logFile.reset();
+  session.logFileOpen = false;
   ShowError(Message::FileAccessError);
-  ShowLogStatus();
-  logFileName = "VORTAN.LOG";
+  ShowLogStatus(session);
+  session.logFileName = "VORTAN.LOG";
 }
 
 }  // namespace
 
-bool OpenLogFile(const std::string& name, bool append) { return TheLogFile().Open(name, append); }
-
-void WriteLogLine(std::string_view text) {
-  if (!logFileOpen) return;
-  if (!TheLogFile().AddLine(text)) WriteFailed();
+bool OpenLogFile(Session& session, const std::string& name, bool append) {
+  auto file = std::make_unique<LogFileStore>();
+  if (!file->Open(name, append)) return false;
+  session.logFile = std::move(file);
+  return true;
 }
 
-void FlushLog() {
-  if (!logFileOpen) return;
-  if (!TheLogFile().Flush()) WriteFailed();
+void WriteLogLine(Session& session, std::string_view text) {
+  if (!session.logFileOpen) return;
+  if (session.logFile == nullptr || !session.logFile->AddLine(text)) WriteFailed(session);
 }
 
-void CloseLogFile() {
+void FlushLog(Session& session) {
+  if (!session.logFileOpen) return;
+  if (session.logFile == nullptr || !session.logFile->Flush()) WriteFailed(session);
+}
+
+void CloseLogFile(Session& session) {
   // What the file system reports only at the close (a network file system's late write
   // error) is a failed write like any other.
-  if (!TheLogFile().Close()) ShowError(Message::FileAccessError);
+  if (session.logFile != nullptr && !session.logFile->Close()) ShowError(Message::FileAccessError);
+  session.logFile.reset();
 }
 
-void CloseLogAtExit() {
-  if (logFileOpen) CloseLogFile();
-  logFileOpen = false;
+void CloseLogAtExit(Session& session) {
+  if (session.logFileOpen) CloseLogFile(session);
+  session.logFileOpen = false;
 }
 
-void ShowLogStatus() {
+void ShowLogStatus(Session& session) {
   const int row = ScreenLayout.messageRow;
   PutText(59, row, std::string(21, ' '));
   PutTextAttr(59, row, "  LOG-File : ", kAttrValue);
-  PutText(72, row, logFileOpen ? "opened" : "closed");
-  if (!logFileOpen) return;
+  PutText(72, row, session.logFileOpen ? "opened" : "closed");
+  if (!session.logFileOpen) return;
   const std::string rule = ";" + std::string(74, '=');
-  WriteLogLine(rule);
-  WriteLogLine(";" + std::string(27, ' ') + "VORTAN V3.0 - LOG-File");
-  WriteLogLine(rule);
-  WriteLogLine(";");
+  WriteLogLine(session, rule);
+  WriteLogLine(session, ";" + std::string(27, ' ') + "VORTAN V3.0 - LOG-File");
+  WriteLogLine(session, rule);
+  WriteLogLine(session, ";");
 }
 
 }  // namespace vortan

@@ -8,7 +8,6 @@
 #include "vortan/ui/FileNameInput.h"
 #include "vortan/ui/Messages.h"
 #include "vortan/ui/Screen.h"
-#include "vortan/core/Session.h"
 #include "vortan/ui/ScreenLayout.h"
 
 namespace vortan {
@@ -37,38 +36,38 @@ void ShowCloseOrAddQuestion() {
 // Asks for the name and opens the file. The name is checked, opened and shown exactly as
 // typed: on a file system that tells upper from lower case, any change would open another
 // file than the one the user was asked about.
-void OpenDialog() {
+void OpenDialog(Session& session) {
   ClearMessageLine();
   PutText(3, ScreenLayout.promptRow, "LOG-File Name : ");
   ShowCursor();
   SetTextColors(kWhite, kBlack);
-  const std::string name = EditFileName(kNameColumn, ScreenLayout.promptRow, kNameWidth, logFileName).text;
+  const std::string name = EditFileName(kNameColumn, ScreenLayout.promptRow, kNameWidth, session.logFileName).text;
   SetTextColors(kWhite, kBlue);
   HideCursor();
 
   if (name.empty()) {
     ShowError(Message::FileAccessError);
-    logFileName = "VORTAN.LOG";
+    session.logFileName = "VORTAN.LOG";
     return;
   }
   ConfirmFileWrite(name);
   if (!overwriteFile && !appendFile) {
-    logFileName = "VORTAN.LOG";
+    session.logFileName = "VORTAN.LOG";
     return;
   }
-  if (!OpenLogFile(name, appendFile)) {
+  if (!OpenLogFile(session, name, appendFile)) {
     ShowError(Message::FileAccessError);
-    logFileName = "VORTAN.LOG";
+    session.logFileName = "VORTAN.LOG";
     return;
   }
-  logFileName = name;
-  logFileOpen = true;
-  ShowLogStatus();
+  session.logFileName = name;
+  session.logFileOpen = true;
+  ShowLogStatus(session);
   // The header reaches the file at once, so that it is there however the program ends.
-  FlushLog();
+  FlushLog(session);
 }
 
-void CloseOrAddDialog() {
+void CloseOrAddDialog(Session& session) {
   ClearMessageLine();
   ShowCursor();
   ShowCloseOrAddQuestion();
@@ -77,10 +76,10 @@ void CloseOrAddDialog() {
     PutText(kCloseOrAddAnswerColumn, ScreenLayout.messageRow, std::string(1, static_cast<char>(key)));
     if (key == 'A' || key == 'a') return;
     if (key == 'C' || key == 'c') {
-      logFileOpen = false;
-      ShowLogStatus();
-      CloseLogFile();
-      logFileName = "VORTAN.LOG";
+      session.logFileOpen = false;
+      ShowLogStatus(session);
+      CloseLogFile(session);
+      session.logFileName = "VORTAN.LOG";
       return;
     }
     HideCursor();
@@ -94,11 +93,11 @@ void CloseOrAddDialog() {
 
 }  // namespace
 
-void LogFileCommand() {
-  if (logFileOpen) {
-    CloseOrAddDialog();
+void LogFileCommand(Session& session) {
+  if (session.logFileOpen) {
+    CloseOrAddDialog(session);
   } else {
-    OpenDialog();
+    OpenDialog(session);
   }
   ClearMessageLine();
   ShowCursor();

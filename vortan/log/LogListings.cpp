@@ -13,27 +13,29 @@ namespace vortan {
 namespace {
 
 // A failed write closes the LOG file, which ends the listing.
-bool ToLogFile(std::string_view line) {
-  WriteLogLine(line);
-  return logFileOpen;
+auto ToLogFile(Session& session) {
+  return [&session](std::string_view line) {
+    WriteLogLine(session, line);
+    return session.logFileOpen;
+  };
 }
 
 }  // namespace
 
-void WriteCodeListing(uint16_t start, uint16_t end) {
-  ListCode(start, end, optionLogFormat, ToLogFile);
-  WriteLogLine("");
-  FlushLog();
+void WriteCodeListing(Session& session, uint16_t start, uint16_t end) {
+  ListCode(session, start, end, session.optionLogFormat, ToLogFile(session));
+  WriteLogLine(session, "");
+  FlushLog(session);
 }
 
-void WriteDataListing(uint16_t start, uint16_t end) {
-  ListData(start, end, optionLogFormat, ToLogFile);
-  FlushLog();
+void WriteDataListing(Session& session, uint16_t start, uint16_t end) {
+  ListData(session.code, start, end, session.optionLogFormat, ToLogFile(session));
+  FlushLog(session);
 }
 
-void WriteSymbolLists() {
-  for (const std::string& line : SymbolListLines(optionLogFormat)) WriteLogLine(line);
-  FlushLog();
+void WriteSymbolLists(Session& session) {
+  for (const std::string& line : SymbolListLines(session, session.optionLogFormat)) WriteLogLine(session, line);
+  FlushLog(session);
 }
 
 }  // namespace vortan

@@ -17,7 +17,7 @@ constexpr int kBlocksPerGroup = 8;     // 8 KB between two separators
 
 }  // namespace
 
-void ShowCodeRamInfo() {
+void ShowCodeRamInfo(const CodeMemory& code) {
   const TextRect& work = ScreenLayout.workArea;
   const int top = (work.bottom - work.top) / 2 + 1;
   SaveWindow();
@@ -30,7 +30,7 @@ void ShowCodeRamInfo() {
   int column = 5;
   PutChar(column++, marksRow, kSeparator);
   for (int block = 0; block < kBlockCount; ++block) {
-    if (Code().Blocks()[static_cast<size_t>(block)]) {
+    if (code.Blocks()[static_cast<size_t>(block)]) {
       PutTextAttr(column, marksRow, std::string(1, static_cast<char>(kFilledMark)), kAttrValue);
     } else {
       PutChar(column, marksRow, kUnusedMark);

@@ -35,10 +35,10 @@ std::string RegisterMapRow(const SymbolTableType& table, int r, uint16_t mcuMask
   return row;
 }
 
-void ShowRegisterMap(const SymbolTableType& table) {
+void ShowRegisterMap(const SymbolTableType& table, uint16_t mcuMask) {
   SaveWindow();
   for (int r = 0; r < kRows; ++r) {
-    PutTextAttr(1, kFirstRow + r, RegisterMapRow(table, r, currentMcuMask), kAttrWork);
+    PutTextAttr(1, kFirstRow + r, RegisterMapRow(table, r, mcuMask), kAttrWork);
   }
   DropScanCode(ReadKeyByte());
   RestoreWindow();

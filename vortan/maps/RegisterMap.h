@@ -13,8 +13,9 @@ namespace vortan {
 // blank when the table has no name for it. A name of 8 characters takes the blank's place.
 std::string RegisterMapRow(const SymbolTableType& table, int r, uint16_t mcuMask);
 
-// Shows the map of `table` (SfrTable or SfbTable) over rows 6-21 until a key is pressed,
-// then puts the screen back. The names are shown whether or not the disassembler uses them.
-void ShowRegisterMap(const SymbolTableType& table);
+// Shows the map of `table` (the session's SFR or SFB table) with the names of the selected
+// MCU type (`mcuMask`) over rows 6-21 until a key is pressed, then puts the screen back. The
+// names are shown whether or not the disassembler uses them.
+void ShowRegisterMap(const SymbolTableType& table, uint16_t mcuMask);
 
 }  // namespace vortan

@@ -4,28 +4,26 @@
 #include <cstdio>
 
 #include "vortan/core/HexText.h"
-#include "vortan/core/CodeMemory.h"
-#include "vortan/core/Session.h"
 
 namespace vortan {
 
 namespace {
 
 // Counts `count` bytes stored from `first` on, folded at FFFFh, and marks their blocks.
-void NoteStoredBytes(LoadOutcome& outcome, uint16_t first, uint32_t count) {
-  Code().MarkFilled(first, count);
+void NoteStoredBytes(CodeMemory& code, LoadOutcome& outcome, uint16_t first, uint32_t count) {
+  code.MarkFilled(first, count);
   outcome.byteTotal += count;
   outcome.loaded.Mark(first, count);
 }
 
 }  // namespace
 
-void ClearCodeMemory() {
-  if (!optionClearBeforeLoad) return;
-  Code().Clear();
+void ClearCodeMemory(Session& session) {
+  if (!session.optionClearBeforeLoad) return;
+  session.code.Clear();
 }
 
-LoadOutcome StoreRecords(ObjectRecordReader& reader, uint32_t binStartAddress) {
+LoadOutcome StoreRecords(Session& session, ObjectRecordReader& reader, uint32_t binStartAddress) {
   uint64_t running = binStartAddress;
   LoadOutcome outcome;
   for (bool first = true;; first = false) {
@@ -35,7 +33,7 @@ LoadOutcome StoreRecords(ObjectRecordReader& reader, uint32_t binStartAddress) {
       outcome.status = record.status;
       return outcome;
     }
-    if (first) ClearCodeMemory();
+    if (first) ClearCodeMemory(session);
     outcome.anyRecord = true;
     if (record.byteCount > 0 && reader.fileFormat != FileFormat::kBinary) running = record.loadAddress;
     // Addresses from 10000h on fold back onto code memory.
@@ -43,8 +41,8 @@ LoadOutcome StoreRecords(ObjectRecordReader& reader, uint32_t binStartAddress) {
     if (record.byteCount > 0 && (running + record.byteCount > 0x10000 || reader.upperAddressIgnored)) {
       outcome.folded = true;
     }
-    PutCodeBytes(start, std::span(record.dataBytes.data(), record.byteCount));
-    NoteStoredBytes(outcome, start, record.byteCount);
+    session.code.Store(start, std::span(record.dataBytes.data(), record.byteCount));
+    NoteStoredBytes(session.code, outcome, start, record.byteCount);
     running += record.byteCount;
     if (record.status == StatusEnd) return outcome;
   }

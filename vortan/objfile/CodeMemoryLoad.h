@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <string>
 
+#include "vortan/core/Session.h"
+
 #include "vortan/objfile/LoadedAddresses.h"
 #include "vortan/objfile/ObjectRecordReader.h"
 
@@ -21,14 +23,14 @@ struct LoadOutcome {
 
 // When the option "Clear code memory before data load" is on: all code memory to 00h and
 // every block flag off. Otherwise nothing.
-void ClearCodeMemory();
+void ClearCodeMemory(Session& session);
 
 // Reads records until the end or an error. Once the first record has been read without
 // error, code memory is cleared (ClearCodeMemory), so that a file that is not of its
 // format at all costs nothing. Every byte goes to the low 16 bits of its address and marks
 // its 1 KB block. A binary file is placed from `binStartAddress` on; the other formats
 // bring an address with each record.
-LoadOutcome StoreRecords(ObjectRecordReader& reader, uint32_t binStartAddress);
+LoadOutcome StoreRecords(Session& session, ObjectRecordReader& reader, uint32_t binStartAddress);
 
 // The byte total in hex: four digits, more when a load stored 65536 bytes or more, and at
 // most FFFFFFFF (TotalExceedsField tells when the total is larger than that).

@@ -5,14 +5,16 @@
 #include <cstdint>
 #include <string>
 
+#include "vortan/core/CodeMemory.h"
+
 namespace vortan {
 
 // One data record of `length` (1 to 16) bytes of code memory from `address`.
-void WriteHexRecord(std::string& out, uint16_t address, int length);
+void WriteHexRecord(std::string& out, const CodeMemory& code, uint16_t address, int length);
 // The range start-end (inclusive, start <= end) as data records without gaps, then the end record.
-void WriteHexFile(std::string& out, uint16_t start, uint16_t end);
+void WriteHexFile(std::string& out, const CodeMemory& code, uint16_t start, uint16_t end);
 // The bytes of start-end (inclusive, start <= end) as they are.
-void WriteBinFile(std::string& out, uint16_t start, uint16_t end);
+void WriteBinFile(std::string& out, const CodeMemory& code, uint16_t start, uint16_t end);
 
 constexpr char kHexEndRecord[] = ":00000001FF";
 constexpr char kLineEnd[] = "\r\n";

@@ -8,7 +8,6 @@
 #include "vortan/ui/KeyPrompt.h"
 #include "vortan/ui/Messages.h"
 #include "vortan/ui/Screen.h"
-#include "vortan/core/Session.h"
 #include "vortan/ui/ScreenLayout.h"
 #include "vortan/symbols/SymbolTables.h"
 
@@ -20,27 +19,27 @@ namespace {
 constexpr int kMaxSelectableTypes = 15;
 }  // namespace
 
-void ApplyMcuSelection() {
-  if (currentMcu >= 1 && currentMcu <= McuTable.size()) currentMcuMask = McuByNumber(currentMcu).mask;
+void ApplyMcuSelection(Session& session) {
+  if (session.currentMcu >= 1 && session.currentMcu <= session.symbols.mcus.size()) session.currentMcuMask = McuByNumber(session.symbols.mcus, session.currentMcu).mask;
 }
 
-void ShowMcuStatus() {
+void ShowMcuStatus(const Session& session) {
   const int row = ScreenLayout.promptRow;
   PutTextAttr(61, row, "MCU-Type :         ", kAttrValue);
   PutTextAttr(72, row, std::string(8, ' '), kAttrPanel);
-  if (currentMcu == 0 || currentMcu > McuTable.size()) {
+  if (session.currentMcu == 0 || session.currentMcu > session.symbols.mcus.size()) {
     PutText(72, row, "-------");
   } else {
-    PutText(72, row, McuByNumber(currentMcu).name.substr(0, 8));
+    PutText(72, row, McuByNumber(session.symbols.mcus, session.currentMcu).name.substr(0, 8));
   }
 }
 
-void SelectMcuCommand() {
-  if (currentMcu == 0) {
+void SelectMcuCommand(Session& session) {
+  if (session.currentMcu == 0) {
     ShowError(Message::NoMcuType);
     return;
   }
-  const int n = std::min(static_cast<int>(McuTable.size()), kMaxSelectableTypes);
+  const int n = std::min(static_cast<int>(session.symbols.mcus.size()), kMaxSelectableTypes);
   const int rows = TheScreen().rows;
   SaveWindow();
   ClearMessageLine();
@@ -55,7 +54,7 @@ void SelectMcuCommand() {
     PutTextAttr(35, row, "<", kAttrKey);
     PutTextAttr(36, row, HexByte(static_cast<uint8_t>(i)).substr(1), kAttrKey);
     PutTextAttr(37, row, "> ", kAttrKey);
-    PutTextAttr(39, row, McuByNumber(i).name, kAttrValue);
+    PutTextAttr(39, row, McuByNumber(session.symbols.mcus, i).name, kAttrValue);
   }
 
   const uint8_t key = AskSelectType();
@@ -64,15 +63,15 @@ void SelectMcuCommand() {
   const char ch = static_cast<char>(key);
   const int digit = IsHexDigit(ch) ? HexDigitValue(ch) : 0;
   if (digit >= 1 && digit <= n) {
-    currentMcu = static_cast<uint8_t>(digit);
-    ApplyMcuSelection();
+    session.currentMcu = static_cast<uint8_t>(digit);
+    ApplyMcuSelection(session);
   } else {
     ShowError(Message::InvalidInput);
   }
   DropScanCode(key);
 
   RestoreWindow();
-  ShowMcuStatus();
+  ShowMcuStatus(session);
 }
 
 }  // namespace vortan

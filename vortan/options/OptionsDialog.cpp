@@ -3,7 +3,6 @@
 #include "vortan/ui/ConsoleServices.h"
 #include "vortan/ui/Messages.h"
 #include "vortan/ui/Screen.h"
-#include "vortan/core/Session.h"
 #include "vortan/ui/ScreenLayout.h"
 
 namespace vortan {
@@ -13,15 +12,15 @@ namespace {
 constexpr int kLeft = 5;
 constexpr int kValueColumn = 62;
 
-void ShowValues(int top) {
-  PutTextAttr(kValueColumn, top + 4, optionSymbols ? "enabled " : "disabled ", kAttrValue);
-  PutTextAttr(kValueColumn, top + 5, optionClearBeforeLoad ? "enabled " : "disabled ", kAttrValue);
-  PutTextAttr(kValueColumn, top + 6, optionLogFormat ? "Assembler" : "Listing  ", kAttrValue);
+void ShowValues(const Session& session, int top) {
+  PutTextAttr(kValueColumn, top + 4, session.optionSymbols ? "enabled " : "disabled ", kAttrValue);
+  PutTextAttr(kValueColumn, top + 5, session.optionClearBeforeLoad ? "enabled " : "disabled ", kAttrValue);
+  PutTextAttr(kValueColumn, top + 6, session.optionLogFormat ? "Assembler" : "Listing  ", kAttrValue);
 }
 
 }  // namespace
 
-void OptionsDialog() {
+void OptionsDialog(Session& session) {
   const TextRect& work = ScreenLayout.workArea;
   const int top = (work.bottom - work.top) / 2;
   ClearMessageLine();
@@ -38,25 +37,25 @@ void OptionsDialog() {
   PutText(16, top + 8, "Toggle corresponding option by pressing ");
   PutTextAttr(56, top + 8, "<key>", kAttrKey);
   PutText(36, top + 10, " Press key ");
-  ShowValues(top);
+  ShowValues(session, top);
 
   for (;;) {
     const uint8_t key = ReadKeyByte();
     if (key == '1') {
-      if (symbolFileLoaded) {
-        optionSymbols = !optionSymbols;
+      if (session.symbolFileLoaded) {
+        session.optionSymbols = !session.optionSymbols;
       } else {
         ShowError(Message::NoSymbols);
       }
     } else if (key == '2') {
-      optionClearBeforeLoad = !optionClearBeforeLoad;
+      session.optionClearBeforeLoad = !session.optionClearBeforeLoad;
     } else if (key == '3') {
-      optionLogFormat = !optionLogFormat;
+      session.optionLogFormat = !session.optionLogFormat;
     } else {
       DropScanCode(key);
       break;
     }
-    ShowValues(top);
+    ShowValues(session, top);
   }
   RestoreWindow();
 }

@@ -51,8 +51,8 @@ std::optional<std::string> FindSymbolFile() {
   return std::nullopt;
 }
 
-SymbolFileLoad ReadSymbolFile() {
-  InstallSymbolTables({});
+SymbolFileLoad ReadSymbolFile(Session& session) {
+  InstallSymbolTables(session, {});
   SymbolFileLoad load;
   const std::optional<std::string> path = FindSymbolFile();
   if (!path) return load;
@@ -76,8 +76,8 @@ SymbolFileLoad ReadSymbolFile() {
     load.problem = readErrno != 0 ? std::strerror(readErrno) : "read error";
     return load;
   }
-  InstallSymbolTables(ParseSymbolText(text));
-  if (symbolFileLoaded) {
+  InstallSymbolTables(session, ParseSymbolText(text));
+  if (session.symbolFileLoaded) {
     load.status = SymbolFileStatus::kLoaded;
   } else {
     load.problem = text.empty() ? "the file is empty" : "no MCU type defined under [MCU]";
@@ -85,19 +85,14 @@ SymbolFileLoad ReadSymbolFile() {
   return load;
 }
 
-SymbolFileLoad& TheLastLoad() {
-  static SymbolFileLoad last;
-  return last;
-}
-
 }  // namespace
 
-SymbolFileLoad LoadSymbolFile() {
-  TheLastLoad() = ReadSymbolFile();
-  return TheLastLoad();
+SymbolFileLoad LoadSymbolFile(Session& session) {
+  SymbolFileLoad load = ReadSymbolFile(session);
+  session.symbolFilePath = load.path;
+  session.symbolFileProblem = load.problem;
+  return load;
 }
-
-const SymbolFileLoad& LastSymbolFileLoad() { return TheLastLoad(); }
 
 std::string SymbolFileProblemText(const SymbolFileLoad& load) {
   if (load.path.empty() || load.problem.empty()) return {};

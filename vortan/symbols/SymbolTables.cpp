@@ -1,17 +1,11 @@
 #include "vortan/symbols/SymbolTables.h"
 
 #include <algorithm>
-#include <array>
 #include <cctype>
 
 #include "vortan/core/HexText.h"
-#include "vortan/core/Session.h"
 
 namespace vortan {
-
-McuTableType McuTable;
-SymbolTableType SfrTable;
-SymbolTableType SfbTable;
 
 namespace {
 
@@ -47,25 +41,13 @@ SymbolRecord ParseSymbolLine(std::string_view line) {
   return record;
 }
 
-// For each address, the record FindSymbolByAddress gives with one mask.
-using AddressIndex = std::array<const SymbolRecord*, 256>;
-
-void BuildAddressIndex(const SymbolTableType& table, uint16_t mask, AddressIndex& index) {
-  index.fill(nullptr);
-  for (const SymbolRecord& record : table) {
-    if ((record.mcuMask & mask) != 0 && index[record.address] == nullptr) index[record.address] = &record;
-  }
+// Each set of tables parsed or installed gets a number of its own, so that what is derived
+// from tables (the disassembler's operand texts) can tell them apart; counted for the whole
+// process because sessions in one process (tests) must not share a number.
+uint32_t NextGeneration() {
+  static uint32_t last = 0;
+  return ++last;
 }
-
-struct CachedAddressIndex {
-  bool built = false;
-  uint16_t mask = 0;
-  AddressIndex records{};
-};
-
-// The indexes of SfrTable and SfbTable; InstallSymbolTables drops them.
-std::array<CachedAddressIndex, 2> programIndexes;
-uint32_t tablesGeneration = 0;
 
 }  // namespace
 
@@ -106,37 +88,22 @@ SymbolTables ParseSymbolText(std::string_view text) {
         break;
     }
   }
+  tables.generation = NextGeneration();
   return tables;
 }
 
-void InstallSymbolTables(SymbolTables tables) {
-  symbolFileLoaded = !tables.mcus.empty();
-  if (!symbolFileLoaded) tables = SymbolTables{};
-  McuTable = std::move(tables.mcus);
-  SfrTable = std::move(tables.sfrs);
-  SfbTable = std::move(tables.sfbs);
-  for (CachedAddressIndex& index : programIndexes) index.built = false;
-  ++tablesGeneration;
+void InstallSymbolTables(Session& session, SymbolTables tables) {
+  session.symbolFileLoaded = !tables.mcus.empty();
+  if (!session.symbolFileLoaded) tables = SymbolTables{};
+  session.symbols = std::move(tables);
+  session.symbols.generation = NextGeneration();
 }
 
-uint32_t SymbolTablesGeneration() { return tablesGeneration; }
-
 const SymbolRecord* FindSymbolByAddress(const SymbolTableType& table, uint8_t address, uint16_t mask) {
-  CachedAddressIndex* cached = &table == &SfrTable   ? &programIndexes[0]
-                               : &table == &SfbTable ? &programIndexes[1]
-                                                     : nullptr;
-  if (cached == nullptr) {
-    // Another table (none in the program) may change at any time: indexed for this look-up alone.
-    AddressIndex index;
-    BuildAddressIndex(table, mask, index);
-    return index[address];
+  for (const SymbolRecord& record : table) {
+    if (record.address == address && (record.mcuMask & mask) != 0) return &record;
   }
-  if (!cached->built || cached->mask != mask) {
-    BuildAddressIndex(table, mask, cached->records);
-    cached->mask = mask;
-    cached->built = true;
-  }
-  return cached->records[address];
+  return nullptr;
 }
 
 const SymbolRecord* FindSymbolByName(const SymbolTableType& table, std::string_view name, uint16_t mask) {
@@ -146,10 +113,10 @@ const SymbolRecord* FindSymbolByName(const SymbolTableType& table, std::string_v
   return nullptr;
 }
 
-const McuRecord& McuByNumber(int n) {
+const McuRecord& McuByNumber(const McuTableType& mcus, int n) {
   static const McuRecord none{};
-  if (n < 1 || static_cast<size_t>(n) > McuTable.size()) return none;
-  return McuTable[static_cast<size_t>(n - 1)];
+  if (n < 1 || static_cast<size_t>(n) > mcus.size()) return none;
+  return mcus[static_cast<size_t>(n - 1)];
 }
 
 }  // namespace vortan

@@ -163,8 +163,9 @@ class Writer {
     const uint8_t op = image_.bytes[address];
     const uint8_t b1 = image_.bytes[(address + 1u) & 0xFFFF], b2 = image_.bytes[(address + 2u) & 0xFFFF];
     std::array<char, kLineCapacity> buffer;
-    int length = 0;
-    const std::string_view line = FormatInstructionInto(buffer, address, op, b1, b2, options_.mcuMask, length);
+    const InstructionText formatted = FormatInstructionInto(buffer, address, op, b1, b2, options_.names);
+    const std::string_view line = formatted.text;
+    const int length = formatted.length;
     const uint32_t next = address + static_cast<uint32_t>(length);
     std::string_view operands = line.substr(kLineOperandPosition - 1);
     // The branch target is the last operand: the operands before it stay, the label follows.
@@ -178,7 +179,7 @@ class Writer {
       }
     }
     std::string renamed;
-    if (options_.assemblerForm && options_.dialect != Dialect::kDefault && options_.mcuMask != 0) {
+    if (options_.assemblerForm && options_.dialect != Dialect::kDefault && options_.names.mask != 0) {
       renamed = DefinedNames(op, line.substr(kLineOperandPosition - 1), labelled);
       if (!renamed.empty()) operands = renamed;
     }
@@ -213,7 +214,7 @@ class Writer {
   // take written as its number; empty when they need no change. Each name used is noted for
   // its definition.
   std::string DefinedNames(uint8_t op, std::string_view named, bool labelled) {
-    if (options_.sfrTable == nullptr || options_.sfbTable == nullptr) return {};
+    if (options_.names.tables == nullptr) return {};
     const std::vector<std::string_view> operands = SplitOperands(named);
     const bool bit = IsBitKind(EntryKind(InstructionTable[op]));
     std::string text;
@@ -225,7 +226,7 @@ class Writer {
       const std::string_view name = operand.substr(negated ? 1 : 0);
       if (IsSymbolName(name)) {
         const SymbolRecord* symbol =
-            FindSymbolByName(bit ? *options_.sfbTable : *options_.sfrTable, name, options_.mcuMask);
+            FindSymbolByName(bit ? options_.names.Sfbs() : options_.names.Sfrs(), name, options_.names.mask);
         if (symbol != nullptr && !Usable(name, symbol->address)) {
           text += negated ? "/" : "";
           text += AsmHex(HexByte(symbol->address));

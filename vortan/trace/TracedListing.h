@@ -15,10 +15,9 @@ struct TracedListingOptions {
   uint16_t from = 0, to = 0xFFFF;  // the addresses listed (both included)
   bool assemblerForm = false;
   Dialect dialect = Dialect::kDefault;
-  uint16_t mcuMask = 0;            // SFR and bit names of this MCU type (0: numbers only)
-  // The tables the names come from, for the definitions an assembler needs (as31, sdas).
-  const SymbolTableType* sfrTable = nullptr;
-  const SymbolTableType* sfbTable = nullptr;
+  // SFR and bit names of this MCU type (mask 0: numbers only), and the tables they come from
+  // for the definitions an assembler needs (as31, sdas).
+  SymbolNaming names;
 };
 
 // The lines, each ended by "\n".

@@ -5,7 +5,6 @@
 #include "vortan/ui/ConsoleServices.h"
 #include "vortan/ui/FileNameInput.h"
 #include "vortan/ui/Screen.h"
-#include "vortan/core/Session.h"
 #include "vortan/ui/ScreenLayout.h"
 
 namespace vortan {
@@ -28,14 +27,15 @@ std::string_view FormatName(char format) {
 
 }  // namespace
 
-void AskFileName(char format, std::string_view offered) {
+std::string AskFileName(char format, std::string_view offered) {
   const int row = ScreenLayout.promptRow;
   PutText(kLabelColumn, row, std::string(FormatName(format)) + "-Filename : ");
   ShowCursor();
   SetTextBackground(kBlack);
-  fileNameText = EditFileName(kNameColumn, row, kNameWidth, offered).text;
+  std::string name = EditFileName(kNameColumn, row, kNameWidth, offered).text;
   SetTextBackground(kBlue);
   HideCursor();
+  return name;
 }
 
 }  // namespace vortan

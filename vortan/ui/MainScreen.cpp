@@ -88,8 +88,8 @@ void DrawMainMenu() {
   PutText(3, ScreenLayout.promptRow, "Select Base Function");
 }
 
-void ShowUnsavedMark() {
-  PutText(kUnsavedMarkColumn, ScreenLayout.promptRow, Code().HasUnsavedChanges() ? "*" : " ");
+void ShowUnsavedMark(const CodeMemory& code) {
+  PutText(kUnsavedMarkColumn, ScreenLayout.promptRow, code.HasUnsavedChanges() ? "*" : " ");
 }
 
 }  // namespace vortan

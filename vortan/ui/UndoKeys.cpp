@@ -7,14 +7,14 @@
 
 namespace vortan {
 
-std::optional<JournalStep> UndoOrRedo(uint8_t key) {
+std::optional<JournalStep> UndoOrRedo(CodeMemory& code, uint8_t key) {
   const bool undo = key == kKeyUndo;
-  const std::optional<JournalStep> step = undo ? Code().Undo() : Code().Redo();
+  const std::optional<JournalStep> step = undo ? code.Undo() : code.Redo();
   if (!step) {
     ShowNotice(undo ? "Nothing to undo" : "Nothing to redo");
     return std::nullopt;
   }
-  ShowUnsavedMark();
+  ShowUnsavedMark(code);
   ShowNotice((undo ? "Undo: " : "Redo: ") + step->what);
   return step;
 }

@@ -17,6 +17,6 @@ inline bool IsUndoKey(uint8_t key) { return key == kKeyUndo || key == kKeyRedo; 
 // Undoes (Ctrl-Z) or redoes (Ctrl-Y) one step and shows "Undo: load of prog.hex" or
 // "Redo: 3 bytes at 0100h" in the message row, or "Nothing to undo" / "Nothing to redo".
 // Returns what changed, so that the caller can draw those rows again.
-std::optional<JournalStep> UndoOrRedo(uint8_t key);
+std::optional<JournalStep> UndoOrRedo(CodeMemory& code, uint8_t key);
 
 }  // namespace vortan

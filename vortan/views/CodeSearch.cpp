@@ -61,9 +61,9 @@ std::string_view InstructionWordsInto(std::span<char, kLineCapacity> out, std::s
   return {out.data(), CollapseUpperInto(out.data(), line.substr(kLineMnemonicPosition - 1))};
 }
 
-bool BytesAt(std::span<const uint8_t> pattern, uint32_t address) {
+bool BytesAt(const CodeMemory& code, std::span<const uint8_t> pattern, uint32_t address) {
   for (size_t i = 0; i < pattern.size(); ++i) {
-    if (GetCodeByte(static_cast<uint16_t>(address + i)) != pattern[i]) return false;
+    if (code.Byte(static_cast<uint16_t>(address + i)) != pattern[i]) return false;
   }
   return true;
 }
@@ -97,18 +97,20 @@ std::optional<SearchRequest> ParseSearch(std::string_view typed, bool instructio
   return request;
 }
 
-std::optional<SearchHit> FindBytes(std::span<const uint8_t> pattern, uint16_t from, bool backward) {
+std::optional<SearchHit> FindBytes(const CodeMemory& code, std::span<const uint8_t> pattern, uint16_t from,
+                                   bool backward) {
   if (pattern.empty() || pattern.size() > kRing) return std::nullopt;
   for (uint32_t step = 1; step <= kRing; ++step) {
     const uint32_t address = backward ? (from + kRing - step) & 0xFFFF : (from + step) & 0xFFFF;
-    if (GetCodeByte(static_cast<uint16_t>(address)) != pattern[0] || !BytesAt(pattern, address)) continue;
+    if (code.Byte(static_cast<uint16_t>(address)) != pattern[0] || !BytesAt(code, pattern, address)) continue;
     const bool wrapped = backward ? step > from : from + step >= kRing;
     return SearchHit{static_cast<uint16_t>(address), wrapped};
   }
   return std::nullopt;
 }
 
-std::optional<SearchHit> FindInstruction(std::string_view words, uint16_t from, bool backward) {
+std::optional<SearchHit> FindInstruction(const Session& session, std::string_view words, uint16_t from,
+                                         bool backward) {
   if (words.empty()) return std::nullopt;
   // The instructions as the view lists them from `from` on, once round the ring: positions
   // count on past FFFFh, so a position of 10000h or more lies at or before `from` again.
@@ -117,14 +119,16 @@ std::optional<SearchHit> FindInstruction(std::string_view words, uint16_t from, 
   const auto contains = [&](std::string_view line) {
     return InstructionWordsInto(shown, line).find(words) != std::string_view::npos;
   };
-  int length = 0;
-  DisassembleInstructionInto(buffer, from, length);
+  const SymbolNaming names = session.ShownNames();
+  const auto disassemble = [&](uint16_t address) {
+    return DisassembleInstructionInto(buffer, session.code, address, names);
+  };
   std::optional<SearchHit> last;
-  uint32_t position = from + static_cast<uint32_t>(length);
-  for (; position < from + kRing; position += static_cast<uint32_t>(length)) {
+  uint32_t position = from + static_cast<uint32_t>(disassemble(from).length);
+  for (InstructionText line; position < from + kRing; position += static_cast<uint32_t>(line.length)) {
     const auto address = static_cast<uint16_t>(position);
-    const std::string_view line = DisassembleInstructionInto(buffer, address, length);
-    if (contains(line)) {
+    line = disassemble(address);
+    if (contains(line.text)) {
       const bool pastEnd = position >= kRing;
       // Forward the first one counts; backward the last one before coming round to `from`.
       if (!backward) return SearchHit{address, pastEnd};
@@ -133,7 +137,7 @@ std::optional<SearchHit> FindInstruction(std::string_view words, uint16_t from, 
   }
   if (last) return last;
   // The instruction at `from` comes last, when the list comes round to it.
-  if (position == from + kRing && contains(DisassembleInstructionInto(buffer, from, length))) {
+  if (position == from + kRing && contains(disassemble(from).text)) {
     return SearchHit{from, true};
   }
   return std::nullopt;

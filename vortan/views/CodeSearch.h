@@ -10,6 +10,8 @@
 #include <string_view>
 #include <vector>
 
+#include "vortan/core/Session.h"
+
 namespace vortan {
 
 enum class SearchKind { kBytes, kInstruction };
@@ -33,11 +35,13 @@ struct SearchHit {
 };
 
 // The next start of `pattern` after `from` (before it, backward); `from` itself comes last.
-std::optional<SearchHit> FindBytes(std::span<const uint8_t> pattern, uint16_t from, bool backward);
+std::optional<SearchHit> FindBytes(const CodeMemory& code, std::span<const uint8_t> pattern, uint16_t from,
+                                   bool backward);
 
 // The next instruction after the one at `from` (before it, backward) whose mnemonic and
 // operands, as the disassembly view shows them, contain `words` (see SearchRequest). The
 // instructions are those the view lists from `from` on, round the ring of code memory.
-std::optional<SearchHit> FindInstruction(std::string_view words, uint16_t from, bool backward);
+std::optional<SearchHit> FindInstruction(const Session& session, std::string_view words, uint16_t from,
+                                         bool backward);
 
 }  // namespace vortan

@@ -2,10 +2,10 @@
 
 namespace vortan {
 
-void StartCodeWindow(CodeWindow& window, uint16_t start) {
+void StartCodeWindow(const CodeMemory& code, CodeWindow& window, uint16_t start) {
   window.topLine = 0;
   window.cursorLine = 0;
-  BuildInstructionStarts(window.InstructionStarts, 0, start);
+  BuildInstructionStarts(code, window.InstructionStarts, 0, start);
 }
 
 MoveOutcome InstructionBack(CodeWindow& window) {

@@ -24,7 +24,7 @@ struct CodeWindow {
 };
 
 // A new start address: the list from it, the cursor in the first row of the first page.
-void StartCodeWindow(CodeWindow& window, uint16_t start);
+void StartCodeWindow(const CodeMemory& code, CodeWindow& window, uint16_t start);
 
 MoveOutcome InstructionBack(CodeWindow& window);     // Up
 MoveOutcome InstructionForward(CodeWindow& window);  // Down

@@ -57,19 +57,19 @@ int RowOfLine(int line) { return ScreenLayout.workArea.top + 1 + line; }
 
 void ShowPrompt() { PutTextAttr(3, ScreenLayout.promptRow, kPrompt, kAttrPanel); }
 
-void Show(const CodeWindow& window, const MoveOutcome& outcome, int lineBefore) {
+void Show(const Session& session, const CodeWindow& window, const MoveOutcome& outcome, int lineBefore) {
   if (outcome.redraw == Redraw::kPage) {
-    DrawCodePage(window);
+    DrawCodePage(session, window);
   } else if (outcome.redraw == Redraw::kCursorRows) {
-    DrawCodeLine(window, RowOfLine(lineBefore), window.topLine + lineBefore, false);
-    DrawCodeLine(window, RowOfLine(window.cursorLine), window.CursorIndex(), true);
+    DrawCodeLine(session, window, RowOfLine(lineBefore), window.topLine + lineBefore, false);
+    DrawCodeLine(session, window, RowOfLine(window.cursorLine), window.CursorIndex(), true);
   }
   if (outcome.message) ShowError(*outcome.message);
 }
 
 // F9, and the opening of the view. Returns false when the view is to close: no address was
 // accepted and none had been before.
-bool NewStartAddress(CodeWindow& window) {
+bool NewStartAddress(const Session& session, CodeWindow& window) {
   const std::optional<uint16_t> asked = AskStartAddress();
   if (!asked) {
     ShowError(Message::InvalidAddress);
@@ -77,74 +77,74 @@ bool NewStartAddress(CodeWindow& window) {
     return !startAddressPending;
   }
   const uint16_t start = *asked;
-  if (!FirstPageFits(start, window.workLines)) {
+  if (!FirstPageFits(session.code, start, window.workLines)) {
     ShowError(Message::EndOfCodeMemory);
     return !startAddressPending;
   }
-  StartCodeWindow(window, start);
-  DrawCodePage(window);
+  StartCodeWindow(session.code, window, start);
+  DrawCodePage(session, window);
   startAddressPending = false;
   return true;
 }
 
 // The mnemonic and operands of the cursor instruction, as the edit field starts.
-std::string EditText(uint16_t address) {
-  const std::string line = DisassembleInstruction(address).text;
+std::string EditText(const Session& session, uint16_t address) {
+  const std::string line = DisassembleInstruction(session.code, address, session.ShownNames()).text;
   const size_t from = kLineMnemonicPosition - 1;
   return from < line.size() ? line.substr(from, kEditTextLength) : std::string();
 }
 
 // Enter after a change: the typed text becomes the instruction at the cursor. A change of
 // length moves every following row; the rows above stay.
-void AssembleAtCursor(CodeWindow& window, const std::string& typed) {
+void AssembleAtCursor(Session& session, CodeWindow& window, const std::string& typed) {
   const std::string text = AssemblerCase(typed) + ' ';
   const uint16_t address = window.CursorAddress();
-  const AssembledInstruction instruction = AssembleLine(text, currentMcuMask, address);
+  const AssembledInstruction instruction = AssembleLine(text, session.TypedNames(), address);
   // Only bytes the assembler produced are stored; a result without any is refused too.
   if (!instruction.valid || instruction.length < 1) {
     ShowError(Message::InvalidInstruction);
-    DrawCodeLine(window, RowOfLine(window.cursorLine), window.CursorIndex(), true);
+    DrawCodeLine(session, window, RowOfLine(window.cursorLine), window.CursorIndex(), true);
     return;
   }
   // An instruction that would run past FFFFh is refused rather than wrapped onto the reset
   // vector at 0000h.
   if (address + static_cast<uint32_t>(instruction.length) > 0x10000) {
     ShowError(Message::CodeMemoryLimitReached);
-    DrawCodeLine(window, RowOfLine(window.cursorLine), window.CursorIndex(), true);
+    DrawCodeLine(session, window, RowOfLine(window.cursorLine), window.CursorIndex(), true);
     return;
   }
-  Code().Store(address, std::span(instruction.bytes.data(), static_cast<size_t>(instruction.length)));
-  ShowUnsavedMark();
-  BuildInstructionStarts(window.InstructionStarts, window.CursorIndex(), address);
+  session.code.Store(address, std::span(instruction.bytes.data(), static_cast<size_t>(instruction.length)));
+  ShowUnsavedMark(session.code);
+  BuildInstructionStarts(session.code, window.InstructionStarts, window.CursorIndex(), address);
   for (int line = window.cursorLine; line < window.workLines; ++line) {
-    DrawCodeLine(window, RowOfLine(line), window.topLine + line, line == window.cursorLine);
+    DrawCodeLine(session, window, RowOfLine(line), window.topLine + line, line == window.cursorLine);
   }
 }
 
 // After an undo or a redo the instructions from the top row on may start elsewhere: they
 // are listed again from the top row's address, the rows above the window kept.
-void RedrawAfterUndo(CodeWindow& window) {
-  BuildInstructionStarts(window.InstructionStarts, window.topLine, window.EntryAt(window.topLine));
-  DrawCodePage(window);
+void RedrawAfterUndo(const Session& session, CodeWindow& window) {
+  BuildInstructionStarts(session.code, window.InstructionStarts, window.topLine, window.EntryAt(window.topLine));
+  DrawCodePage(session, window);
 }
 
 // The cursor on an address found by a search: the view starts at it as after F9. Where the
 // first page from it would run past FFFFh, the page starts up to a page of instructions
 // earlier, on an address whose instructions lead to it.
-void AnchorAt(CodeWindow& window, uint16_t address) {
-  if (FirstPageFits(address, window.workLines)) {
-    StartCodeWindow(window, address);
-    DrawCodePage(window);
+void AnchorAt(const Session& session, CodeWindow& window, uint16_t address) {
+  if (FirstPageFits(session.code, address, window.workLines)) {
+    StartCodeWindow(session.code, window, address);
+    DrawCodePage(session, window);
     return;
   }
   for (int back = 1; back <= 3 * window.workLines && back <= address; ++back) {
     const auto start = static_cast<uint16_t>(address - back);
-    if (!FirstPageFits(start, window.workLines)) continue;
-    StartCodeWindow(window, start);
+    if (!FirstPageFits(session.code, start, window.workLines)) continue;
+    StartCodeWindow(session.code, window, start);
     for (int line = 0; line < window.workLines; ++line) {
       if (window.EntryAt(line) != address) continue;
       window.cursorLine = line;
-      DrawCodePage(window);
+      DrawCodePage(session, window);
       return;
     }
   }
@@ -152,39 +152,39 @@ void AnchorAt(CodeWindow& window, uint16_t address) {
 }
 
 // Ctrl-F (ask) and F3 (repeat).
-void Search(CodeWindow& window, bool ask) {
-  if (const std::optional<uint16_t> found = SearchFromCursor(window.CursorAddress(), ask, true)) {
-    AnchorAt(window, *found);
+void Search(Session& session, CodeWindow& window, bool ask) {
+  if (const std::optional<uint16_t> found = SearchFromCursor(session, window.CursorAddress(), ask, true)) {
+    AnchorAt(session, window, *found);
   }
   ShowPrompt();
 }
 
 // The key that ended the edit, when it is an extended key. Returns false to leave the view.
-bool ActOnKey(CodeWindow& window, uint8_t scan) {
+bool ActOnKey(Session& session, CodeWindow& window, uint8_t scan) {
   const int lineBefore = window.cursorLine;
   switch (scan) {
     case kScanUp:
-      Show(window, InstructionBack(window), lineBefore);
+      Show(session, window, InstructionBack(window), lineBefore);
       break;
     case kScanDown:
-      Show(window, InstructionForward(window), lineBefore);
+      Show(session, window, InstructionForward(window), lineBefore);
       break;
     case kScanPgUp:
-      Show(window, CodePageBack(window), lineBefore);
+      Show(session, window, CodePageBack(window), lineBefore);
       break;
     case kScanPgDn:
-      Show(window, CodePageForward(window), lineBefore);
+      Show(session, window, CodePageForward(window), lineBefore);
       break;
     case kScanF9:
-      if (!NewStartAddress(window)) return false;
+      if (!NewStartAddress(session, window)) return false;
       ShowPrompt();
       break;
     case kScanF10:
-      CodeViewLogCommand();
+      CodeViewLogCommand(session);
       ShowPrompt();
       break;
     case kScanF3:
-      Search(window, false);
+      Search(session, window, false);
       break;
     default:
       ShowError(Message::InvalidInput);
@@ -201,25 +201,25 @@ void LeaveView() {
 
 }  // namespace
 
-void DrawCodeLine(const CodeWindow& window, int row, int index, bool highlighted) {
-  std::string line = DisassembleInstruction(window.EntryAt(index)).text;
+void DrawCodeLine(const Session& session, const CodeWindow& window, int row, int index, bool highlighted) {
+  std::string line = DisassembleInstruction(session.code, window.EntryAt(index), session.ShownNames()).text;
   line.resize(kLineWidth, ' ');
   PutTextAttr(kLineColumn, row, line, highlighted ? kAttrCursorLine : kAttrWork);
 }
 
-void DrawCodePage(const CodeWindow& window) {
+void DrawCodePage(const Session& session, const CodeWindow& window) {
   for (int line = 0; line < window.workLines; ++line) {
-    DrawCodeLine(window, RowOfLine(line), window.topLine + line, line == window.cursorLine);
+    DrawCodeLine(session, window, RowOfLine(line), window.topLine + line, line == window.cursorLine);
   }
 }
 
-void RunDisassemblyView() {
+void RunDisassemblyView(Session& session) {
   CodeWindow window;
   window.workLines = ScreenLayout.workLines;
   DrawViewLegend(kLegend);
   ClearMessageLine();
   ShowCursor();
-  if (!NewStartAddress(window)) {
+  if (!NewStartAddress(session, window)) {
     LeaveView();
     return;
   }
@@ -231,22 +231,22 @@ void RunDisassemblyView() {
     MoveCursor(kEditColumn, row);
     SetTextColors(0, 7);
     const EditedLine line =
-        EditLine(kEditColumn, row, kEditWidth, EditText(window.CursorAddress()), false, kViewKeys);
+        EditLine(kEditColumn, row, kEditWidth, EditText(session, window.CursorAddress()), false, kViewKeys);
     SetTextColors(15, 1);
     if (line.exitKey == kKeyEsc) break;
     if (IsUndoKey(line.exitKey)) {
-      if (UndoOrRedo(line.exitKey)) RedrawAfterUndo(window);
+      if (UndoOrRedo(session.code, line.exitKey)) RedrawAfterUndo(session, window);
       continue;
     }
     if (line.exitKey == kKeySearch) {
-      Search(window, true);
+      Search(session, window, true);
       continue;
     }
     if (line.exitKey == kKeyEnter) {
-      if (line.changed) AssembleAtCursor(window, line.text);
+      if (line.changed) AssembleAtCursor(session, window, line.text);
       continue;
     }
-    if (!ActOnKey(window, line.exitScan)) break;
+    if (!ActOnKey(session, window, line.exitScan)) break;
   }
   LeaveView();
 }

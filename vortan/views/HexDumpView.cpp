@@ -78,23 +78,23 @@ void ShowStatus(const HexView& view) {
   SetCursorPos(column, CursorRow(window));
 }
 
-void DrawCursorRow(const HexWindow& window, int line) {
-  DrawHexLine(window, RowOfLine(line), window.topAddress + static_cast<uint32_t>(line * kHexRowBytes));
+void DrawCursorRow(const CodeMemory& code, const HexWindow& window, int line) {
+  DrawHexLine(code, window, RowOfLine(line), window.topAddress + static_cast<uint32_t>(line * kHexRowBytes));
 }
 
-void Show(const HexWindow& window, const MoveOutcome& outcome, int lineBefore) {
+void Show(const CodeMemory& code, const HexWindow& window, const MoveOutcome& outcome, int lineBefore) {
   if (outcome.redraw == Redraw::kPage) {
-    DrawHexPage(window);
+    DrawHexPage(code, window);
   } else if (outcome.redraw == Redraw::kCursorRows) {
-    DrawCursorRow(window, lineBefore);
-    if (window.CursorLine() != lineBefore) DrawCursorRow(window, window.CursorLine());
+    DrawCursorRow(code, window, lineBefore);
+    if (window.CursorLine() != lineBefore) DrawCursorRow(code, window, window.CursorLine());
   }
   if (outcome.message) ShowError(*outcome.message);
 }
 
 // F9, and the opening of the view. Returns false when the view is to close: no address was
 // accepted and none had been before.
-bool NewStartAddress(HexWindow& window) {
+bool NewStartAddress(const CodeMemory& code, HexWindow& window) {
   const std::optional<uint16_t> asked = AskStartAddress();
   if (!asked) {
     ShowError(Message::InvalidAddress);
@@ -104,25 +104,25 @@ bool NewStartAddress(HexWindow& window) {
   const uint16_t start = *asked;
   ClearMessageLine();
   startAddressPending = false;
-  Show(window, HexJumpTo(window, start), window.CursorLine());
+  Show(code, window, HexJumpTo(window, start), window.CursorLine());
   return true;
 }
 
 // Right after a typed byte. Where the cursor cannot move on (at FFFFh) its row is drawn
 // again, so the new byte is seen in both columns.
-void StepAfterTypedByte(HexWindow& window) {
+void StepAfterTypedByte(const CodeMemory& code, HexWindow& window) {
   const int lineBefore = window.CursorLine();
   const MoveOutcome outcome = HexByteForward(window);
-  if (outcome.redraw == Redraw::kNothing) DrawCursorRow(window, lineBefore);
-  Show(window, outcome, lineBefore);
+  if (outcome.redraw == Redraw::kNothing) DrawCursorRow(code, window, lineBefore);
+  Show(code, window, outcome, lineBefore);
 }
 
-void EnterByte(HexView& view, uint8_t key) {
+void EnterByte(CodeMemory& code, HexView& view, uint8_t key) {
   HexWindow& window = view.window;
   const uint16_t cursor = window.CursorAddress();
   if (view.editMode == EditMode::kAscii) {
-    PutCodeByte(cursor, key);
-    StepAfterTypedByte(window);
+    code.StoreByte(cursor, key);
+    StepAfterTypedByte(code, window);
     return;
   }
   const uint8_t digit = HexDigitValue(static_cast<char>(key));
@@ -130,10 +130,10 @@ void EnterByte(HexView& view, uint8_t key) {
     ShowError(Message::InvalidInput);
     return;
   }
-  const uint8_t old = GetCodeByte(cursor);
+  const uint8_t old = code.Byte(cursor);
   if (window.highNibbleNext) {
     const uint8_t value = static_cast<uint8_t>((digit << 4) | (old & 0x0F));
-    PutCodeByte(cursor, value);
+    code.StoreByte(cursor, value);
     window.highNibbleNext = false;
     // Only the two digits change; the character column shows the new byte once the row is
     // drawn again.
@@ -141,51 +141,52 @@ void EnterByte(HexView& view, uint8_t key) {
                 kAttrCursorByte);
     return;
   }
-  PutCodeByte(cursor, static_cast<uint8_t>((old & 0xF0) | digit));
+  code.StoreByte(cursor, static_cast<uint8_t>((old & 0xF0) | digit));
   window.highNibbleNext = true;
-  StepAfterTypedByte(window);
+  StepAfterTypedByte(code, window);
 }
 
 // Ctrl-F (ask) and F3 (repeat): the byte found becomes the cursor, as after F9. A match in
 // the last page is no address typed too high, so F9's message about it is not shown.
-void Search(HexWindow& window, bool ask) {
-  if (const std::optional<uint16_t> found = SearchFromCursor(window.CursorAddress(), ask, false)) {
+void Search(Session& session, HexWindow& window, bool ask) {
+  if (const std::optional<uint16_t> found = SearchFromCursor(session, window.CursorAddress(), ask, false)) {
     MoveOutcome outcome = HexJumpTo(window, *found);
     outcome.message.reset();
-    Show(window, outcome, window.CursorLine());
+    Show(session.code, window, outcome, window.CursorLine());
   }
 }
 
 // Returns false to leave the view.
-bool ActOnExtendedKey(HexView& view, uint8_t scan) {
+bool ActOnExtendedKey(Session& session, HexView& view, uint8_t scan) {
   HexWindow& window = view.window;
+  const CodeMemory& code = session.code;
   const int lineBefore = window.CursorLine();
   switch (scan) {
     case kScanUp:
-      Show(window, HexRowBack(window), lineBefore);
+      Show(code, window, HexRowBack(window), lineBefore);
       break;
     case kScanDown:
-      Show(window, HexRowForward(window), lineBefore);
+      Show(code, window, HexRowForward(window), lineBefore);
       break;
     case kScanLeft:
-      Show(window, HexByteBack(window), lineBefore);
+      Show(code, window, HexByteBack(window), lineBefore);
       break;
     case kScanRight:
-      Show(window, HexByteForward(window), lineBefore);
+      Show(code, window, HexByteForward(window), lineBefore);
       break;
     case kScanPgUp:
-      Show(window, HexPageBack(window), lineBefore);
+      Show(code, window, HexPageBack(window), lineBefore);
       break;
     case kScanPgDn:
-      Show(window, HexPageForward(window), lineBefore);
+      Show(code, window, HexPageForward(window), lineBefore);
       break;
     case kScanF9:
-      return NewStartAddress(window);
+      return NewStartAddress(code, window);
     case kScanF10:
-      DataViewLogCommand();
+      DataViewLogCommand(session);
       break;
     case kScanF3:
-      Search(window, false);
+      Search(session, window, false);
       break;
     default:
       ShowError(Message::InvalidInput);
@@ -202,8 +203,8 @@ void LeaveView() {
 
 }  // namespace
 
-void DrawHexLine(const HexWindow& window, int row, uint32_t address) {
-  PutTextAttr(kLineColumn, row, FormatDataLine(static_cast<uint16_t>(address), kHexRowBytes, DataLineForm::Hex),
+void DrawHexLine(const CodeMemory& code, const HexWindow& window, int row, uint32_t address) {
+  PutTextAttr(kLineColumn, row, FormatDataLine(code, static_cast<uint16_t>(address), kHexRowBytes, DataLineForm::Hex),
               kAttrWork);
   const uint32_t cursor = window.CursorAddress();
   if (cursor < address || cursor >= address + kHexRowBytes) return;
@@ -212,16 +213,16 @@ void DrawHexLine(const HexWindow& window, int row, uint32_t address) {
   PutAttr(kFirstCharColumn + k, row, kAttrCursorByte);
 }
 
-void DrawHexPage(const HexWindow& window) {
-  for (int line = 0; line < window.pageBytes / kHexRowBytes; ++line) DrawCursorRow(window, line);
+void DrawHexPage(const CodeMemory& code, const HexWindow& window) {
+  for (int line = 0; line < window.pageBytes / kHexRowBytes; ++line) DrawCursorRow(code, window, line);
 }
 
-void RunHexDumpView() {
+void RunHexDumpView(Session& session) {
   HexView view;
   view.window.pageBytes = kHexRowBytes * ScreenLayout.workLines;
   DrawLegend(view.editMode);
   ClearMessageLine();
-  if (!NewStartAddress(view.window)) {
+  if (!NewStartAddress(session.code, view.window)) {
     LeaveView();
     return;
   }
@@ -235,14 +236,14 @@ void RunHexDumpView() {
       view.window.highNibbleNext = true;
       DrawLegend(view.editMode);
     } else if (key == kKeySearch) {
-      Search(view.window, true);
+      Search(session, view.window, true);
     } else if (IsUndoKey(key)) {
-      if (UndoOrRedo(key)) DrawHexPage(view.window);
+      if (UndoOrRedo(session.code, key)) DrawHexPage(session.code, view.window);
     } else if (key >= 0x20) {
-      EnterByte(view, key);
-      ShowUnsavedMark();
+      EnterByte(session.code, view, key);
+      ShowUnsavedMark(session.code);
     } else if (key == 0) {
-      if (!ActOnExtendedKey(view, ReadKeyByte())) break;
+      if (!ActOnExtendedKey(session, view, ReadKeyByte())) break;
     }
     // Every other character below 20h, Enter included, does nothing.
     ShowStatus(view);

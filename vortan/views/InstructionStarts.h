@@ -5,6 +5,8 @@
 #include <array>
 #include <cstdint>
 
+#include "vortan/core/CodeMemory.h"
+
 namespace vortan {
 
 constexpr int kInstructionStartCount = 2001;  // entries 0-2000
@@ -16,13 +18,13 @@ using InstructionStartList = std::array<uint16_t, kInstructionStartCount>;
 
 // Sets entry `index` to `address` and computes every later entry from code memory; the
 // entries before `index` stay.
-void BuildInstructionStarts(InstructionStartList& starts, int index, uint16_t address);
+void BuildInstructionStarts(const CodeMemory& code, InstructionStartList& starts, int index, uint16_t address);
 
 // The address after `count` instructions from `address`, modulo 10000h.
-uint16_t AddressAfterInstructions(uint16_t address, int count);
+uint16_t AddressAfterInstructions(const CodeMemory& code, uint16_t address, int count);
 
 // A first page of `workLines` instructions from `start` that does not run past FFFFh; one
 // that ends exactly at FFFFh (the next address is 0000h) fits.
-bool FirstPageFits(uint16_t start, int workLines);
+bool FirstPageFits(const CodeMemory& code, uint16_t start, int workLines);
 
 }  // namespace vortan

@@ -16,12 +16,9 @@ namespace {
 constexpr int kFieldColumn = 12;
 constexpr int kFieldWidth = 45;
 
-// The last search of either view, for F3; its text is offered again by Ctrl-F.
-std::optional<SearchRequest> lastSearch;
-std::string lastTyped;
-
-// "Search : " in the prompt row and the text typed after it; nothing for Esc.
-std::optional<std::string> AskSearchText() {
+// "Search : " in the prompt row and the text typed after it, starting from the last search;
+// nothing for Esc.
+std::optional<std::string> AskSearchText(const std::string& lastTyped) {
   ClearMessageLine();
   PutText(3, ScreenLayout.promptRow, "Search : ");
   ShowCursor();
@@ -35,27 +32,26 @@ std::optional<std::string> AskSearchText() {
 
 }  // namespace
 
-std::optional<uint16_t> SearchFromCursor(uint16_t cursor, bool ask, bool instructionsToo) {
-  if (ask || !lastSearch) {
-    const std::optional<std::string> typed = AskSearchText();
-    if (!typed) return std::nullopt;
-    std::optional<SearchRequest> request = ParseSearch(*typed, instructionsToo);
-    if (!request) {
-      ShowError(Message::InvalidInput);
-      return std::nullopt;
-    }
-    lastTyped = *typed;
-    lastSearch = std::move(request);
+std::optional<uint16_t> SearchFromCursor(Session& session, uint16_t cursor, bool ask, bool instructionsToo) {
+  // The session keeps the text of the last search that could be read; F3 reads it again. In
+  // the hex dump view, which has no instructions to search, a search for an instruction
+  // text is no search.
+  std::string typed = session.lastSearch;
+  if (ask || typed.empty()) {
+    const std::optional<std::string> asked = AskSearchText(session.lastSearch);
+    if (!asked) return std::nullopt;
+    typed = *asked;
   }
-  const SearchRequest& search = *lastSearch;
-  if (search.kind == SearchKind::kInstruction && !instructionsToo) {
-    // The hex dump view has no instructions to search.
+  const std::optional<SearchRequest> request = ParseSearch(typed, instructionsToo);
+  if (!request) {
     ShowError(Message::InvalidInput);
     return std::nullopt;
   }
+  session.lastSearch = typed;
+  const SearchRequest& search = *request;
   const std::optional<SearchHit> hit = search.kind == SearchKind::kBytes
-                                           ? FindBytes(search.bytes, cursor, search.backward)
-                                           : FindInstruction(search.words, cursor, search.backward);
+                                           ? FindBytes(session.code, search.bytes, cursor, search.backward)
+                                           : FindInstruction(session, search.words, cursor, search.backward);
   if (!hit) {
     ShowNotice("Not found");
     return std::nullopt;

@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <optional>
 
+#include "vortan/core/Session.h"
+
 namespace vortan {
 
 constexpr uint8_t kKeySearch = 0x06;  // Ctrl-F
@@ -12,6 +14,6 @@ constexpr uint8_t kKeySearch = 0x06;  // Ctrl-F
 // at `cursor`. The disassembly view searches instruction texts too (`instructionsToo`).
 // Returns the address found, after "Search wrapped at FFFFh" / "... 0000h" where the search
 // went round; nothing after "Not found", "Invalid Input" or an Esc.
-std::optional<uint16_t> SearchFromCursor(uint16_t cursor, bool ask, bool instructionsToo);
+std::optional<uint16_t> SearchFromCursor(Session& session, uint16_t cursor, bool ask, bool instructionsToo);
 
 }  // namespace vortan

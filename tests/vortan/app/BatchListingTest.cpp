@@ -46,14 +46,14 @@ TEST_F(BatchListingTest, CodeListingEqualsTheLogLinesOverManyOutputBlocks) {
     std::FILE* err = std::tmpfile();
     ASSERT_NE(out, nullptr);
     ASSERT_NE(err, nullptr);
-    EXPECT_EQ(RunBatchListing(line, out, err), 0) << ReadStream(err);
+    EXPECT_EQ(RunBatchListing(session, line, out, err), 0) << ReadStream(err);
     const std::string batch = ReadStream(out);
     std::fclose(out);
     std::fclose(err);
 
     // Code memory now holds the image: the lines the LOG file would get, one by one.
     std::string logLines;
-    ListCode(0x0000, 0xFFFF, assemblerForm, [&logLines](std::string_view text) {
+    ListCode(session, 0x0000, 0xFFFF, assemblerForm, [&logLines](std::string_view text) {
       logLines.append(text).push_back('\n');
       return true;
     });

@@ -98,7 +98,7 @@ class Storm {
     }
     files_.Snapshot();
     TheScreen() = ScreenBuffer{};
-    if (PrepareWorkbench() != 0) throw StormFailure("the workbench did not start");
+    if (PrepareWorkbench(session_) != 0) throw StormFailure("the workbench did not start");
     memory_.Reset();
     last_ = KeyStep{};
     ++result_.runs;
@@ -113,7 +113,7 @@ class Storm {
     console_ = &console;
     AttachConsole(&console);
     try {
-      RunWorkbench(tallScreen);
+      RunWorkbench(session_, tallScreen);
     } catch (const KeyScriptExhausted&) {
       // the last key was typed
     } catch (...) {
@@ -132,7 +132,7 @@ class Storm {
     const Place place = FindPlace(screen, lastFormatSelection_);
     if (place == Place::kLoadFormat || place == Place::kSaveFormat) lastFormatSelection_ = place;
     const bool more = result_.keys < budget_;
-    const std::string key = more ? keys_.Next(place, static_cast<int>(McuTable.size())) : std::string();
+    const std::string key = more ? keys_.Next(place, static_cast<int>(session_.symbols.mcus.size())) : std::string();
 
     // Memory and files are compared after every key that may change them and before every
     // such key, so that each change is judged by the key that made it; after other keys
@@ -189,7 +189,7 @@ class Storm {
     }
     if (!memoryAndFiles && !thorough) return;
     if (auto fault = memory_.Check(last_, result_.loads, result_.edits)) throw StormFailure(*fault);
-    if (logFileOpen) files_.NoteLogFile(logFileName);
+    if (session_.logFileOpen) files_.NoteLogFile(session_.logFileName);
     if (auto fault = files_.Check(memory_.Shadow(), result_.saves, thorough)) throw StormFailure(*fault);
   }
 
@@ -213,7 +213,8 @@ class Storm {
   KeyChooser keys_;
   fs::path directory_;
   MemoryConsole* console_ = nullptr;  // the console of the run
-  MemoryWatch memory_;
+  Session session_;
+  MemoryWatch memory_{session_};
   FileWatch files_;
   KeyStep last_;
   std::deque<std::string> recent_;

@@ -75,7 +75,7 @@ TEST(KeyStormModel, AssemblerAgreesWithTheMovedGoldenLines) {
     for (uint32_t address = 0; address <= 0xFFFF; address += 0x0FB) {
       const ModelledLine line = ModelAssembledLine(golden.text, static_cast<uint16_t>(address));
       if (line.outcome == Outcome::kUnknown || address + golden.bytes.size() - 1 > 0xFFFF) continue;
-      const AssembledInstruction result = AssembleLine(std::string(golden.text) + " ", 0, static_cast<uint16_t>(address));
+      const AssembledInstruction result = AssembleLine(std::string(golden.text) + " ", {}, static_cast<uint16_t>(address));
       SCOPED_TRACE(std::string(golden.text) + " at " + std::to_string(address));
       ASSERT_EQ(result.valid, line.outcome == Outcome::kBytes);
       if (result.valid) {

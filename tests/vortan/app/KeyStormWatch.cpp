@@ -63,7 +63,7 @@ bool IsUndoOrRedo(Place place, const std::string& key) {
 }
 
 std::optional<std::string> MemoryWatch::Check(const KeyStep& step, long& loads, long& edits) {
-  for (uint32_t a = 0; a < current_.size(); ++a) current_[a] = GetCodeByte(static_cast<uint16_t>(a));
+  for (uint32_t a = 0; a < current_.size(); ++a) current_[a] = session_.code.Byte(static_cast<uint16_t>(a));
   // An undo of a change that only set block flags changes no byte.
   if (current_ == shadow_) return std::nullopt;
   if (step.valid && IsUndoOrRedo(step.place, step.key)) {
@@ -144,10 +144,10 @@ std::optional<Image> MemoryWatch::Expected(const KeyStep& step, bool& isLoad) co
 }
 
 Image MemoryWatch::LoadedImage(char format, uint32_t binStart, bool startValid) const {
-  const std::optional<std::string> file = IsRegularFile(fileNameText) ? ReadFile(fileNameText) : std::nullopt;
+  const std::optional<std::string> file = IsRegularFile(session_.fileNameText) ? ReadFile(session_.fileNameText) : std::nullopt;
   if (!file || !startValid) return shadow_;  // not opened, or no valid start address: nothing loaded
   Image image = shadow_;
-  if (optionClearBeforeLoad) image.fill(0);
+  if (session_.optionClearBeforeLoad) image.fill(0);
   const std::span<const uint8_t> bytes(reinterpret_cast<const uint8_t*>(file->data()), file->size());
   MemoryByteSource source(bytes);
   ObjectRecordReader reader;

@@ -14,6 +14,7 @@
 
 #include "tests/vortan/app/KeyStormModel.h"
 #include "tests/vortan/app/KeyStormPlaces.h"
+#include "vortan/core/Session.h"
 #include "vortan/platform/ScreenBuffer.h"
 
 namespace vortan::storm {
@@ -36,6 +37,7 @@ bool IsUndoOrRedo(Place place, const std::string& key);
 // the one after it; any other difference is a fault.
 class MemoryWatch {
  public:
+  explicit MemoryWatch(const Session& session) : session_(session) {}
   // Code memory was allocated afresh: all 00h, nothing to undo.
   void Reset() {
     shadow_.fill(0);
@@ -52,6 +54,7 @@ class MemoryWatch {
   std::optional<Image> Expected(const KeyStep& step, bool& isLoad) const;
   Image LoadedImage(char format, uint32_t binStart, bool startValid) const;
 
+  const Session& session_;
   Image shadow_{};
   Image current_{};
   // The images before each change still to be undone, and after each undone one.

@@ -22,7 +22,7 @@ class StartUpTest : public WorkbenchFixture {
     console.onKeyRead = [&] {
       if (reads++ == 0) titleScreen = TheScreen();
     };
-    return RunWorkbench(ParseCommandLine(arguments).line.tallScreen);
+    return RunWorkbench(session, ParseCommandLine(arguments).line.tallScreen);
   }
   ScreenBuffer titleScreen;
 };
@@ -92,7 +92,7 @@ TEST_F(StartUpTest, TallSwitchTakesTheRowsTheDisplayHas) {
       if (tall.KeysLeft() == 2) title = TheScreen();
     };
     TheScreen().rows = 25;
-    EXPECT_EQ(RunWorkbench(ParseCommandLine(c.arguments).line.tallScreen), 0);
+    EXPECT_EQ(RunWorkbench(session, ParseCommandLine(c.arguments).line.tallScreen), 0);
     EXPECT_EQ(title.rows, c.rows) << c.available;
     EXPECT_EQ(ScreenLayout.workLines, c.rows - 9);
     const int t = c.rows / 2 - 5;
@@ -113,8 +113,8 @@ TEST_F(StartUpTest, WithoutSymbolsErrorFourteenFollowsTheTitleKey) {
   };
   EXPECT_EQ(Run(), 0);
   EXPECT_EQ(held, "Symbol definition file: not available or invalid format");
-  EXPECT_FALSE(optionSymbols);
-  EXPECT_EQ(currentMcu, 0);
+  EXPECT_FALSE(session.optionSymbols);
+  EXPECT_EQ(session.currentMcu, 0);
 }
 
 TEST_F(StartUpTest, MainMenuKeysAndTheirCharacterTwins) {
@@ -128,8 +128,8 @@ TEST_F(StartUpTest, MainMenuKeysAndTheirCharacterTwins) {
     if (ms == 300) held = MessageText().substr(0, 13);
   };
   EXPECT_EQ(Run(), 0);
-  EXPECT_EQ(currentMcu, 2);
-  EXPECT_EQ(currentMcuMask, 2);
+  EXPECT_EQ(session.currentMcu, 2);
+  EXPECT_EQ(session.currentMcuMask, 2);
   EXPECT_EQ(held, "Invalid Input");
   EXPECT_EQ(Text(3, ScreenLayout.messageRow, 13), std::string(13, ' '));
 }

@@ -12,6 +12,9 @@
 namespace vortan {
 namespace {
 
+// The code memory every test here works on; each test allocates it afresh.
+CodeMemory code;
+
 // What code memory holds where the cases look: bytes at a few addresses and the flags.
 struct Picture {
   std::vector<uint8_t> bytes;
@@ -22,20 +25,20 @@ struct Picture {
 const std::vector<uint16_t> kWatched = {0x0000, 0x0100, 0x0101, 0x0102, 0x2000, 0x7FFF, 0x8000, 0xFFFF};
 
 Picture Take() {
-  Picture picture{{}, Code().Blocks()};
-  for (uint16_t address : kWatched) picture.bytes.push_back(GetCodeByte(address));
+  Picture picture{{}, code.Blocks()};
+  for (uint16_t address : kWatched) picture.bytes.push_back(code.Byte(address));
   return picture;
 }
 
-void Store(uint16_t address, std::vector<uint8_t> bytes) { Code().Store(address, bytes); }
+void Store(uint16_t address, std::vector<uint8_t> bytes) { code.Store(address, bytes); }
 
 // A load as the load command makes it: the clear before it, then the records.
 void Load(const std::string& name, uint16_t address, std::vector<uint8_t> bytes, bool clearFirst = true) {
-  Code().BeginLoad(name);
-  if (clearFirst) Code().Clear();
-  Code().Store(address, bytes);
-  Code().MarkFilled(address, static_cast<uint32_t>(bytes.size()));
-  Code().EndLoad();
+  code.BeginLoad(name);
+  if (clearFirst) code.Clear();
+  code.Store(address, bytes);
+  code.MarkFilled(address, static_cast<uint32_t>(bytes.size()));
+  code.EndLoad();
 }
 
 struct JournalCase {
@@ -64,7 +67,7 @@ TEST(CodeMemoryJournal, UndoAndRedoTable) {
        nothing, "load of new.hex"},
       {"a load without the clear", [] { Store(0x0101, {0x77}); },
        [] { Load("add.bin", 0x0100, {0x99}, false); }, 1, 0, nothing, "load of add.bin"},
-      {"a clear on its own", [] { Load("a.hex", 0x8000, {0x42}); }, [] { Code().Clear(); }, 1, 0, nothing,
+      {"a clear on its own", [] { Load("a.hex", 0x8000, {0x42}); }, [] { code.Clear(); }, 1, 0, nothing,
        "clear of code memory"},
       {"several in a row, all undone",
        nothing,
@@ -105,23 +108,23 @@ TEST(CodeMemoryJournal, UndoAndRedoTable) {
   };
   for (const JournalCase& c : cases) {
     SCOPED_TRACE(c.name);
-    ASSERT_TRUE(AllocateCodeMemory());
+    ASSERT_TRUE(code.Allocate());
     c.before();
     c.changes();
     std::optional<JournalStep> last;
     for (int i = 0; i < c.undos; ++i) {
-      last = Code().Undo();
+      last = code.Undo();
       ASSERT_TRUE(last.has_value()) << "undo " << i;
     }
     for (int i = 0; i < c.redos; ++i) {
-      last = Code().Redo();
+      last = code.Redo();
       ASSERT_TRUE(last.has_value()) << "redo " << i;
     }
     ASSERT_TRUE(last.has_value());
     EXPECT_EQ(last->what, c.lastMessage);
     // Code memory is as `before` and the changes that stay made it, flags included.
     const Picture got = Take();
-    ASSERT_TRUE(AllocateCodeMemory());
+    ASSERT_TRUE(code.Allocate());
     c.before();
     c.expected();
     EXPECT_EQ(got, Take());
@@ -130,52 +133,52 @@ TEST(CodeMemoryJournal, UndoAndRedoTable) {
 
 // A store longer than code memory goes round it: every address keeps the last byte meant for it.
 TEST(CodeMemoryJournal, AStoreLongerThanCodeMemoryKeepsTheLastByteOfEachAddress) {
-  ASSERT_TRUE(AllocateCodeMemory());
+  ASSERT_TRUE(code.Allocate());
   std::vector<uint8_t> bytes(kCodeSize + 2);
   for (size_t i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<uint8_t>(i % 251);
   Store(0x0100, bytes);
-  EXPECT_EQ(GetCodeByte(0x0100), bytes[kCodeSize]);
-  EXPECT_EQ(GetCodeByte(0x0101), bytes[kCodeSize + 1]);
-  EXPECT_EQ(GetCodeByte(0x0102), bytes[2]);
-  EXPECT_EQ(GetCodeByte(0x00FF), bytes[kCodeSize - 1]);
+  EXPECT_EQ(code.Byte(0x0100), bytes[kCodeSize]);
+  EXPECT_EQ(code.Byte(0x0101), bytes[kCodeSize + 1]);
+  EXPECT_EQ(code.Byte(0x0102), bytes[2]);
+  EXPECT_EQ(code.Byte(0x00FF), bytes[kCodeSize - 1]);
 }
 
 TEST(CodeMemoryJournal, ANewChangeMakesTheUndoneStepsUnreachable) {
-  ASSERT_TRUE(AllocateCodeMemory());
+  ASSERT_TRUE(code.Allocate());
   Store(0x0100, {0x01});
   Store(0x0101, {0x02});
-  ASSERT_TRUE(Code().Undo());
+  ASSERT_TRUE(code.Undo());
   Store(0x0102, {0x03});
-  EXPECT_FALSE(Code().Redo()) << "the undone store at 0101h is gone";
-  EXPECT_EQ(GetCodeByte(0x0101), 0x00);
-  ASSERT_TRUE(Code().Undo());
-  ASSERT_TRUE(Code().Undo());
-  EXPECT_FALSE(Code().Undo()) << "nothing is left before the first change";
-  EXPECT_EQ(GetCodeByte(0x0100), 0x00);
-  EXPECT_EQ(GetCodeByte(0x0102), 0x00);
+  EXPECT_FALSE(code.Redo()) << "the undone store at 0101h is gone";
+  EXPECT_EQ(code.Byte(0x0101), 0x00);
+  ASSERT_TRUE(code.Undo());
+  ASSERT_TRUE(code.Undo());
+  EXPECT_FALSE(code.Undo()) << "nothing is left before the first change";
+  EXPECT_EQ(code.Byte(0x0100), 0x00);
+  EXPECT_EQ(code.Byte(0x0102), 0x00);
 }
 
 TEST(CodeMemoryJournal, AnUndoReportsTheRangeItRedraws) {
-  ASSERT_TRUE(AllocateCodeMemory());
+  ASSERT_TRUE(code.Allocate());
   Store(0x0100, {0x02, 0x20, 0x00});
-  const std::optional<JournalStep> step = Code().Undo();
+  const std::optional<JournalStep> step = code.Undo();
   ASSERT_TRUE(step);
   EXPECT_EQ(step->first, 0x0100);
   EXPECT_EQ(step->count, 3u);
   Load("prog.hex", 0x0000, {0x01});
-  const std::optional<JournalStep> load = Code().Undo();
+  const std::optional<JournalStep> load = code.Undo();
   ASSERT_TRUE(load);
   EXPECT_EQ(load->count, kCodeSize);
 }
 
 TEST(CodeMemoryJournal, AChangeThatChangesNothingLeavesNoStep) {
-  ASSERT_TRUE(AllocateCodeMemory());
-  Code().BeginLoad("empty.hex");
-  Code().EndLoad();
-  EXPECT_FALSE(Code().Undo()) << "a load of nothing";
+  ASSERT_TRUE(code.Allocate());
+  code.BeginLoad("empty.hex");
+  code.EndLoad();
+  EXPECT_FALSE(code.Undo()) << "a load of nothing";
   Store(0x0100, {0x00, 0x00});
-  EXPECT_FALSE(Code().Undo()) << "bytes stored over themselves";
-  EXPECT_FALSE(Code().HasUnsavedChanges());
+  EXPECT_FALSE(code.Undo()) << "bytes stored over themselves";
+  EXPECT_FALSE(code.HasUnsavedChanges());
 }
 
 TEST(CodeMemoryJournal, UnsavedChangesTable) {
@@ -185,21 +188,21 @@ TEST(CodeMemoryJournal, UnsavedChangesTable) {
     bool unsaved;
   } cases[] = {
       {"nothing since start-up", [] {}, false},
-      {"a load", [] { Load("a.hex", 0, {1}); Code().MarkSaved(); }, false},
+      {"a load", [] { Load("a.hex", 0, {1}); code.MarkSaved(); }, false},
       {"a typed byte", [] { Store(0x0100, {1}); }, true},
-      {"a typed byte after a load", [] { Load("a.hex", 0, {1}); Code().MarkSaved(); Store(0x0100, {1}); }, true},
-      {"a typed byte, then a save", [] { Store(0x0100, {1}); Code().MarkSaved(); }, false},
-      {"a typed byte undone", [] { Store(0x0100, {1}); Code().Undo(); }, false},
-      {"a typed byte undone and done again", [] { Store(0x0100, {1}); Code().Undo(); Code().Redo(); }, true},
-      {"a load undone", [] { Load("a.hex", 0, {1}); Code().MarkSaved(); Code().Undo(); }, true},
+      {"a typed byte after a load", [] { Load("a.hex", 0, {1}); code.MarkSaved(); Store(0x0100, {1}); }, true},
+      {"a typed byte, then a save", [] { Store(0x0100, {1}); code.MarkSaved(); }, false},
+      {"a typed byte undone", [] { Store(0x0100, {1}); code.Undo(); }, false},
+      {"a typed byte undone and done again", [] { Store(0x0100, {1}); code.Undo(); code.Redo(); }, true},
+      {"a load undone", [] { Load("a.hex", 0, {1}); code.MarkSaved(); code.Undo(); }, true},
       {"a save, then an undo behind it",
-       [] { Store(0x0100, {1}); Code().MarkSaved(); Code().Undo(); }, true},
+       [] { Store(0x0100, {1}); code.MarkSaved(); code.Undo(); }, true},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    ASSERT_TRUE(AllocateCodeMemory());
+    ASSERT_TRUE(code.Allocate());
     c.steps();
-    EXPECT_EQ(Code().HasUnsavedChanges(), c.unsaved);
+    EXPECT_EQ(code.HasUnsavedChanges(), c.unsaved);
   }
 }
 
@@ -218,37 +221,37 @@ TEST(CodeMemoryJournal, ChangesLieWithinTable) {
       {"one change in, one out", [] { Store(0x0100, {1}); Store(0x1000, {1}); }, 0x0000, 0x01FF, false},
       {"bytes across the range's end", [] { Store(0x01FF, {1, 2}); }, 0x0000, 0x01FF, false},
       {"a change before an earlier save outside",
-       [] { Store(0x1000, {1}); Code().MarkSaved(); Store(0x0100, {1}); }, 0x0000, 0x01FF, true},
+       [] { Store(0x1000, {1}); code.MarkSaved(); Store(0x0100, {1}); }, 0x0000, 0x01FF, true},
       {"a load", [] { Load("a.hex", 0, {1}); }, 0x0000, 0x01FF, false},
       {"a load, whole image", [] { Load("a.hex", 0, {1}); }, 0x0000, 0xFFFF, true},
       {"bytes past FFFFh on to 0000h", [] { Store(0xFFFF, {1, 2}); }, 0xFF00, 0xFFFF, false},
       {"bytes past FFFFh, whole image", [] { Store(0xFFFF, {1, 2}); }, 0x0000, 0xFFFF, true},
       {"a saved change undone outside the range",
-       [] { Store(0x1000, {1}); Code().MarkSaved(); Code().Undo(); }, 0x0000, 0x01FF, false},
+       [] { Store(0x1000, {1}); code.MarkSaved(); code.Undo(); }, 0x0000, 0x01FF, false},
       {"a saved change undone inside the range",
-       [] { Store(0x0100, {1}); Code().MarkSaved(); Code().Undo(); }, 0x0000, 0x01FF, true},
+       [] { Store(0x0100, {1}); code.MarkSaved(); code.Undo(); }, 0x0000, 0x01FF, true},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    ASSERT_TRUE(AllocateCodeMemory());
+    ASSERT_TRUE(code.Allocate());
     c.steps();
-    EXPECT_EQ(Code().ChangesLieWithin(c.first, c.last), c.within);
+    EXPECT_EQ(code.ChangesLieWithin(c.first, c.last), c.within);
   }
 }
 
 TEST(CodeMemoryJournal, TheJournalKeepsToItsBoundAndForgetsTheOldestLoads) {
-  ASSERT_TRUE(AllocateCodeMemory());
+  ASSERT_TRUE(code.Allocate());
   const int loads = static_cast<int>(CodeMemory::kJournalByteBound / kCodeSize) + 50;
   for (int i = 0; i < loads; ++i) {
     Load("n.hex", static_cast<uint16_t>(i * 61), {static_cast<uint8_t>(i | 1)});
   }
-  EXPECT_LE(Code().JournalBytes(), CodeMemory::kJournalByteBound);
+  EXPECT_LE(code.JournalBytes(), CodeMemory::kJournalByteBound);
   int undone = 0;
-  while (Code().Undo()) ++undone;
+  while (code.Undo()) ++undone;
   EXPECT_GT(undone, loads - 100);
   EXPECT_LT(undone, loads);
   // The oldest loads are forgotten: the image is that of a load in between, not empty.
-  EXPECT_NE(Code().Blocks(), BlockFlags{});
+  EXPECT_NE(code.Blocks(), BlockFlags{});
 }
 
 }  // namespace

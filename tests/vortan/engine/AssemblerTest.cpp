@@ -18,7 +18,7 @@ using Bytes = std::vector<uint8_t>;
 
 // The line as the view passes it: upper case, one blank appended.
 AssembledInstruction Assemble(const std::string& text, uint16_t address, uint16_t mask = 0) {
-  return AssembleLine(text + " ", mask, address);
+  return AssembleLine(text + " ", Names(mask), address);
 }
 
 std::optional<Bytes> BytesOf(const AssembledInstruction& result) {
@@ -55,7 +55,7 @@ void ExpectGolden(const GoldenLine& golden, uint16_t mask) {
   EXPECT_EQ(Show(BytesOf(Assemble(golden.text, golden.address, mask))), Show(bytes)) << golden.text;
   const uint8_t b1 = bytes.size() > 1 ? bytes[1] : 0;
   const uint8_t b2 = bytes.size() > 2 ? bytes[2] : 0;
-  const DisassembledInstruction back = FormatInstruction(golden.address, bytes[0], b1, b2, mask);
+  const DisassembledInstruction back = FormatInstruction(golden.address, bytes[0], b1, b2, Names(mask));
   EXPECT_EQ(InstructionText(back.text), golden.text);
   EXPECT_EQ(back.length, static_cast<int>(bytes.size())) << golden.text;
 }
@@ -249,7 +249,7 @@ TEST_F(EngineTest, AssemblerEdgeCases) {
 
 TEST_F(EngineTest, NamesOfTheSelectedMcuWhateverTheSymbolOption) {
   UseSymbols(kMaskC501);
-  optionSymbols = false;  // names are accepted all the same
+  session.optionSymbols = false;  // names are accepted all the same
   const struct {
     uint16_t mask;
     const char* text;
@@ -287,16 +287,16 @@ TEST_F(EngineTest, NamesOfTheSelectedMcuWhateverTheSymbolOption) {
       {kMaskC501, "CJNE R0,ACC,0003H", kInvalid},
   };
   for (const auto& c : cases) {
-    EXPECT_EQ(Show(BytesOf(AssembleLine(std::string(c.text) + " ", c.mask, 0))), Show(c.bytes))
+    EXPECT_EQ(Show(BytesOf(AssembleLine(std::string(c.text) + " ", Names(c.mask), 0))), Show(c.bytes))
         << c.text << " mask " << c.mask;
   }
 }
 
 TEST_F(EngineTest, EmptyOperandNeverMatchesASymbolWithoutAName) {
-  InstallSymbolTables(ParseSymbolText("[MCU]\nX 1\n[SFR]\n80  FFFF\n[SFB]\n90  FFFF\n"));
-  EXPECT_FALSE(AssembleLine("MOV A, ", 1, 0).valid);
-  EXPECT_FALSE(AssembleLine("INC ,A ", 1, 0).valid);
-  EXPECT_FALSE(AssembleLine("ORL C,/ ", 1, 0).valid);
+  InstallSymbolTables(session, ParseSymbolText("[MCU]\nX 1\n[SFR]\n80  FFFF\n[SFB]\n90  FFFF\n"));
+  EXPECT_FALSE(AssembleLine("MOV A, ", Names(1), 0).valid);
+  EXPECT_FALSE(AssembleLine("INC ,A ", Names(1), 0).valid);
+  EXPECT_FALSE(AssembleLine("ORL C,/ ", Names(1), 0).valid);
 }
 
 TEST(ParseAsmNumber, DecimalHexBinaryCharacterOrHereUpToFFFFh) {
@@ -320,7 +320,7 @@ TEST(ParseAsmNumber, DecimalHexBinaryCharacterOrHereUpToFFFFh) {
 
 // Port bits as the register maps name them: the byte a register of the selected type.
 TEST_F(EngineTest, ByteDotBitOfNamedRegisters) {
-  InstallSymbolTables(ParseSymbolText("[MCU]\r\nX 0001\r\n[SFR]\r\n90 P1 0001\r\nB0 P3 0001\r\nE0 ACC 0001\r\n"
+  InstallSymbolTables(session, ParseSymbolText("[MCU]\r\nX 0001\r\n[SFR]\r\n90 P1 0001\r\nB0 P3 0001\r\nE0 ACC 0001\r\n"
                                       "98 SCON 0001\r\n87 PCON 0001\r\n[SFB]\r\n"));
   const struct {
     uint16_t address;
@@ -337,9 +337,9 @@ TEST_F(EngineTest, ByteDotBitOfNamedRegisters) {
       {0x0000, "MOV A,P1", Bytes{0xE5, 0x90}},
   };
   for (const auto& c : cases) {
-    EXPECT_EQ(Show(BytesOf(AssembleLine(std::string(c.text) + " ", 1, c.address))), Show(c.bytes)) << c.text;
+    EXPECT_EQ(Show(BytesOf(AssembleLine(std::string(c.text) + " ", Names(1), c.address))), Show(c.bytes)) << c.text;
   }
-  EXPECT_FALSE(AssembleLine("MOV C,P1.3 ", 2, 0).valid) << "the names of another type";
+  EXPECT_FALSE(AssembleLine("MOV C,P1.3 ", Names(2), 0).valid) << "the names of another type";
 }
 
 TEST(AssemblerCase, UpperCaseExceptCharacterConstants) {
@@ -357,8 +357,8 @@ TEST(AssemblerCase, UpperCaseExceptCharacterConstants) {
 }
 
 TEST_F(EngineTest, LineWithoutTheAppendedBlankStillAssembles) {
-  EXPECT_EQ(Show(BytesOf(AssembleLine("NOP", 0, 0))), "00 ");
-  EXPECT_EQ(Show(BytesOf(AssembleLine("RL   A", 0, 0))), "23 ");
+  EXPECT_EQ(Show(BytesOf(AssembleLine("NOP", {}, 0))), "00 ");
+  EXPECT_EQ(Show(BytesOf(AssembleLine("RL   A", {}, 0))), "23 ");
 }
 
 }  // namespace

@@ -99,7 +99,7 @@ TEST_F(EngineTest, EveryOpcodeDisassemblesAsInTheOpcodeMap) {
       std::string operands = row.operands;
       if (const size_t at = operands.find('%'); at != std::string::npos) operands[at] = static_cast<char>('0' + n);
 
-      const DisassembledInstruction got = FormatInstruction(0x1000, opcode, 0x80, 0x7F, 0);
+      const DisassembledInstruction got = FormatInstruction(0x1000, opcode, 0x80, 0x7F, {});
       std::initializer_list<uint8_t> one{opcode}, two{opcode, 0x80}, three{opcode, 0x80, 0x7F};
       const auto bytes = row.length == 1 ? one : row.length == 2 ? two : three;
       EXPECT_EQ(got.text, Line(0x1000, bytes, row.mnemonic, operands)) << std::hex << int{opcode};
@@ -148,13 +148,13 @@ TEST_F(EngineTest, OperandBytesAndTargetsAtTheirEdges) {
       {0x0000, 0x85, 0x30, 0x40, Line(0x0000, {0x85, 0x30, 0x40}, "MOV", "40H,30H")},
   };
   for (const EdgeRow& row : rows) {
-    EXPECT_EQ(FormatInstruction(row.address, row.b0, row.b1, row.b2, 0).text, row.expected);
+    EXPECT_EQ(FormatInstruction(row.address, row.b0, row.b1, row.b2, {}).text, row.expected);
   }
 }
 
 TEST_F(EngineTest, LineKeepsItsFixedPositions) {
   for (int opcode = 0; opcode < 256; ++opcode) {
-    const std::string line = FormatInstruction(0xABCD, static_cast<uint8_t>(opcode), 0xC3, 0xD5, 0).text;
+    const std::string line = FormatInstruction(0xABCD, static_cast<uint8_t>(opcode), 0xC3, 0xD5, {}).text;
     ASSERT_GE(line.size(), 28u);
     EXPECT_LE(line.size(), static_cast<size_t>(kLineMaxLength));
     EXPECT_EQ(line.substr(0, 7), "ABCD : ");
@@ -164,21 +164,21 @@ TEST_F(EngineTest, LineKeepsItsFixedPositions) {
       EXPECT_NE(line[kLineOperandPosition - 1], ' ') << line;
     }
   }
-  EXPECT_EQ(FormatInstruction(0, 0x00, 0, 0, 0).text, "0000 : 00          NOP      ");
-  EXPECT_EQ(FormatInstruction(0, 0x74, 1, 0, 0).text, "0000 : 74 01       MOV      A,#01H");
-  EXPECT_EQ(FormatInstruction(0, 0x02, 1, 2, 0).text, "0000 : 02 01 02    LJMP     0102H");
+  EXPECT_EQ(FormatInstruction(0, 0x00, 0, 0, {}).text, "0000 : 00          NOP      ");
+  EXPECT_EQ(FormatInstruction(0, 0x74, 1, 0, {}).text, "0000 : 74 01       MOV      A,#01H");
+  EXPECT_EQ(FormatInstruction(0, 0x02, 1, 2, {}).text, "0000 : 02 01 02    LJMP     0102H");
 }
 
 TEST_F(EngineTest, DisassembleReadsCodeMemoryAndWrapsAfterFFFFh) {
   Store(0xFFFF, {0x02});
   Store(0x0000, {0x12, 0x34});
-  const DisassembledInstruction got = DisassembleInstruction(0xFFFF);
+  const DisassembledInstruction got = DisassembleInstruction(session.code, 0xFFFF, session.ShownNames());
   EXPECT_EQ(got.text, Line(0xFFFF, {0x02, 0x12, 0x34}, "LJMP", "1234H"));
   EXPECT_EQ(got.length, 3);
 
   Store(0x2000, {0xA5, 0x77, 0x00});
-  EXPECT_EQ(DisassembleInstruction(0x2000).text, Line(0x2000, {0xA5, 0x77}, "INVAL", ""));
-  EXPECT_EQ(DisassembleInstruction(0x2000).length, 2);
+  EXPECT_EQ(DisassembleInstruction(session.code, 0x2000, session.ShownNames()).text, Line(0x2000, {0xA5, 0x77}, "INVAL", ""));
+  EXPECT_EQ(DisassembleInstruction(session.code, 0x2000, session.ShownNames()).length, 2);
 }
 
 struct SymbolRow {
@@ -207,7 +207,7 @@ TEST_F(EngineTest, SymbolsNameDirectAndBitAddressesOfTheSelectedMcu) {
       {0, 0xE5, 0xE0, 0, "A,0E0H"},
   };
   for (const SymbolRow& row : rows) {
-    const std::string line = FormatInstruction(0, row.b0, row.b1, row.b2, row.mask).text;
+    const std::string line = FormatInstruction(0, row.b0, row.b1, row.b2, Names(row.mask)).text;
     EXPECT_EQ(line.substr(28), row.operands) << line;
   }
 }
@@ -215,27 +215,40 @@ TEST_F(EngineTest, SymbolsNameDirectAndBitAddressesOfTheSelectedMcu) {
 TEST_F(EngineTest, SymbolsOffShowsNumbersAndDisassembleUsesTheCurrentMask) {
   UseSymbols(kMaskC515);
   Store(0x0000, {0xC0, 0x81});
-  EXPECT_EQ(DisassembleInstruction(0).text.substr(28), "SP2");
-  optionSymbols = false;
-  EXPECT_EQ(DisassembleInstruction(0).text.substr(28), "81H");
+  EXPECT_EQ(DisassembleInstruction(session.code, 0, session.ShownNames()).text.substr(28), "SP2");
+  session.optionSymbols = false;
+  EXPECT_EQ(DisassembleInstruction(session.code, 0, session.ShownNames()).text.substr(28), "81H");
 }
 
 TEST_F(EngineTest, SymbolWithoutANameIsShownAsItsNumber) {
   // "80  FFFF" leaves an empty name: an empty operand could not be read back.
-  InstallSymbolTables(ParseSymbolText("[MCU]\nX 1\n[SFR]\n80  FFFF\n"));
-  optionSymbols = true;
-  ASSERT_EQ(SfrTable.size(), 1u);
-  ASSERT_TRUE(SfrTable[0].name.empty());
-  EXPECT_EQ(FormatInstruction(0, 0xF5, 0x80, 0, 1).text.substr(28), "80H,A");
+  InstallSymbolTables(session, ParseSymbolText("[MCU]\nX 1\n[SFR]\n80  FFFF\n"));
+  session.optionSymbols = true;
+  ASSERT_EQ(session.symbols.sfrs.size(), 1u);
+  ASSERT_TRUE(session.symbols.sfrs[0].name.empty());
+  EXPECT_EQ(FormatInstruction(0, 0xF5, 0x80, 0, Names(1)).text.substr(28), "80H,A");
 }
 
 TEST_F(EngineTest, NamesFollowANewlyInstalledSymbolFile) {
   // Same mask, same address: only the tables changed, and the line must show it.
-  InstallSymbolTables(ParseSymbolText("[MCU]\nX 1\n[SFR]\n80 FIRST 1\n"));
-  optionSymbols = true;
-  EXPECT_EQ(FormatInstruction(0, 0xF5, 0x80, 0, 1).text.substr(28), "FIRST,A");
-  InstallSymbolTables(ParseSymbolText("[MCU]\nX 1\n[SFR]\n80 SECOND 1\n"));
-  EXPECT_EQ(FormatInstruction(0, 0xF5, 0x80, 0, 1).text.substr(28), "SECOND,A");
+  InstallSymbolTables(session, ParseSymbolText("[MCU]\nX 1\n[SFR]\n80 FIRST 1\n"));
+  session.optionSymbols = true;
+  EXPECT_EQ(FormatInstruction(0, 0xF5, 0x80, 0, Names(1)).text.substr(28), "FIRST,A");
+  InstallSymbolTables(session, ParseSymbolText("[MCU]\nX 1\n[SFR]\n80 SECOND 1\n"));
+  EXPECT_EQ(FormatInstruction(0, 0xF5, 0x80, 0, Names(1)).text.substr(28), "SECOND,A");
+}
+
+// The names of one session's tables never show in the lines of another, asked for in turn
+// with the same mask.
+TEST_F(EngineTest, EachSessionIsNamedFromItsOwnTables) {
+  Session other;
+  InstallSymbolTables(session, ParseSymbolText("[MCU]\nX 1\n[SFR]\n80 MINE 1\n"));
+  InstallSymbolTables(other, ParseSymbolText("[MCU]\nX 1\n[SFR]\n80 THEIRS 1\n"));
+  for (int round = 0; round < 2; ++round) {
+    EXPECT_EQ(FormatInstruction(0, 0xF5, 0x80, 0, {&session.symbols, 1}).text.substr(28), "MINE,A");
+    EXPECT_EQ(FormatInstruction(0, 0xF5, 0x80, 0, {&other.symbols, 1}).text.substr(28), "THEIRS,A");
+  }
+  EXPECT_EQ(FormatInstruction(0, 0xF5, 0x80, 0, {}).text.substr(28), "80H,A");
 }
 
 }  // namespace

@@ -37,29 +37,37 @@ constexpr uint16_t kMaskC501 = 0x0001;
 constexpr uint16_t kMaskC515 = 0x0002;
 constexpr uint16_t kMaskUnknown = 0x0004;
 
+// The session the engine tests work on; each test starts it afresh.
+inline Session engineSession;
+
+// The names of the session's tables with `mask`.
+inline SymbolNaming Names(uint16_t mask) { return {&engineSession.symbols, mask}; }
+
 class EngineTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    ASSERT_TRUE(AllocateCodeMemory());
-    optionSymbols = false;
-    currentMcuMask = 0;
-    InstallSymbolTables({});
+    ASSERT_TRUE(session.code.Allocate());
+    session.optionSymbols = false;
+    session.currentMcuMask = 0;
+    InstallSymbolTables(session, {});
   }
   void TearDown() override {
-    optionSymbols = false;
-    currentMcuMask = 0;
-    InstallSymbolTables({});
+    session.optionSymbols = false;
+    session.currentMcuMask = 0;
+    InstallSymbolTables(session, {});
   }
 
-  static void UseSymbols(uint16_t mask) {
-    InstallSymbolTables(ParseSymbolText(kEngineSymbols));
-    optionSymbols = true;
-    currentMcuMask = mask;
+  void UseSymbols(uint16_t mask) {
+    InstallSymbolTables(session, ParseSymbolText(kEngineSymbols));
+    session.optionSymbols = true;
+    session.currentMcuMask = mask;
   }
 
-  static void Store(uint16_t address, std::initializer_list<uint8_t> bytes) {
-    for (uint8_t value : bytes) PutCodeByte(address++, value);
+  void Store(uint16_t address, std::initializer_list<uint8_t> bytes) {
+    for (uint8_t value : bytes) session.code.StoreByte(address++, value);
   }
+
+  Session& session = engineSession;
 };
 
 // "MOV      A,#12H" from a disassembly line: the mnemonic field and the operands, as the view

@@ -24,8 +24,8 @@ void ExpectEveryInstructionRoundTrips(uint16_t mask) {
       for (uint8_t b1 : kPatterns) {
         for (uint8_t b2 : kPatterns) {
           const auto b0 = static_cast<uint8_t>(opcode);
-          const DisassembledInstruction line = FormatInstruction(address, b0, b1, b2, mask);
-          const AssembledInstruction back = AssembleLine(EditableText(line.text) + " ", mask, address);
+          const DisassembledInstruction line = FormatInstruction(address, b0, b1, b2, Names(mask));
+          const AssembledInstruction back = AssembleLine(EditableText(line.text) + " ", Names(mask), address);
           const uint8_t expected[3] = {b0, b1, b2};
           bool same = back.valid && back.length == line.length;
           for (int i = 0; same && i < line.length; ++i) same = back.bytes[i] == expected[i];
@@ -49,8 +49,8 @@ TEST_F(EngineTest, EveryInstructionAssemblesBackWithNamedRegistersAndBits) {
 }
 
 TEST_F(EngineTest, UndefinedOpcodeDoesNotAssembleBack) {
-  const DisassembledInstruction line = FormatInstruction(0, 0xA5, 0x12, 0, 0);
-  EXPECT_FALSE(AssembleLine(EditableText(line.text) + " ", 0, 0).valid);
+  const DisassembledInstruction line = FormatInstruction(0, 0xA5, 0x12, 0, {});
+  EXPECT_FALSE(AssembleLine(EditableText(line.text) + " ", {}, 0).valid);
 }
 
 }  // namespace

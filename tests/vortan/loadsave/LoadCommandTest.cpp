@@ -24,7 +24,7 @@ class LoadCommandTest : public ObjectFileCommandTest {
     console.TypeText(keys);
     console.TypeText(name + "\r");
     if (!binStart.empty()) console.TypeText(binStart + "\r");
-    LoadCommand();
+    LoadCommand(session);
   }
 };
 
@@ -89,7 +89,7 @@ TEST_F(LoadCommandTest, WrongFormatKeyRestoresTheScreen) {
     } else {
       console.TypeText("X");
     }
-    LoadCommand();
+    LoadCommand(session);
     EXPECT_EQ(messages, std::vector<std::string>{"Invalid Input"});
     EXPECT_EQ(console.KeysLeft(), 0u) << "the scan code of an extended key is read too";
     EXPECT_EQ(Text(30, 10, 13), "under the box");
@@ -107,18 +107,18 @@ TEST_F(LoadCommandTest, DialogueOnTheScreen) {
   ASSERT_FALSE(seen.empty());
   EXPECT_EQ(seen.front(), "\xC9" "File Format Selection|<H>   HEX-File Format|<B>   BIN-File Format|Select Type :  ");
   EXPECT_EQ(seen.back().substr(seen.back().rfind('|') + 1), "OBJ-Filename : ");
-  EXPECT_EQ(fileNameText, dir.File("m.omf"));
+  EXPECT_EQ(session.fileNameText, dir.File("m.omf"));
 }
 
 TEST_F(LoadCommandTest, BytesBeforeAnErrorStayWithTheirFlags) {
-  PutCodeByte(0x8000, 0x55);
+  session.code.StoreByte(0x8000, 0x55);
   Load("H", PutFile("bad.hex", TextBytes(HexLine(0, 0x0400, {1, 2}) + HexLine(0, 0x0800, {3}) +
                                          HexLine(0, 0x0C00, {4}, 1) + HexLine(1, 0, {}))));
   EXPECT_EQ(Memory(0x0400, 0x0401), (Bytes{1, 2}));
-  EXPECT_EQ(GetCodeByte(0x0800), 3);
-  EXPECT_EQ(GetCodeByte(0x0C00), 0) << "the record with the bad checksum is not stored";
-  EXPECT_EQ(GetCodeByte(0x8000), 0) << "cleared before the load";
-  EXPECT_TRUE(Code().Blocks()[1] && Code().Blocks()[2]);
+  EXPECT_EQ(session.code.Byte(0x0800), 3);
+  EXPECT_EQ(session.code.Byte(0x0C00), 0) << "the record with the bad checksum is not stored";
+  EXPECT_EQ(session.code.Byte(0x8000), 0) << "cleared before the load";
+  EXPECT_TRUE(session.code.Blocks()[1] && session.code.Blocks()[2]);
   EXPECT_EQ(FilledBlockCount(), 2);
 }
 
@@ -126,34 +126,34 @@ TEST_F(LoadCommandTest, BinPlacementWrapsAtTheTopOfMemory) {
   Load("B", PutFile("a.bin", Ramp(0x100)), "FF80");
   EXPECT_EQ(Memory(0xFF80, 0xFFFF), Ramp(0x80));
   EXPECT_EQ(Memory(0x0000, 0x007F), Ramp(0x80, 0x80));
-  EXPECT_TRUE(Code().Blocks()[63] && Code().Blocks()[0]);
+  EXPECT_TRUE(session.code.Blocks()[63] && session.code.Blocks()[0]);
   EXPECT_EQ(FilledBlockCount(), 2);
 
   Load("B", PutFile("b.bin", Ramp(70000, 9)), "0000");
   EXPECT_EQ(Memory(0x0000, 0x0000), Bytes{static_cast<uint8_t>(9 + 65536)});
-  EXPECT_EQ(GetCodeByte(0x1000), static_cast<uint8_t>(9 + 65536 + 0x1000)) << "offset 65536 on overwrote 0000 on";
-  EXPECT_EQ(GetCodeByte(0x2000), static_cast<uint8_t>(9 + 0x2000));
+  EXPECT_EQ(session.code.Byte(0x1000), static_cast<uint8_t>(9 + 65536 + 0x1000)) << "offset 65536 on overwrote 0000 on";
+  EXPECT_EQ(session.code.Byte(0x2000), static_cast<uint8_t>(9 + 0x2000));
   EXPECT_EQ(FilledBlockCount(), 64);
 }
 
 TEST_F(LoadCommandTest, SegmentRecordsFoldOntoLow16Bits) {
   Load("H", PutFile("s.hex", ReadFixture("segment.hex")));
   EXPECT_EQ(Memory(0x2340, 0x243F), ReadFixture("pattern256.bin"));
-  EXPECT_TRUE(Code().Blocks()[8] && Code().Blocks()[9]);
+  EXPECT_TRUE(session.code.Blocks()[8] && session.code.Blocks()[9]);
   EXPECT_EQ(FilledBlockCount(), 2);
 }
 
 TEST_F(LoadCommandTest, ClearBeforeLoadOption) {
   for (bool clear : {false, true}) {
     SCOPED_TRACE(clear);
-    ASSERT_TRUE(AllocateCodeMemory());
-    Code().ResetBlocks();
-    optionClearBeforeLoad = clear;
+    ASSERT_TRUE(session.code.Allocate());
+    session.code.ResetBlocks();
+    session.optionClearBeforeLoad = clear;
     Load("H", PutFile("one.hex", TextBytes(HexLine(0, 0x0000, {0x11}) + HexLine(1, 0, {}))));
     Load("H", PutFile("two.hex", TextBytes(HexLine(0, 0x9000, {0x22}) + HexLine(1, 0, {}))));
-    EXPECT_EQ(GetCodeByte(0x0000), clear ? 0x00 : 0x11);
-    EXPECT_EQ(Code().Blocks()[0], !clear);
-    EXPECT_EQ(GetCodeByte(0x9000), 0x22);
+    EXPECT_EQ(session.code.Byte(0x0000), clear ? 0x00 : 0x11);
+    EXPECT_EQ(session.code.Blocks()[0], !clear);
+    EXPECT_EQ(session.code.Byte(0x9000), 0x22);
   }
 }
 
@@ -175,25 +175,25 @@ TEST_F(LoadCommandTest, FirstRecordThatFailsLeavesMemoryAlone) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    ASSERT_TRUE(optionClearBeforeLoad);
-    PutCodeByte(0x1234, 0x99);
-    Code().ResetBlocks();
-    Code().MarkFilled(4 * 0x400, 1);
+    ASSERT_TRUE(session.optionClearBeforeLoad);
+    session.code.StoreByte(0x1234, 0x99);
+    session.code.ResetBlocks();
+    session.code.MarkFilled(4 * 0x400, 1);
     messages.clear();
     Load(c.keys, PutFile("input", c.file));
     EXPECT_EQ(messages, c.expected);
-    EXPECT_EQ(GetCodeByte(0x1234), 0x99);
+    EXPECT_EQ(session.code.Byte(0x1234), 0x99);
     EXPECT_EQ(FilledBlockCount(), 1);
-    EXPECT_TRUE(Code().Blocks()[4]);
+    EXPECT_TRUE(session.code.Blocks()[4]);
   }
 }
 
 TEST_F(LoadCommandTest, InvalidBinAddressLeavesMemoryAlone) {
-  PutCodeByte(0x1234, 0x99);
-  Code().MarkFilled(4 * 0x400, 1);
+  session.code.StoreByte(0x1234, 0x99);
+  session.code.MarkFilled(4 * 0x400, 1);
   Load("B", PutFile("a.bin", Ramp(16)), "G");
-  EXPECT_EQ(GetCodeByte(0x1234), 0x99);
-  EXPECT_TRUE(Code().Blocks()[4]);
+  EXPECT_EQ(session.code.Byte(0x1234), 0x99);
+  EXPECT_TRUE(session.code.Blocks()[4]);
 }
 
 // A read error of the file system part-way: what was stored before stays with its flags,
@@ -205,12 +205,12 @@ TEST_F(LoadCommandTest, ReadErrorKeepsWhatWasStored) {
   reader.fileFormat = FileFormat::kHex;
   reader.fileSize = static_cast<uint32_t>(file.size());
   reader.ResetReader(source);
-  LoadOutcome outcome = StoreRecords(reader, 0);
+  LoadOutcome outcome = StoreRecords(session, reader, 0);
   EXPECT_EQ(outcome.status, StatusReadError);
   EXPECT_EQ(outcome.byteTotal, 32u);
   Bytes pattern = ReadFixture("pattern256.bin");
   EXPECT_EQ(Memory(0, 31), Bytes(pattern.begin(), pattern.begin() + 32));
-  EXPECT_TRUE(Code().Blocks()[0]);
+  EXPECT_TRUE(session.code.Blocks()[0]);
 }
 
 TEST(ByteTotalText, FourDigitsOrAsManyAsNeeded) {
@@ -235,7 +235,7 @@ TEST_F(LoadCommandTest, FileBeyondFourGigabytesIsCountedInFull) {
   Load("B", name, "0000");
   EXPECT_EQ(messages, (std::vector<std::string>{"Total bytes loaded : FFFFFFFFH", "More than FFFFFFFFh bytes loaded",
                                                 "Addresses above FFFFh folded onto 0000h-FFFFh"}));
-  EXPECT_EQ(GetCodeByte(0x0000), 0x00);  // the last 32 bytes of zeros folded over the first byte
+  EXPECT_EQ(session.code.Byte(0x0000), 0x00);  // the last 32 bytes of zeros folded over the first byte
 }
 
 }  // namespace

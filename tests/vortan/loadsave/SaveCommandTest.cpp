@@ -20,14 +20,14 @@ class SaveCommandTest : public ObjectFileCommandTest {
   void SetUp() override {
     ObjectFileCommandTest::SetUp();
     Bytes pattern = ReadFixture("pattern256.bin");
-    for (size_t i = 0; i < pattern.size(); ++i) PutCodeByte(static_cast<uint16_t>(i), pattern[i]);
+    for (size_t i = 0; i < pattern.size(); ++i) session.code.StoreByte(static_cast<uint16_t>(i), pattern[i]);
   }
   // Format key, name (typed over the default), the answer to the question if one is
   // expected, and the addresses.
   void Save(const std::string& format, const std::string& name, const std::string& answers,
             const std::string& addresses) {
     console.TypeText(format + name + "\r" + answers + addresses);
-    SaveCommand();
+    SaveCommand(session);
   }
 };
 
@@ -83,7 +83,7 @@ TEST_F(SaveCommandTest, QuestionAskedAgainAfterAWrongKey) {
   console.TypeText("B" + path + "\rx");
   console.TypeFunctionKey(5);
   console.TypeText("O0000\r0001\r");
-  SaveCommand();
+  SaveCommand(session);
   EXPECT_EQ(messages, (std::vector<std::string>{"Invalid Input", "Invalid Input"}));
   ASSERT_EQ(questions.size(), 4u);  // x, the two bytes of F5, O
   EXPECT_EQ(questions[0], "File exists !   Overwrite/Append/Cancel <O/A/C> ?  ");
@@ -132,7 +132,7 @@ TEST_F(SaveCommandTest, FailuresShowFileAccessErrorAndKeepTheOldFile) {
     EXPECT_EQ(messages, std::vector<std::string>{"File access error"});
     EXPECT_EQ(ReadText(path), kOldFile);
     EXPECT_EQ(dir.EntryCount(), 1u);
-    EXPECT_EQ(GetCodeByte(5), 0xC4) << "code memory untouched";
+    EXPECT_EQ(session.code.Byte(5), 0xC4) << "code memory untouched";
   }
 }
 
@@ -141,7 +141,7 @@ TEST_F(SaveCommandTest, EmptyNameIsAnAccessError) {
   console.TypeText("H");
   for (int i = 0; i < 10; ++i) console.TypeExtended(0x53);
   console.TypeText("\r");
-  SaveCommand();
+  SaveCommand(session);
   EXPECT_EQ(messages, std::vector<std::string>{"File access error"});
   EXPECT_EQ(console.KeysLeft(), 0u);
 }
@@ -150,11 +150,11 @@ TEST_F(SaveCommandTest, DefaultNamesAndWrongFormatKey) {
   std::vector<std::string> prompts;
   console.onKeyRead = [&] { prompts.push_back(Text(3, ScreenLayout.promptRow, 25)); };
   console.TypeText("O");
-  SaveCommand();
+  SaveCommand(session);
   EXPECT_EQ(messages, std::vector<std::string>{"Invalid Input"});
   console.TypeText("B\x1b\x1b");  // Esc does not leave the name field
   console.TypeText("\rC");
-  EXPECT_THROW(SaveCommand(), KeyScriptExhausted);
+  EXPECT_THROW(SaveCommand(session), KeyScriptExhausted);
   EXPECT_EQ(prompts.back(), "BIN-Filename : VORTAN.BIN");
 }
 

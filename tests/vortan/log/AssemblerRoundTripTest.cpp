@@ -33,7 +33,7 @@ class AssemblerRoundTripTest : public LogFixture {
     image = HexBytes(hex);
     ASSERT_FALSE(image.empty());
     console.TypeText("Hserial-echo.hex\r");
-    LoadCommand();
+    LoadCommand(session);
     ASSERT_EQ(messages.back(), "Total bytes loaded : " + HexWord(static_cast<uint16_t>(image.size())) + "H");
   }
 
@@ -42,9 +42,9 @@ class AssemblerRoundTripTest : public LogFixture {
     uint32_t address = image.empty() ? 0x1000 : image.rbegin()->first + 1;
     for (int opcode = 0; opcode < 256; ++opcode) {
       const uint8_t bytes[3] = {static_cast<uint8_t>(opcode), b1, b2};
-      const int length = FormatInstruction(static_cast<uint16_t>(address), bytes[0], b1, b2, 0).length;
+      const int length = FormatInstruction(static_cast<uint16_t>(address), bytes[0], b1, b2, {}).length;
       for (int i = 0; i < length; ++i) {
-        PutCodeByte(static_cast<uint16_t>(address), bytes[i]);
+        session.code.StoreByte(static_cast<uint16_t>(address), bytes[i]);
         image[address++] = bytes[i];
       }
     }
@@ -52,11 +52,11 @@ class AssemblerRoundTripTest : public LogFixture {
 
   // Lists the image in the Assembler form, assembles it and returns the assembled bytes.
   ByteMap AssembleListing() {
-    optionLogFormat = true;
-    EXPECT_TRUE(OpenLogFile("serial-echo.log", false));
-    logFileOpen = true;
-    WriteCodeListing(static_cast<uint16_t>(image.begin()->first), static_cast<uint16_t>(image.rbegin()->first));
-    CloseLogAtExit();
+    session.optionLogFormat = true;
+    EXPECT_TRUE(OpenLogFile(session, "serial-echo.log", false));
+    session.logFileOpen = true;
+    WriteCodeListing(session, static_cast<uint16_t>(image.begin()->first), static_cast<uint16_t>(image.rbegin()->first));
+    CloseLogAtExit(session);
     testing::WriteText(dir.File("serial-echo.asm"), As31Spelling(Read("serial-echo.log")));
     const testsupport::CommandResult as31 =
         testsupport::RunCommand({"as31", "-Fhex", "-O" + dir.File("out.hex"), dir.File("serial-echo.asm")});
@@ -73,7 +73,7 @@ class AssemblerRoundTripTest : public LogFixture {
       EXPECT_EQ(found->second, byte) << std::hex << address;
     }
     for (const auto& [address, byte] : assembled) {
-      EXPECT_EQ(byte, GetCodeByte(static_cast<uint16_t>(address))) << std::hex << address;
+      EXPECT_EQ(byte, session.code.Byte(static_cast<uint16_t>(address))) << std::hex << address;
     }
   }
 
@@ -82,7 +82,7 @@ class AssemblerRoundTripTest : public LogFixture {
 
 TEST_F(AssemblerRoundTripTest, ListingWithNumbersAssemblesToTheImage) {
   LoadProgram();
-  optionSymbols = false;
+  session.optionSymbols = false;
   ExpectImage(AssembleListing());
   // The table of the program holds the undefined opcode A5h where an instruction starts.
   EXPECT_NE(Read("serial-echo.asm").find("\t.byte\t0A5H,05AH\r\n"), std::string::npos);
@@ -92,8 +92,8 @@ TEST_F(AssemblerRoundTripTest, ListingWithNumbersAssemblesToTheImage) {
 TEST_F(AssemblerRoundTripTest, ListingWithSymbolNamesAssemblesToTheImage) {
   LoadProgram();
   UseSymbols(testing::ReadText(std::string(SYMBOL_FILE)));
-  ASSERT_EQ(McuByNumber(currentMcu).name, "8051");
-  optionSymbols = true;
+  ASSERT_EQ(McuByNumber(session.symbols.mcus, session.currentMcu).name, "8051");
+  session.optionSymbols = true;
   ExpectImage(AssembleListing());
   const std::string source = Read("serial-echo.asm");
   EXPECT_NE(source.find("\tPUSH \tACC\r\n"), std::string::npos);
@@ -109,7 +109,7 @@ TEST_F(AssemblerRoundTripTest, EveryOpcodeAssemblesBack) {
   PutEveryOpcode(0x99, 0x80);
   for (const bool symbols : {false, true}) {
     SCOPED_TRACE(symbols);
-    optionSymbols = symbols;
+    session.optionSymbols = symbols;
     ExpectImage(AssembleListing());
   }
 }

@@ -12,9 +12,9 @@ class ListingCommandsTest : public LogFixture {
  protected:
   void SetUp() override {
     LogFixture::SetUp();
-    PutCodeByte(0, 0x02);
-    PutCodeByte(1, 0x12);
-    PutCodeByte(2, 0x34);
+    session.code.StoreByte(0, 0x02);
+    session.code.StoreByte(1, 0x12);
+    session.code.StoreByte(2, 0x34);
     console.onKeyRead = [this] { screens.push_back(TheScreen()); };
   }
   // An address field's text and Enter.
@@ -38,7 +38,7 @@ TEST_F(ListingCommandsTest, CodeListingThenSymbolsToTheSameFile) {
   console.TypeText("xD");
   TypeAddress("0");
   TypeAddress("2");
-  CodeViewLogCommand();
+  CodeViewLogCommand(session);
   EXPECT_EQ(messages, std::vector<std::string>{"Invalid Input"});
   EXPECT_EQ(Read("VORTAN.LOG"), Header() + " 0000 : 02 12 34    LJMP     1234H\r\n\r\n");
   EXPECT_TRUE(Seen(23, "Writing to File VORTAN.LOG "));
@@ -51,9 +51,9 @@ TEST_F(ListingCommandsTest, CodeListingThenSymbolsToTheSameFile) {
 
   // F10 again: Add, then the symbol lists.
   console.TypeText("as");
-  CodeViewLogCommand();
+  CodeViewLogCommand(session);
   std::string expected = Header() + " 0000 : 02 12 34    LJMP     1234H\r\n\r\n";
-  for (const std::string& line : SymbolListLines(false)) expected += line + "\r\n";
+  for (const std::string& line : SymbolListLines(session, false)) expected += line + "\r\n";
   EXPECT_EQ(Read("VORTAN.LOG"), expected);
 }
 
@@ -71,7 +71,7 @@ TEST_F(ListingCommandsTest, RangesThatWriteNothing) {
   console.TypeText("\rd");
   TypeAddress("0");
   TypeAddress("0");
-  CodeViewLogCommand();
+  CodeViewLogCommand(session);
   const std::string written = Read("VORTAN.LOG");
   for (const auto& c : cases) {
     SCOPED_TRACE(c.start);
@@ -79,9 +79,9 @@ TEST_F(ListingCommandsTest, RangesThatWriteNothing) {
     console.TypeText("AD");
     TypeAddress(c.start);
     if (c.end != nullptr) TypeAddress(c.end);
-    CodeViewLogCommand();
+    CodeViewLogCommand(session);
     EXPECT_EQ(messages, std::vector<std::string>{c.message});
-    EXPECT_TRUE(logFileOpen);
+    EXPECT_TRUE(session.logFileOpen);
     EXPECT_EQ(Read("VORTAN.LOG"), written);
     EXPECT_EQ(console.KeysLeft(), 0u);
   }
@@ -90,12 +90,12 @@ TEST_F(ListingCommandsTest, RangesThatWriteNothing) {
 TEST_F(ListingCommandsTest, NoLogFileNoQuestion) {
   testing::WriteText(dir.File("VORTAN.LOG"), "old");
   console.TypeText("\rC");  // Cancel at the file-exists question
-  CodeViewLogCommand();
-  EXPECT_FALSE(logFileOpen);
+  CodeViewLogCommand(session);
+  EXPECT_FALSE(session.logFileOpen);
   EXPECT_EQ(console.KeysLeft(), 0u);
   console.TypeText("\rc");
-  DataViewLogCommand();
-  EXPECT_FALSE(logFileOpen);
+  DataViewLogCommand(session);
+  EXPECT_FALSE(session.logFileOpen);
   EXPECT_EQ(console.KeysLeft(), 0u);
   EXPECT_EQ(Read("VORTAN.LOG"), "old");
 }
@@ -104,17 +104,17 @@ TEST_F(ListingCommandsTest, DataListingWithItsEmptyLine) {
   console.TypeText("data.log\r");
   TypeAddress("0");
   TypeAddress("2");
-  DataViewLogCommand();
+  DataViewLogCommand(session);
   EXPECT_EQ(Read("data.log"), Header() + " 0000 : 02 12 34 " + std::string(39, ' ') +
                                   "  ..4\r\n\r\n");
   EXPECT_TRUE(Seen(23, "Writing to File data.log "));
   EXPECT_EQ(PromptText(), "LOG-File is created ...");
 
-  optionLogFormat = true;
+  session.optionLogFormat = true;
   console.TypeText("a");
   TypeAddress("FFFF");
   TypeAddress("FFFF");
-  DataViewLogCommand();
+  DataViewLogCommand(session);
   EXPECT_EQ(Read("data.log"), Header() + " 0000 : 02 12 34 " + std::string(39, ' ') +
                                   "  ..4\r\n\r\n\tCSEG\tAT\t0FFFFH\r\n\r\n\tDB\t000H\r\n\r\n");
 }

@@ -13,11 +13,11 @@ class ListingsTest : public LogFixture {
  protected:
   void SetUp() override {
     LogFixture::SetUp();
-    ASSERT_TRUE(OpenLogFile("L.LOG", false));
-    logFileOpen = true;
+    ASSERT_TRUE(OpenLogFile(session, "L.LOG", false));
+    session.logFileOpen = true;
   }
   void Put(uint16_t address, std::initializer_list<uint8_t> bytes) {
-    for (uint8_t byte : bytes) PutCodeByte(address++, byte);
+    for (uint8_t byte : bytes) session.code.StoreByte(address++, byte);
   }
   // The lines written since the last call, without their CR LF.
   std::vector<std::string> NewLines() {
@@ -53,38 +53,38 @@ TEST_F(ListingsTest, CodeLinesInBothForms) {
       {0x0100, " 0100 : A5 12       INVAL    ", "\tDB\t0A5H,012H", 2},
   };
   for (const auto& c : cases) {
-    int length = 0;
-    EXPECT_EQ(CodeListingLine(c.address, false, length), c.listing);
-    EXPECT_EQ(length, c.length);
-    EXPECT_EQ(CodeListingLine(c.address, true, length), c.assembler);
-    EXPECT_EQ(length, c.length);
+    const CodeListingText listing = CodeListingLine(session, c.address, false);
+    EXPECT_EQ(listing.text, c.listing);
+    EXPECT_EQ(listing.length, c.length);
+    const CodeListingText assembler = CodeListingLine(session, c.address, true);
+    EXPECT_EQ(assembler.text, c.assembler);
+    EXPECT_EQ(assembler.length, c.length);
   }
 }
 
 TEST_F(ListingsTest, SymbolNamesAppearAsOnTheScreen) {
   UseSymbols("[MCU]\nA 1\n[SFR]\nE0 ACC 1\n[SFB]\nE7 ACC.7 1\n");
   Put(0x0000, {0xF5, 0xE0, 0x20, 0xE7, 0xFD});
-  int length = 0;
-  EXPECT_EQ(CodeListingLine(0x0000, true, length), "\tMOV  \tACC,A");
-  EXPECT_EQ(CodeListingLine(0x0002, true, length), "\tJB   \tACC.7,0002H");
-  optionSymbols = false;
-  EXPECT_EQ(CodeListingLine(0x0000, true, length), "\tMOV  \t0E0H,A");
+  EXPECT_EQ(CodeListingLine(session, 0x0000, true).text, "\tMOV  \tACC,A");
+  EXPECT_EQ(CodeListingLine(session, 0x0002, true).text, "\tJB   \tACC.7,0002H");
+  session.optionSymbols = false;
+  EXPECT_EQ(CodeListingLine(session, 0x0000, true).text, "\tMOV  \t0E0H,A");
 }
 
 TEST_F(ListingsTest, CodeListingFiles) {
   Put(0x0000, {0x02, 0x12, 0x34});
-  WriteCodeListing(0x0000, 0x0002);
+  WriteCodeListing(session, 0x0000, 0x0002);
   EXPECT_EQ(NewLines(), (std::vector<std::string>{" 0000 : 02 12 34    LJMP     1234H", ""}));
   // An end inside an instruction writes it whole; start = end writes one instruction.
-  WriteCodeListing(0x0000, 0x0001);
+  WriteCodeListing(session, 0x0000, 0x0001);
   EXPECT_EQ(NewLines(), (std::vector<std::string>{" 0000 : 02 12 34    LJMP     1234H", ""}));
-  WriteCodeListing(0x0003, 0x0003);
+  WriteCodeListing(session, 0x0003, 0x0003);
   EXPECT_EQ(NewLines(), (std::vector<std::string>{" 0003 : 00          NOP      ", ""}));
 
-  optionLogFormat = true;
-  WriteCodeListing(0x0000, 0x0002);
+  session.optionLogFormat = true;
+  WriteCodeListing(session, 0x0000, 0x0002);
   EXPECT_EQ(NewLines(), (std::vector<std::string>{"\tCSEG\tAT\t00000H", "", "\tLJMP \t1234H", ""}));
-  WriteCodeListing(0x0003, 0x0004);
+  WriteCodeListing(session, 0x0003, 0x0004);
   EXPECT_EQ(NewLines(), (std::vector<std::string>{"\tCSEG\tAT\t00003H", "", "\tNOP  \t", "\tNOP  \t", ""}));
 }
 
@@ -96,20 +96,20 @@ TEST_F(ListingsTest, OriginLineAlwaysHasTheLeadingZero) {
 
 // A 16-bit running address would wrap to 0000h and never pass FFFFh.
 TEST_F(ListingsTest, CodeListingEndsAtTheEndOfCodeMemory) {
-  WriteCodeListing(0xFFF0, 0xFFFF);
+  WriteCodeListing(session, 0xFFF0, 0xFFFF);
   EXPECT_EQ(NewLines().size(), 17u);
   Put(0xFFFE, {0x02, 0x12});
   Put(0x0000, {0x34});  // the last byte of the LJMP at FFFEh
-  WriteCodeListing(0xFFFD, 0xFFFF);
+  WriteCodeListing(session, 0xFFFD, 0xFFFF);
   EXPECT_EQ(NewLines(), (std::vector<std::string>{" FFFD : 00          NOP      ",
                                                   " FFFE : 02 12 34    LJMP     1234H", ""}));
-  WriteCodeListing(0x0000, 0xFFFF);
+  WriteCodeListing(session, 0x0000, 0xFFFF);
   // ADDC A,#00H at 0000h, NOPs from 0002h to FFFDh, LJMP at FFFEh, the empty line.
   EXPECT_EQ(NewLines().size(), 1u + 0xFFFCu + 1u + 1u);
 }
 
 TEST_F(ListingsTest, DataListingLines) {
-  for (int i = 0; i < 0x40; ++i) PutCodeByte(static_cast<uint16_t>(i), static_cast<uint8_t>(0x30 + i));
+  for (int i = 0; i < 0x40; ++i) session.code.StoreByte(static_cast<uint16_t>(i), static_cast<uint8_t>(0x30 + i));
   const struct {
     uint16_t start, end;
     size_t lines;
@@ -120,14 +120,14 @@ TEST_F(ListingsTest, DataListingLines) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.start);
-    WriteDataListing(c.start, c.end);
+    WriteDataListing(session, c.start, c.end);
     const std::vector<std::string> lines = NewLines();
     ASSERT_EQ(lines.size(), c.lines);
     EXPECT_EQ(lines.front().substr(0, 8), " " + HexWord(c.start) + " : ");
     EXPECT_EQ(lines.back().size(), 1 + 7 + 48 + 2 + c.lastBytes);
   }
-  optionLogFormat = true;
-  WriteDataListing(0x0000, 0x0010);
+  session.optionLogFormat = true;
+  WriteDataListing(session, 0x0000, 0x0010);
   EXPECT_EQ(NewLines(), (std::vector<std::string>{
                             "\tCSEG\tAT\t00000H",
                             "",
@@ -138,7 +138,7 @@ TEST_F(ListingsTest, DataListingLines) {
 
 TEST_F(ListingsTest, ShortDataLineKeepsTheCharacterColumn) {
   Put(0x0000, {0x41, 0x00, 0x7F});
-  WriteDataListing(0x0000, 0x0002);
+  WriteDataListing(session, 0x0000, 0x0002);
   EXPECT_EQ(NewLines(), std::vector<std::string>{" 0000 : 41 00 7F " + std::string(13 * 3, ' ') + "  A.\x7F"});
 }
 

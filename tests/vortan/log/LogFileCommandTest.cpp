@@ -21,7 +21,7 @@ class LogFileCommandTest : public LogFixture {
     if (!name.empty()) console.TypeText(name);
     console.TypeByte(kKeyEnter);
     console.TypeText(answers);
-    LogFileCommand();
+    LogFileCommand(session);
   }
 };
 
@@ -33,8 +33,8 @@ TEST_F(LogFileCommandTest, EnterOnTheOfferedNameCreatesItWithTheHeader) {
   EXPECT_EQ(ScreenAttrs(prompt, 19, 23, 38), std::string(38, '\x0F'));
   EXPECT_TRUE(prompt.CursorVisible());
 
-  EXPECT_TRUE(logFileOpen);
-  EXPECT_EQ(logFileName, "VORTAN.LOG");
+  EXPECT_TRUE(session.logFileOpen);
+  EXPECT_EQ(session.logFileName, "VORTAN.LOG");
   EXPECT_EQ(LogStatusText(), "  LOG-File : opened  ");
   EXPECT_EQ(ScreenAttrs(TheScreen(), 59, 24, 13), std::string(13, '\x1E'));
   // The header is in the file at once, not only when the file is closed.
@@ -48,8 +48,8 @@ TEST_F(LogFileCommandTest, TheNameIsOpenedAndKeptExactlyAsTyped) {
   WriteText(dir.File("VORTAN.LOG"), "keep me");
   std::filesystem::create_directory(dir.File("sub"));
   Open("sub/vortan.log");
-  EXPECT_TRUE(logFileOpen);
-  EXPECT_EQ(logFileName, "sub/vortan.log");
+  EXPECT_TRUE(session.logFileOpen);
+  EXPECT_EQ(session.logFileName, "sub/vortan.log");
   EXPECT_EQ(Read("sub/vortan.log"), Header());
   EXPECT_EQ(Read("VORTAN.LOG"), "keep me");
 }
@@ -70,26 +70,26 @@ TEST_F(LogFileCommandTest, ExistingFileOverwriteAppendOrCancel) {
     WriteText(dir.File("OLD.LOG"), "old\r\n\x1A");
     messages.clear();
     Open("OLD.LOG", c.answers == std::string("x") ? "xa" : c.answers);
-    EXPECT_EQ(logFileOpen, c.open);
-    EXPECT_EQ(logFileName, c.open ? "OLD.LOG" : "VORTAN.LOG");
+    EXPECT_EQ(session.logFileOpen, c.open);
+    EXPECT_EQ(session.logFileName, c.open ? "OLD.LOG" : "VORTAN.LOG");
     EXPECT_EQ(LogStatusText(), c.open ? "  LOG-File : opened  " : "  LOG-File : closed  ");
     EXPECT_EQ(messages, c.answers == std::string("x") ? std::vector<std::string>{"Invalid Input"}
                                                        : std::vector<std::string>{});
-    CloseLogAtExit();
+    CloseLogAtExit(session);
     EXPECT_EQ(Read("OLD.LOG"), c.contents);
-    ShowLogStatus();
+    ShowLogStatus(session);
   }
 }
 
 TEST_F(LogFileCommandTest, NamesThatCannotBeOpenedGiveFileAccessError) {
   std::filesystem::create_directory(dir.File("sub"));
-  ShowLogStatus();
+  ShowLogStatus(session);
   for (const std::string name : {"x\b", "sub", "missing/A.LOG"}) {
     SCOPED_TRACE(name);
     messages.clear();
     Open(name);
-    EXPECT_FALSE(logFileOpen);
-    EXPECT_EQ(logFileName, "VORTAN.LOG");
+    EXPECT_FALSE(session.logFileOpen);
+    EXPECT_EQ(session.logFileName, "VORTAN.LOG");
     EXPECT_EQ(messages, std::vector<std::string>{"File access error"});
     EXPECT_EQ(LogStatusText(), "  LOG-File : closed  ");
   }
@@ -98,12 +98,12 @@ TEST_F(LogFileCommandTest, NamesThatCannotBeOpenedGiveFileAccessError) {
 
 TEST_F(LogFileCommandTest, CloseOrAdd) {
   Open("FIRST.LOG");
-  ASSERT_TRUE(logFileOpen);
+  ASSERT_TRUE(session.logFileOpen);
   ScreenBuffer question;
   console.onKeyRead = [&] { question = TheScreen(); };
   console.TypeExtended(kScanF1);  // invalid; its scan code is consumed
   console.TypeText("A");
-  LogFileCommand();
+  LogFileCommand(session);
   EXPECT_EQ(messages, std::vector<std::string>{"Invalid Input"});
   EXPECT_EQ(ScreenText(question, 3, 24, 35), "<C> Close or <A> Add to LOG-File ? ");
   EXPECT_EQ(ScreenAttrs(question, 3, 24, 3), std::string(3, '\x1B'));
@@ -111,13 +111,13 @@ TEST_F(LogFileCommandTest, CloseOrAdd) {
   EXPECT_EQ(ScreenAttrs(question, 38, 24, 1)[0], 0x0F);
   EXPECT_EQ(question.cursorX, 38);
   EXPECT_TRUE(question.CursorVisible());
-  EXPECT_TRUE(logFileOpen);
-  EXPECT_EQ(logFileName, "FIRST.LOG");
+  EXPECT_TRUE(session.logFileOpen);
+  EXPECT_EQ(session.logFileName, "FIRST.LOG");
 
   console.TypeText("c");
-  LogFileCommand();
-  EXPECT_FALSE(logFileOpen);
-  EXPECT_EQ(logFileName, "VORTAN.LOG");
+  LogFileCommand(session);
+  EXPECT_FALSE(session.logFileOpen);
+  EXPECT_EQ(session.logFileName, "VORTAN.LOG");
   EXPECT_EQ(LogStatusText(), "  LOG-File : closed  ");
   EXPECT_EQ(Read("FIRST.LOG"), Header());
 
@@ -131,20 +131,20 @@ TEST_F(LogFileCommandTest, CloseOrAdd) {
 
 // A write that fails costs the LOG file, never the program or code memory.
 TEST_F(LogFileCommandTest, WriteErrorClosesTheLogFileAndGoesOn) {
-  PutCodeByte(0x1234, 0x5A);
+  session.code.StoreByte(0x1234, 0x5A);
   {
     testing::FileSizeLimit limit(100);
     Open("FULL.LOG");  // the header alone is more than 100 bytes
   }
   EXPECT_EQ(messages, std::vector<std::string>{"File access error"});
-  EXPECT_FALSE(logFileOpen);
-  EXPECT_EQ(logFileName, "VORTAN.LOG");
+  EXPECT_FALSE(session.logFileOpen);
+  EXPECT_EQ(session.logFileName, "VORTAN.LOG");
   EXPECT_EQ(LogStatusText(), "  LOG-File : closed  ");
-  EXPECT_EQ(GetCodeByte(0x1234), 0x5A);
+  EXPECT_EQ(session.code.Byte(0x1234), 0x5A);
   EXPECT_EQ(Read("FULL.LOG").size(), 100u);
   // Nothing more is written while it is closed.
-  WriteLogLine("late");
-  FlushLog();
+  WriteLogLine(session, "late");
+  FlushLog(session);
   EXPECT_EQ(Read("FULL.LOG").size(), 100u);
 }
 
@@ -155,16 +155,16 @@ TEST_F(LogFileCommandTest, FaultReportedAtTheCloseIsAFileAccessError) {
   const auto closedBy = [this](const std::string& how) {
     if (how == "F10 C") {
       console.TypeText("C");
-      LogFileCommand();
+      LogFileCommand(session);
     } else {
-      CloseLogAtExit();
+      CloseLogAtExit(session);
     }
   };
   for (const std::string how : {"F10 C", "exit"}) {
     SCOPED_TRACE(how);
     const std::string name = how == "exit" ? "EXIT.LOG" : "LATE.LOG";
     Open(name);
-    ASSERT_TRUE(logFileOpen);
+    ASSERT_TRUE(session.logFileOpen);
     messages.clear();
     int descriptor = -1;
     for (const auto& entry : std::filesystem::directory_iterator("/proc/self/fd")) {
@@ -177,7 +177,7 @@ TEST_F(LogFileCommandTest, FaultReportedAtTheCloseIsAFileAccessError) {
     ASSERT_EQ(::close(descriptor), 0);
     closedBy(how);
     EXPECT_EQ(messages, std::vector<std::string>{"File access error"});
-    EXPECT_FALSE(logFileOpen);
+    EXPECT_FALSE(session.logFileOpen);
     EXPECT_EQ(Read(name), Header());
   }
 }

@@ -26,7 +26,7 @@ class LogFixture : public WorkbenchFixture {
     };
   }
   void TearDown() override {
-    CloseLogAtExit();
+    CloseLogAtExit(session);
     ASSERT_EQ(::chdir(oldDirectory), 0);
     WorkbenchFixture::TearDown();
   }

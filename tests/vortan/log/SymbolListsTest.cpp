@@ -18,7 +18,7 @@ class SymbolListsTest : public LogFixture {};
 
 TEST_F(SymbolListsTest, BothFormsOfAThreeTypeFile) {
   UseSymbols(kThreeTypes);
-  EXPECT_EQ(SymbolListLines(false), (std::vector<std::string>{
+  EXPECT_EQ(SymbolListLines(session, false), (std::vector<std::string>{
                                         "",
                                         "VORTAN V3.0 - List of SFR Symbols for MCU C501",
                                         "",
@@ -32,9 +32,9 @@ TEST_F(SymbolListsTest, BothFormsOfAThreeTypeFile) {
                                         " E7: ACC.7",
                                         "",
                                     }));
-  currentMcu = 2;
-  currentMcuMask = 2;
-  EXPECT_EQ(SymbolListLines(true), (std::vector<std::string>{
+  session.currentMcu = 2;
+  session.currentMcuMask = 2;
+  EXPECT_EQ(SymbolListLines(session, true), (std::vector<std::string>{
                                        "",
                                        ";\tVORTAN V3.0 - List of SFR Symbols for MCU C515",
                                        "",
@@ -52,7 +52,7 @@ TEST_F(SymbolListsTest, BothFormsOfAThreeTypeFile) {
 
 TEST_F(SymbolListsTest, EmptyTablesAndATypeWithoutSymbols) {
   UseSymbols("[MCU]\nONLY 1\n");
-  EXPECT_EQ(SymbolListLines(true), (std::vector<std::string>{
+  EXPECT_EQ(SymbolListLines(session, true), (std::vector<std::string>{
                                        "",
                                        ";\tVORTAN V3.0 - List of SFR Symbols for MCU ONLY",
                                        ";\tVORTAN V3.0 - No SFR Symbols for MCU ONLY defined",
@@ -63,9 +63,9 @@ TEST_F(SymbolListsTest, EmptyTablesAndATypeWithoutSymbols) {
                                    }));
   // Tables with records, none of them for the selected type: headings only.
   UseSymbols("[MCU]\nA 1\nB 2\n[SFR]\n80 P0 1\n[SFB]\n88 IT0 1\n");
-  currentMcu = 2;
-  currentMcuMask = 2;
-  EXPECT_EQ(SymbolListLines(false), (std::vector<std::string>{
+  session.currentMcu = 2;
+  session.currentMcuMask = 2;
+  EXPECT_EQ(SymbolListLines(session, false), (std::vector<std::string>{
                                         "",
                                         "VORTAN V3.0 - List of SFR Symbols for MCU B",
                                         "",
@@ -76,17 +76,17 @@ TEST_F(SymbolListsTest, EmptyTablesAndATypeWithoutSymbols) {
                                     }));
   // Without a symbol file there is no MCU name.
   UseSymbols("");
-  EXPECT_EQ(SymbolListLines(false)[1], "VORTAN V3.0 - List of SFR Symbols for MCU -------");
-  EXPECT_EQ(SymbolListLines(false)[2], "VORTAN V3.0 - No SFR Symbols for MCU ------- defined");
+  EXPECT_EQ(SymbolListLines(session, false)[1], "VORTAN V3.0 - List of SFR Symbols for MCU -------");
+  EXPECT_EQ(SymbolListLines(session, false)[2], "VORTAN V3.0 - No SFR Symbols for MCU ------- defined");
 }
 
 // What counts is a selected type, not a loaded file: with none selected (number 0, mask 0)
 // the lists name no type and list no symbol.
 TEST_F(SymbolListsTest, NoTypeSelectedFromALoadedFile) {
   UseSymbols(kThreeTypes);
-  currentMcu = 0;
-  currentMcuMask = 0;
-  EXPECT_EQ(SymbolListLines(false), (std::vector<std::string>{
+  session.currentMcu = 0;
+  session.currentMcuMask = 0;
+  EXPECT_EQ(SymbolListLines(session, false), (std::vector<std::string>{
                                         "",
                                         "VORTAN V3.0 - List of SFR Symbols for MCU -------",
                                         "",
@@ -100,12 +100,12 @@ TEST_F(SymbolListsTest, NoTypeSelectedFromALoadedFile) {
 TEST_F(SymbolListsTest, WrittenWithCrLfAndFlushed) {
   UseSymbols(kThreeTypes);
   console.TypeByte(kKeyEnter);
-  LogFileCommand();
-  ASSERT_TRUE(logFileOpen);
-  optionLogFormat = true;
-  WriteSymbolLists();
+  LogFileCommand(session);
+  ASSERT_TRUE(session.logFileOpen);
+  session.optionLogFormat = true;
+  WriteSymbolLists(session);
   std::string expected = Header();
-  for (const std::string& line : SymbolListLines(true)) expected += line + "\r\n";
+  for (const std::string& line : SymbolListLines(session, true)) expected += line + "\r\n";
   EXPECT_EQ(Read("VORTAN.LOG"), expected);
 }
 

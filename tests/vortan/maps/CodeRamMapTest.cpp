@@ -14,7 +14,7 @@ class CodeRamMapTest : public WorkbenchFixture {
   ScreenBuffer Show() {
     ScreenBuffer shown;
     console.onKeyRead = [&] { shown = TheScreen(); };
-    ShowCodeRamInfo();
+    ShowCodeRamInfo(session.code);
     console.onKeyRead = nullptr;
     return shown;
   }
@@ -24,9 +24,9 @@ TEST_F(CodeRamMapTest, MarksFilledBlocksAndRestoresTheScreen) {
   PutText(3, ScreenLayout.promptRow, "Select Base Function");
   PutText(3, ScreenLayout.messageRow, "old message");
   PutText(20, 12, "under the window");
-  Code().MarkFilled(0 * 0x400, 1);
-  Code().MarkFilled(32 * 0x400, 1);
-  Code().MarkFilled(63 * 0x400, 1);
+  session.code.MarkFilled(0 * 0x400, 1);
+  session.code.MarkFilled(32 * 0x400, 1);
+  session.code.MarkFilled(63 * 0x400, 1);
   console.TypeExtended(kScanF1);  // the scan code of an extended key is read too
   const ScreenBuffer before = TheScreen();
   const ScreenBuffer map = Show();
@@ -65,7 +65,7 @@ TEST_F(CodeRamMapTallTest, WindowSitsInTheMiddleOfA50RowWorkArea) {
   console.TypeText("x");
   ScreenBuffer map;
   console.onKeyRead = [&] { map = TheScreen(); };
-  ShowCodeRamInfo();
+  ShowCodeRamInfo(session.code);
   // Work area rows 5-47: the window starts at row 22.
   EXPECT_EQ(ScreenText(map, 1, 22, 1)[0], '\xC9');
   EXPECT_EQ(ScreenText(map, 5, 25, 2), "\xB3\xB0");

@@ -16,30 +16,30 @@ class RegisterMapTest : public WorkbenchFixture {};
 
 TEST_F(RegisterMapTest, RowsOfEightCells) {
   UseSymbols(kSymbols);
-  const std::string row0 = RegisterMapRow(SfrTable, 0, currentMcuMask);
+  const std::string row0 = RegisterMapRow(session.symbols.sfrs, 0, session.currentMcuMask);
   EXPECT_EQ(row0,
             "80P0..... 90....... A0....... B0....... C0....... D0....... E0ACC.... F0LONGNAME");
   EXPECT_EQ(row0.size(), 80u);
   EXPECT_EQ(row0.substr(60, 10), "E0ACC.... ");  // row 0, column 6
-  EXPECT_EQ(RegisterMapRow(SfrTable, 8, currentMcuMask).substr(20, 10), "A8IE7CHAR ");
-  EXPECT_EQ(RegisterMapRow(SfbTable, 7, currentMcuMask).substr(60, 10), "E7ACC.7.. ");
+  EXPECT_EQ(RegisterMapRow(session.symbols.sfrs, 8, session.currentMcuMask).substr(20, 10), "A8IE7CHAR ");
+  EXPECT_EQ(RegisterMapRow(session.symbols.sfbs, 7, session.currentMcuMask).substr(60, 10), "E7ACC.7.. ");
   // A name whose mask has no bit in common with the selected type is an unnamed address.
-  EXPECT_EQ(RegisterMapRow(SfrTable, 0, 2).substr(0, 30), "80P0..... 90ONLYB.. A0....... ");
+  EXPECT_EQ(RegisterMapRow(session.symbols.sfrs, 0, 2).substr(0, 30), "80P0..... 90ONLYB.. A0....... ");
   EXPECT_EQ(RegisterMapRow({}, 15, 0),
             "8F....... 9F....... AF....... BF....... CF....... DF....... EF....... FF....... ");
 }
 
 TEST_F(RegisterMapTest, ShowsRows6To21AndRestoresTheScreen) {
   UseSymbols(kSymbols);
-  optionSymbols = false;  // the map names registers regardless
+  session.optionSymbols = false;  // the map names registers regardless
   PutText(3, 6, "work area");
   const ScreenBuffer before = TheScreen();
   ScreenBuffer map;
   console.onKeyRead = [&] { map = TheScreen(); };
   console.TypeExtended(kScanF8);
-  ShowRegisterMap(SfrTable);
-  EXPECT_EQ(ScreenRowText(map, 6), RegisterMapRow(SfrTable, 0, currentMcuMask));
-  EXPECT_EQ(ScreenRowText(map, 21), RegisterMapRow(SfrTable, 15, currentMcuMask));
+  ShowRegisterMap(session.symbols.sfrs, session.currentMcuMask);
+  EXPECT_EQ(ScreenRowText(map, 6), RegisterMapRow(session.symbols.sfrs, 0, session.currentMcuMask));
+  EXPECT_EQ(ScreenRowText(map, 21), RegisterMapRow(session.symbols.sfrs, 15, session.currentMcuMask));
   EXPECT_EQ(ScreenAttrs(map, 1, 6, 80), std::string(80, '\x0F'));
   EXPECT_EQ(ScreenRowText(map, 5), ScreenRowText(before, 5));
   EXPECT_EQ(ScreenRowText(map, 22), ScreenRowText(before, 22));

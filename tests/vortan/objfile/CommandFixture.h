@@ -29,14 +29,14 @@ class ObjectFileCommandTest : public WorkbenchFixture {
     return path;
   }
   // Code memory start-end as bytes.
-  static testing::Bytes Memory(uint32_t start, uint32_t end) {
+  testing::Bytes Memory(uint32_t start, uint32_t end) const {
     testing::Bytes bytes;
-    for (uint32_t a = start; a <= end; ++a) bytes.push_back(GetCodeByte(static_cast<uint16_t>(a)));
+    for (uint32_t a = start; a <= end; ++a) bytes.push_back(session.code.Byte(static_cast<uint16_t>(a)));
     return bytes;
   }
-  static int FilledBlockCount() {
+  int FilledBlockCount() const {
     int count = 0;
-    for (bool filled : Code().Blocks()) count += filled ? 1 : 0;
+    for (bool filled : session.code.Blocks()) count += filled ? 1 : 0;
     return count;
   }
 

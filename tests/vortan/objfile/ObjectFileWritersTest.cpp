@@ -19,10 +19,10 @@ using namespace vortan::testing;
 
 class WritersTest : public ::testing::Test {
  protected:
-  void SetUp() override { ASSERT_TRUE(AllocateCodeMemory()); }
+  void SetUp() override { ASSERT_TRUE(code.Allocate()); }
   // A different byte at every address, so that a shifted record shows.
   void FillPattern() {
-    for (uint32_t a = 0; a <= 0xFFFF; ++a) PutCodeByte(static_cast<uint16_t>(a), static_cast<uint8_t>(a * 7 + (a >> 8)));
+    for (uint32_t a = 0; a <= 0xFFFF; ++a) code.StoreByte(static_cast<uint16_t>(a), static_cast<uint8_t>(a * 7 + (a >> 8)));
   }
   static std::vector<std::string> Lines(const std::string& text) {
     std::vector<std::string> lines;
@@ -33,12 +33,14 @@ class WritersTest : public ::testing::Test {
     EXPECT_EQ(start, text.size()) << "text after the last CR LF";
     return lines;
   }
+
+  CodeMemory code;
 };
 
 TEST_F(WritersTest, RecordLineAsDocumented) {
-  for (int i = 0; i < 16; ++i) PutCodeByte(static_cast<uint16_t>(0x1000 + i), static_cast<uint8_t>(i));
+  for (int i = 0; i < 16; ++i) code.StoreByte(static_cast<uint16_t>(0x1000 + i), static_cast<uint8_t>(i));
   std::string out;
-  WriteHexRecord(out, 0x1000, 16);
+  WriteHexRecord(out, code, 0x1000, 16);
   EXPECT_EQ(out, ":10100000000102030405060708090A0B0C0D0E0F68\r\n");
 }
 
@@ -59,7 +61,7 @@ TEST_F(WritersTest, HexRangesSplitIntoRecords) {
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::HexDigits({static_cast<uint8_t>(c.start >> 8), static_cast<uint8_t>(c.start)}));
     std::string out;
-    WriteHexFile(out, c.start, c.end);
+    WriteHexFile(out, code, c.start, c.end);
     std::vector<std::string> lines = Lines(out);
     ASSERT_EQ(lines.size(), c.heads.size() + 1);
     for (size_t i = 0; i < c.heads.size(); ++i) EXPECT_EQ(lines[i].substr(0, 7), c.heads[i]);
@@ -72,7 +74,7 @@ TEST_F(WritersTest, HexRangesSplitIntoRecords) {
 TEST_F(WritersTest, WholeMemoryReadsBackByteForByte) {
   FillPattern();
   std::string out;
-  WriteHexFile(out, 0x0000, 0xFFFF);
+  WriteHexFile(out, code, 0x0000, 0xFFFF);
   std::vector<std::string> lines = Lines(out);
   ASSERT_EQ(lines.size(), 4097u);
   EXPECT_EQ(lines[4095].substr(0, 7), ":10FFF0");
@@ -83,7 +85,7 @@ TEST_F(WritersTest, WholeMemoryReadsBackByteForByte) {
   uint32_t count = 0;
   for (reader.ReadNextRecord(); reader.record.status == StatusData; reader.ReadNextRecord()) {
     for (int i = 0; i < reader.record.byteCount; ++i) {
-      ASSERT_EQ(reader.record.dataBytes[i], GetCodeByte(static_cast<uint16_t>(reader.record.loadAddress + i)));
+      ASSERT_EQ(reader.record.dataBytes[i], code.Byte(static_cast<uint16_t>(reader.record.loadAddress + i)));
       ++count;
     }
   }
@@ -94,25 +96,25 @@ TEST_F(WritersTest, WholeMemoryReadsBackByteForByte) {
 TEST_F(WritersTest, BinRanges) {
   FillPattern();
   std::string all;
-  WriteBinFile(all, 0x0000, 0xFFFF);
+  WriteBinFile(all, code, 0x0000, 0xFFFF);
   ASSERT_EQ(all.size(), 65536u);
-  for (uint32_t a = 0; a <= 0xFFFF; a += 0x1111) EXPECT_EQ(static_cast<uint8_t>(all[a]), GetCodeByte(static_cast<uint16_t>(a)));
+  for (uint32_t a = 0; a <= 0xFFFF; a += 0x1111) EXPECT_EQ(static_cast<uint8_t>(all[a]), code.Byte(static_cast<uint16_t>(a)));
   std::string one;
-  WriteBinFile(one, 0xFFFF, 0xFFFF);
-  EXPECT_EQ(one, std::string(1, static_cast<char>(GetCodeByte(0xFFFF))));
+  WriteBinFile(one, code, 0xFFFF, 0xFFFF);
+  EXPECT_EQ(one, std::string(1, static_cast<char>(code.Byte(0xFFFF))));
 }
 
 // The same range as srec_cat writes it with 16-byte records and CR LF.
 TEST_F(WritersTest, MatchesIndependentTool) {
   Bytes pattern = ReadFixture("pattern256.bin");
-  for (size_t i = 0; i < pattern.size(); ++i) PutCodeByte(static_cast<uint16_t>(i), pattern[i]);
+  for (size_t i = 0; i < pattern.size(); ++i) code.StoreByte(static_cast<uint16_t>(i), pattern[i]);
   std::string hex, bin;
-  WriteHexFile(hex, 0x0005, 0x0025);
-  WriteBinFile(bin, 0x0005, 0x0025);
+  WriteHexFile(hex, code, 0x0005, 0x0025);
+  WriteBinFile(bin, code, 0x0005, 0x0025);
   EXPECT_EQ(Bytes(hex.begin(), hex.end()), ReadFixture("save-0005-0025.hex"));
   EXPECT_EQ(Bytes(bin.begin(), bin.end()), ReadFixture("save-0005-0025.bin"));
   std::string whole;
-  WriteHexFile(whole, 0x0000, 0x00FF);
+  WriteHexFile(whole, code, 0x0000, 0x00FF);
   EXPECT_EQ(Bytes(whole.begin(), whole.end()), ReadFixture("ramp256-crlf.hex"));
 }
 

@@ -22,7 +22,7 @@ class McuSelectionTest : public WorkbenchFixture {
     console.onPause = [&](int) {
       if (held.empty()) held = MessageText();
     };
-    SelectMcuCommand();
+    SelectMcuCommand(session);
     console.onPause = nullptr;
     return held.substr(0, held.find_last_not_of(' ') + 1);
   }
@@ -46,8 +46,8 @@ TEST_F(McuSelectionTest, ThreeTypesWindowOn25Rows) {
   EXPECT_TRUE(dialog.CursorVisible());
   EXPECT_EQ(dialog.cursorX, 17);
 
-  EXPECT_EQ(currentMcu, 2);
-  EXPECT_EQ(currentMcuMask, 2);
+  EXPECT_EQ(session.currentMcu, 2);
+  EXPECT_EQ(session.currentMcuMask, 2);
   EXPECT_EQ(Text(61, 23, 19), "MCU-Type : C515    ");
   // Apart from the status field the screen is as it was.
   for (int y = 1; y <= 22; ++y) EXPECT_EQ(Row(y), ScreenRowText(before, y)) << y;
@@ -72,7 +72,7 @@ TEST_F(McuSelectionTest, OneKeyChoosesOrIsInvalid) {
   for (const auto& c : cases) {
     UseSymbols(TypesText(c.types));
     EXPECT_EQ(Select(c.keys), c.message) << c.types << " " << c.keys;
-    EXPECT_EQ(currentMcu, c.expected) << c.types << " " << c.keys;
+    EXPECT_EQ(session.currentMcu, c.expected) << c.types << " " << c.keys;
   }
 }
 
@@ -81,7 +81,7 @@ TEST_F(McuSelectionTest, FunctionKeyIsInvalidAndItsScanCodeIsConsumed) {
   console.TypeFunctionKey(1);
   EXPECT_EQ(Select(""), "Invalid Input");
   EXPECT_EQ(console.KeysLeft(), 0u);
-  EXPECT_EQ(currentMcu, 1);
+  EXPECT_EQ(session.currentMcu, 1);
 }
 
 TEST_F(McuSelectionTest, FifteenTypesAtMostSoTheWindowFits) {
@@ -99,10 +99,10 @@ TEST_F(McuSelectionTest, WithoutTypesOnlyErrorSixteen) {
 }
 
 TEST_F(McuSelectionTest, StatusFieldPadsTheNameOrShowsDashes) {
-  ShowMcuStatus();
+  ShowMcuStatus(session);
   EXPECT_EQ(Text(61, 23, 19), "MCU-Type : -------" + std::string(1, ' '));
   UseSymbols("[MCU]\nABCDE 1\n");
-  ShowMcuStatus();
+  ShowMcuStatus(session);
   EXPECT_EQ(Text(61, 23, 19), "MCU-Type : ABCDE   ");
   EXPECT_EQ(Attr(61, 23), 0x1E);
   EXPECT_EQ(Attr(72, 23), 0x1F);

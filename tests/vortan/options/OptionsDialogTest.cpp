@@ -19,7 +19,7 @@ class OptionsDialogTest : public WorkbenchFixture {
     console.onPause = [&](int ms) {
       if (ms >= 100) messages.push_back(MessageText().substr(0, 20));
     };
-    OptionsDialog();
+    OptionsDialog(session);
     console.onKeyRead = nullptr;
     console.onPause = nullptr;
   }
@@ -63,26 +63,26 @@ TEST_F(OptionsDialogTest, KeysToggleAndShowTheValuesAgain) {
   EXPECT_EQ(Values(2), "disabled |disabled |Listing  ");
   EXPECT_EQ(Values(3), "disabled |disabled |Assembler");
   EXPECT_EQ(Values(4), "disabled |enabled  |Assembler");  // "2" twice: as it was
-  EXPECT_FALSE(optionSymbols);
-  EXPECT_TRUE(optionClearBeforeLoad);
-  EXPECT_TRUE(optionLogFormat);
+  EXPECT_FALSE(session.optionSymbols);
+  EXPECT_TRUE(session.optionClearBeforeLoad);
+  EXPECT_TRUE(session.optionLogFormat);
 }
 
 TEST_F(OptionsDialogTest, SymbolsCannotBeSwitchedOnWithoutASymbolFile) {
-  optionSymbols = false;
+  session.optionSymbols = false;
   console.TypeText("1");
   console.TypeExtended(kScanF1);  // closes, and its scan code is consumed
   Run("");
   EXPECT_EQ(messages, std::vector<std::string>{"No symbols available"});
-  EXPECT_FALSE(optionSymbols);
+  EXPECT_FALSE(session.optionSymbols);
   EXPECT_EQ(console.KeysLeft(), 0u);
 }
 
 TEST_F(OptionsDialogTest, EscClosesWithoutChange) {
   Run("\x1b");
-  EXPECT_TRUE(optionSymbols);
-  EXPECT_TRUE(optionClearBeforeLoad);
-  EXPECT_FALSE(optionLogFormat);
+  EXPECT_TRUE(session.optionSymbols);
+  EXPECT_TRUE(session.optionClearBeforeLoad);
+  EXPECT_FALSE(session.optionLogFormat);
   EXPECT_TRUE(messages.empty());
 }
 

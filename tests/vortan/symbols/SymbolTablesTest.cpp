@@ -75,21 +75,22 @@ TEST(SymbolText, LongLinesAreCutAt255Characters) {
 }
 
 TEST(SymbolLookup, FirstMatchingRecordInFileOrderWins) {
-  InstallSymbolTables(ParseSymbolText(
+  Session session;
+  InstallSymbolTables(session, ParseSymbolText(
       "[MCU]\nA 1\nB 2\n[SFR]\n90 FIRST 0001\n90 SECOND 0003\n91 NEVER 0000\n"));
-  ASSERT_TRUE(symbolFileLoaded);
-  const SymbolRecord* found = FindSymbolByAddress(SfrTable, 0x90, 1);
+  ASSERT_TRUE(session.symbolFileLoaded);
+  const SymbolRecord* found = FindSymbolByAddress(session.symbols.sfrs, 0x90, 1);
   ASSERT_NE(found, nullptr);
   EXPECT_EQ(found->name, "FIRST");
-  found = FindSymbolByAddress(SfrTable, 0x90, 2);
+  found = FindSymbolByAddress(session.symbols.sfrs, 0x90, 2);
   ASSERT_NE(found, nullptr);
   EXPECT_EQ(found->name, "SECOND");
-  EXPECT_EQ(FindSymbolByAddress(SfrTable, 0x91, 0xFFFF), nullptr);
-  EXPECT_EQ(FindSymbolByName(SfrTable, "NEVER", 0xFFFF), nullptr);
-  EXPECT_EQ(FindSymbolByName(SfrTable, "SECOND", 1)->address, 0x90);
-  EXPECT_EQ(FindSymbolByName(SfrTable, "SECON", 3), nullptr);
-  EXPECT_EQ(FindSymbolByName(SfrTable, "FIRST", 2), nullptr);
-  EXPECT_EQ(McuByNumber(2).name, "B");
+  EXPECT_EQ(FindSymbolByAddress(session.symbols.sfrs, 0x91, 0xFFFF), nullptr);
+  EXPECT_EQ(FindSymbolByName(session.symbols.sfrs, "NEVER", 0xFFFF), nullptr);
+  EXPECT_EQ(FindSymbolByName(session.symbols.sfrs, "SECOND", 1)->address, 0x90);
+  EXPECT_EQ(FindSymbolByName(session.symbols.sfrs, "SECON", 3), nullptr);
+  EXPECT_EQ(FindSymbolByName(session.symbols.sfrs, "FIRST", 2), nullptr);
+  EXPECT_EQ(McuByNumber(session.symbols.mcus, 2).name, "B");
 }
 
 std::string NameAt(const SymbolTableType& table, uint8_t address, uint16_t mask) {
@@ -97,18 +98,18 @@ std::string NameAt(const SymbolTableType& table, uint8_t address, uint16_t mask)
   return found != nullptr ? found->name : "(none)";
 }
 
-// Look-ups by address answer from an index per table and mask: another mask or new tables
-// must never be answered from the index of the old ones.
+// Look-ups by address follow the mask and the tables installed last.
 TEST(SymbolLookup, AnswersFollowTheMaskAndNewTables) {
-  InstallSymbolTables(ParseSymbolText("[MCU]\nA 1\nB 2\n[SFR]\n90 FIRST 1\n90 SECOND 2\n[SFB]\n90 BIT 2\n"));
-  EXPECT_EQ(NameAt(SfrTable, 0x90, 1), "FIRST");
-  EXPECT_EQ(NameAt(SfrTable, 0x90, 2), "SECOND");
-  EXPECT_EQ(NameAt(SfrTable, 0x90, 1), "FIRST");
-  EXPECT_EQ(NameAt(SfbTable, 0x90, 1), "(none)");
-  EXPECT_EQ(NameAt(SfbTable, 0x90, 2), "BIT");
-  InstallSymbolTables(ParseSymbolText("[MCU]\nA 1\n[SFR]\n90 NEWER 1\n"));
-  EXPECT_EQ(NameAt(SfrTable, 0x90, 1), "NEWER");
-  EXPECT_EQ(NameAt(SfbTable, 0x90, 2), "(none)");
+  Session session;
+  InstallSymbolTables(session, ParseSymbolText("[MCU]\nA 1\nB 2\n[SFR]\n90 FIRST 1\n90 SECOND 2\n[SFB]\n90 BIT 2\n"));
+  EXPECT_EQ(NameAt(session.symbols.sfrs, 0x90, 1), "FIRST");
+  EXPECT_EQ(NameAt(session.symbols.sfrs, 0x90, 2), "SECOND");
+  EXPECT_EQ(NameAt(session.symbols.sfrs, 0x90, 1), "FIRST");
+  EXPECT_EQ(NameAt(session.symbols.sfbs, 0x90, 1), "(none)");
+  EXPECT_EQ(NameAt(session.symbols.sfbs, 0x90, 2), "BIT");
+  InstallSymbolTables(session, ParseSymbolText("[MCU]\nA 1\n[SFR]\n90 NEWER 1\n"));
+  EXPECT_EQ(NameAt(session.symbols.sfrs, 0x90, 1), "NEWER");
+  EXPECT_EQ(NameAt(session.symbols.sfbs, 0x90, 2), "(none)");
   const SymbolTableType own{{"OWN", 0x90, 1}};
   EXPECT_EQ(NameAt(own, 0x90, 1), "OWN");
 }
@@ -116,22 +117,24 @@ TEST(SymbolLookup, AnswersFollowTheMaskAndNewTables) {
 // Numbers outside the table (0 is "none selected") give a type without a name whose mask
 // names nothing, instead of a record read from outside the table.
 TEST(SymbolLookup, McuNumbersOutsideTheTableGiveNoType) {
-  InstallSymbolTables(ParseSymbolText("[MCU]\nA 1\nB 2\n"));
+  Session session;
+  InstallSymbolTables(session, ParseSymbolText("[MCU]\nA 1\nB 2\n"));
   for (const int n : {0, 3, -1, 256}) {
     SCOPED_TRACE(n);
-    EXPECT_EQ(McuByNumber(n).name, "");
-    EXPECT_EQ(McuByNumber(n).mask, 0);
+    EXPECT_EQ(McuByNumber(session.symbols.mcus, n).name, "");
+    EXPECT_EQ(McuByNumber(session.symbols.mcus, n).mask, 0);
   }
-  EXPECT_EQ(McuByNumber(1).name, "A");
-  InstallSymbolTables({});
-  EXPECT_EQ(McuByNumber(1).name, "");
+  EXPECT_EQ(McuByNumber(session.symbols.mcus, 1).name, "A");
+  InstallSymbolTables(session, {});
+  EXPECT_EQ(McuByNumber(session.symbols.mcus, 1).name, "");
 }
 
 TEST(SymbolLookup, WithoutAnMcuTypeNothingIsLoaded) {
-  InstallSymbolTables(ParseSymbolText("[SFR]\n80 P0 FFFF\n[MCU]\n"));
-  EXPECT_FALSE(symbolFileLoaded);
-  EXPECT_TRUE(McuTable.empty());
-  EXPECT_TRUE(SfrTable.empty());
+  Session session;
+  InstallSymbolTables(session, ParseSymbolText("[SFR]\n80 P0 FFFF\n[MCU]\n"));
+  EXPECT_FALSE(session.symbolFileLoaded);
+  EXPECT_TRUE(session.symbols.mcus.empty());
+  EXPECT_TRUE(session.symbols.sfrs.empty());
 }
 
 }  // namespace

@@ -48,20 +48,20 @@ const Program kPrograms[] = {
 
 // The bytes the program loads from `file`, as its loader stores them.
 ByteMap LoadedBytes(const std::string& file) {
-  if (!AllocateCodeMemory()) return {};
-  ResetWorkbenchState();
+  Session session;
+  if (!session.code.Allocate()) return {};
   std::unique_ptr<InputFile> input = InputFile::Open(file);
   if (input == nullptr) return {};
   ObjectRecordReader reader;
   reader.fileFormat = FileFormatOf(FormatFromFileName(file));
   reader.fileSize = input->Size();
   reader.ResetReader(*input);
-  const LoadOutcome outcome = StoreRecords(reader, 0);
+  const LoadOutcome outcome = StoreRecords(session, reader, 0);
   ByteMap bytes;
   if (outcome.status != StatusEnd) return bytes;
   const std::bitset<0x10000> loaded = outcome.loaded.Bits();
   for (uint32_t address = 0; address <= 0xFFFF; ++address) {
-    if (loaded[address]) bytes[address] = GetCodeByte(static_cast<uint16_t>(address));
+    if (loaded[address]) bytes[address] = session.code.Byte(static_cast<uint16_t>(address));
   }
   return bytes;
 }

@@ -18,10 +18,10 @@ namespace {
 class CodeSearchTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    ASSERT_TRUE(AllocateCodeMemory());
-    ResetWorkbenchState();
-    InstallSymbolTables({});
-    currentMcuMask = 0;
+    ASSERT_TRUE(session.code.Allocate());
+    session.Reset();
+    InstallSymbolTables(session, {});
+    session.currentMcuMask = 0;
     Put(0x0100, {0x12, 0x34, 0x5F});  // LCALL 345FH
     Put(0x0200, {'H', 'e', 'l', 'l', 'o'});
     Put(0x0300, {0x12, 0x0A, 0x00});  // LCALL 0A00H
@@ -29,7 +29,9 @@ class CodeSearchTest : public ::testing::Test {
     Put(0xFFFE, {0x5A, 0xEE});
     Put(0x0000, {0x02});              // with FFFFh: EE 02
   }
-  static void Put(uint16_t address, std::vector<uint8_t> bytes) { Code().Store(address, bytes); }
+  void Put(uint16_t address, std::vector<uint8_t> bytes) { session.code.Store(address, bytes); }
+
+  Session session;
 };
 
 TEST_F(CodeSearchTest, SearchTable) {
@@ -64,8 +66,8 @@ TEST_F(CodeSearchTest, SearchTable) {
     const std::optional<SearchRequest> request = ParseSearch(c.typed, true);
     ASSERT_TRUE(request.has_value());
     const std::optional<SearchHit> hit = request->kind == SearchKind::kBytes
-                                             ? FindBytes(request->bytes, c.from, request->backward)
-                                             : FindInstruction(request->words, c.from, request->backward);
+                                             ? FindBytes(session.code, request->bytes, c.from, request->backward)
+                                             : FindInstruction(session, request->words, c.from, request->backward);
     ASSERT_EQ(hit.has_value(), c.found.has_value());
     if (!hit) continue;
     EXPECT_EQ(hit->address, *c.found);

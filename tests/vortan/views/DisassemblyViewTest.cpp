@@ -15,7 +15,7 @@ class DisassemblyViewTest : public ViewTest {
   // A script after which the view closes by itself (no Esc is added).
   void RunUntilClosed(std::string_view script) {
     TypeKeys(console, script);
-    RunDisassemblyView();
+    RunDisassemblyView(session);
     EXPECT_EQ(console.KeysLeft(), 0u);
   }
 
@@ -300,7 +300,7 @@ TEST_P(DisassemblyViewTest, QueuedKeysAreNotDrawnOneByOne) {
 
 TEST_P(DisassemblyViewTest, EscDuringAnEditDropsIt) {
   TypeKeys(console, "0<Enter>MOV A,#12H<Esc>");
-  RunDisassemblyView();
+  RunDisassemblyView(session);
   EXPECT_EQ(Memory(0, 2), (std::vector<uint8_t>{0, 0}));
   EXPECT_TRUE(messages.empty());
   ExpectMainScreen();
@@ -313,8 +313,8 @@ TEST_P(DisassemblyViewTest, SymbolNamesOfTheSelectedMcu) {
   EXPECT_EQ(Line(0), "0000 : E5 E0       MOV      A,ACC");
   // With an MCU whose mask shares no bit with the record the name is unknown.
   messages.clear();
-  currentMcu = 2;
-  currentMcuMask = 2;
+  session.currentMcu = 2;
+  session.currentMcuMask = 2;
   Run("0<Enter>PUSH ACC<Enter>");
   EXPECT_EQ(messages, std::vector<std::string>{"Invalid Instruction"});
   EXPECT_EQ(Line(0), "0000 : E5 E0       MOV      A,0E0H");

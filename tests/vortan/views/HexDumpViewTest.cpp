@@ -172,7 +172,7 @@ TEST_P(HexDumpViewTest, TypedBytes) {
     EXPECT_EQ(LastKeyText(61, row, 3), c.characters);
     EXPECT_EQ(messages, c.messages);
   }
-  EXPECT_EQ(Code().Blocks(), BlockFlags{}) << "typing sets no block flag";
+  EXPECT_EQ(session.code.Blocks(), BlockFlags{}) << "typing sets no block flag";
 }
 
 // A digit typed, a move, a digit typed: the second digit starts the byte the cursor moved
@@ -198,13 +198,13 @@ TEST_P(HexDumpViewTest, EveryMoveStartsANewByte) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     messages.clear();
-    for (uint32_t a : {c.first, c.second}) PutCodeByte(static_cast<uint16_t>(a), 0);
+    for (uint32_t a : {c.first, c.second}) session.code.StoreByte(static_cast<uint16_t>(a), 0);
     Run(c.toFirst + "4" + c.move + "1");
     EXPECT_EQ(CursorAddress(), Hex4(c.second));
     if (c.first != c.second) {
-      EXPECT_EQ(GetCodeByte(static_cast<uint16_t>(c.first)), 0x40);
+      EXPECT_EQ(session.code.Byte(static_cast<uint16_t>(c.first)), 0x40);
     }
-    EXPECT_EQ(GetCodeByte(static_cast<uint16_t>(c.second)), 0x10) << "the 1 starts a new byte with its high half";
+    EXPECT_EQ(session.code.Byte(static_cast<uint16_t>(c.second)), 0x10) << "the 1 starts a new byte with its high half";
     const uint32_t offset = c.second - std::stoul(TopAddress(), nullptr, 16);
     EXPECT_EQ(atLastKey.cursorX, 12 + 3 * static_cast<int>(offset % 16)) << "on the byte's second digit";
   }
@@ -227,9 +227,9 @@ TEST_P(HexDumpViewTest, TypingTheLastByteOfMemory) {
   for (const std::string& typed : {std::string("5A"), std::string("<Tab>Z")}) {
     SCOPED_TRACE(typed);
     messages.clear();
-    PutCodeByte(0xFFFF, 0);
+    session.code.StoreByte(0xFFFF, 0);
     Run(toFFFF + typed);
-    EXPECT_EQ(GetCodeByte(0xFFFF), 0x5A);
+    EXPECT_EQ(session.code.Byte(0xFFFF), 0x5A);
     EXPECT_EQ(LastKeyText(56, row, 2), "5A");
     EXPECT_EQ(LastKeyText(76, row, 1), "Z");
     EXPECT_EQ(CursorAddress(), "FFFF");
@@ -266,7 +266,7 @@ TEST_P(HexDumpViewTest, StartAddressRefusedOnOpeningClosesTheView) {
     SCOPED_TRACE(script);
     messages.clear();
     TypeKeys(console, script);
-    RunHexDumpView();
+    RunHexDumpView(session);
     EXPECT_EQ(console.KeysLeft(), 0u);
     EXPECT_EQ(messages, std::vector<std::string>{"Invalid address"});
     EXPECT_EQ(Text(70, 4, 9), "Main-Menu");

@@ -53,7 +53,7 @@ TEST_P(SearchAndUndoViewTest, HexDumpSearchTable) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    ASSERT_TRUE(AllocateCodeMemory());
+    ASSERT_TRUE(session.code.Allocate());
     Fill(0x0200, {'H', 'i'});
     Fill(0x0300, {'H', 'i'});
     Fill(0xFFFF, {0xEE});
@@ -123,8 +123,8 @@ TEST_P(SearchAndUndoViewTest, DisassemblyUndoOfAnAssembledLineRedrawsTheRows) {
   EXPECT_EQ(Line(2), "0003 : 00          NOP");
 
   messages.clear();
-  Code().Undo();
-  Code().Undo();
+  session.code.Undo();
+  session.code.Undo();
   startAddressPending = true;
   Run(RunDisassemblyView, "0000<Enter><^Z>");
   EXPECT_TRUE(Shown("Nothing to undo"));

@@ -86,25 +86,25 @@ class ViewTest : public WorkbenchFixture, public ::testing::WithParamInterface<i
 
   // Runs `view` over the script and a final Esc; `atLastKey` is the screen when the Esc
   // was read.
-  void Run(void (*view)(), std::string_view script) {
+  void Run(void (*view)(Session&), std::string_view script) {
     TypeKeys(console, script);
     console.TypeByte(kKeyEsc);
     console.onKeyRead = [this] {
       if (console.KeysLeft() == 1) atLastKey = TheScreen();
     };
-    view();
+    view(session);
     EXPECT_EQ(console.KeysLeft(), 0u) << "the view ended before the script";
   }
 
   std::string LastKeyText(int x, int y, int length) const { return ScreenText(atLastKey, x, y, length); }
   uint8_t LastKeyAttr(int x, int y) const { return static_cast<uint8_t>(ScreenAttrs(atLastKey, x, y, 1)[0]); }
 
-  static void Fill(uint16_t address, const std::vector<uint8_t>& bytes) {
-    for (size_t i = 0; i < bytes.size(); ++i) PutCodeByte(static_cast<uint16_t>(address + i), bytes[i]);
+  void Fill(uint16_t address, const std::vector<uint8_t>& bytes) {
+    for (size_t i = 0; i < bytes.size(); ++i) session.code.StoreByte(static_cast<uint16_t>(address + i), bytes[i]);
   }
-  static std::vector<uint8_t> Memory(uint16_t address, int count) {
+  std::vector<uint8_t> Memory(uint16_t address, int count) const {
     std::vector<uint8_t> bytes;
-    for (int i = 0; i < count; ++i) bytes.push_back(GetCodeByte(static_cast<uint16_t>(address + i)));
+    for (int i = 0; i < count; ++i) bytes.push_back(session.code.Byte(static_cast<uint16_t>(address + i)));
     return bytes;
   }
 
