@@ -67,23 +67,22 @@ void Show(const CodeWindow& window, const MoveOutcome& outcome, int lineBefore) 
   if (outcome.message) ShowError(*outcome.message);
 }
 
-// F9, and the opening of the view. Returns false when the view is to close: no address was
-// accepted and none had been before.
+// F9, and the opening of the view. False when no address was accepted: the view that is
+// opening closes again, an open view stays where it was.
 bool NewStartAddress(CodeWindow& window) {
   const std::optional<uint16_t> asked = AskStartAddress();
   if (!asked) {
     ShowError(Message::InvalidAddress);
     ClearMessageLine();
-    return !startAddressPending;
+    return false;
   }
   const uint16_t start = *asked;
   if (!FirstPageFits(start, window.workLines)) {
     ShowError(Message::EndOfCodeMemory);
-    return !startAddressPending;
+    return false;
   }
   StartCodeWindow(window, start);
   DrawCodePage(window);
-  startAddressPending = false;
   return true;
 }
 
@@ -176,7 +175,7 @@ bool ActOnKey(CodeWindow& window, uint8_t scan) {
       Show(window, CodePageForward(window), lineBefore);
       break;
     case kScanF9:
-      if (!NewStartAddress(window)) return false;
+      NewStartAddress(window);
       ShowPrompt();
       break;
     case kScanF10:
@@ -195,7 +194,6 @@ bool ActOnKey(CodeWindow& window, uint8_t scan) {
 
 void LeaveView() {
   HideViewCursor();
-  startAddressPending = true;
   DrawMainMenu();
 }
 

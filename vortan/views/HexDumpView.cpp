@@ -92,18 +92,17 @@ void Show(const HexWindow& window, const MoveOutcome& outcome, int lineBefore) {
   if (outcome.message) ShowError(*outcome.message);
 }
 
-// F9, and the opening of the view. Returns false when the view is to close: no address was
-// accepted and none had been before.
+// F9, and the opening of the view. False when no address was accepted: the view that is
+// opening closes again, an open view stays where it was.
 bool NewStartAddress(HexWindow& window) {
   const std::optional<uint16_t> asked = AskStartAddress();
   if (!asked) {
     ShowError(Message::InvalidAddress);
     ClearMessageLine();
-    return !startAddressPending;
+    return false;
   }
   const uint16_t start = *asked;
   ClearMessageLine();
-  startAddressPending = false;
   Show(window, HexJumpTo(window, start), window.CursorLine());
   return true;
 }
@@ -180,7 +179,8 @@ bool ActOnExtendedKey(HexView& view, uint8_t scan) {
       Show(window, HexPageForward(window), lineBefore);
       break;
     case kScanF9:
-      return NewStartAddress(window);
+      NewStartAddress(window);
+      break;
     case kScanF10:
       DataViewLogCommand();
       break;
@@ -195,7 +195,6 @@ bool ActOnExtendedKey(HexView& view, uint8_t scan) {
 }
 
 void LeaveView() {
-  startAddressPending = true;
   DrawMainMenu();
   HideViewCursor();
 }
