@@ -1,15 +1,16 @@
 #include "vortan/log/LogListings.h"
 #include "vortan/log/ListingCommands.h"
 
+#include <optional>
 #include <string>
 
 #include "vortan/listing/Listings.h"
 #include "vortan/log/LogFile.h"
 #include "vortan/log/LogFileCommand.h"
 #include "vortan/listing/SymbolLists.h"
+#include "vortan/ui/AddressRangePrompt.h"
 #include "vortan/ui/ConsoleServices.h"
 #include "vortan/ui/FileNameInput.h"
-#include "vortan/ui/LineInput.h"
 #include "vortan/ui/Messages.h"
 #include "vortan/ui/Screen.h"
 #include "vortan/core/Session.h"
@@ -42,36 +43,19 @@ bool AskSymbolsOrData() {
   }
 }
 
-}  // namespace
-
-ListingRange AskListingRange() {
-  const int row = ScreenLayout.messageRow;
-  ListingRange range;
-  PutText(3, row, "Start Address : ");
-  const std::optional<uint16_t> start = ReadHexWord(19, row);
-  std::optional<uint16_t> end;
-  if (start) {
-    PutText(26, row, "End Address : ");
-    end = ReadHexWord(40, row);
-  }
-  if (!start || !end) {
-    ShowError(Message::InvalidAddress);
-    return {};
-  }
-  range.start = *start;
-  range.end = *end;
-  if (range.end < range.start) {
-    ShowError(Message::StartAfterEnd);
-    return {};
-  }
+// The range to list; for a usable one "LOG-File is created ..." stands before the write.
+std::optional<AddressRange> AskListingRange() {
+  const std::optional<AddressRange> range = AskAddressRange(kListingRangeLayout);
+  if (!range) return std::nullopt;
   ClearMessageLine();
   PutText(3, ScreenLayout.promptRow, "LOG-File is created ...");
   // The listing is written without a wait for a key, so the text is shown now: it stands
   // for the whole write, however long the file system takes.
   ShowScreenNow();
-  range.accepted = true;
   return range;
 }
+
+}  // namespace
 
 void CodeViewLogCommand() {
   LogFileCommand();
@@ -80,8 +64,8 @@ void CodeViewLogCommand() {
     BlankMessageRow();
     if (symbols) {
       WriteSymbolLists();
-    } else if (const ListingRange range = AskListingRange(); range.accepted) {
-      WriteCodeListing(range.start, range.end);
+    } else if (const std::optional<AddressRange> range = AskListingRange()) {
+      WriteCodeListing(range->start, range->end);
     }
   }
   ClearMessageLine();
@@ -92,9 +76,9 @@ void DataViewLogCommand() {
   LogFileCommand();
   if (!logFileOpen) return;
   ShowWritingTo();
-  const ListingRange range = AskListingRange();
-  if (!range.accepted) return;
-  WriteDataListing(range.start, range.end);
+  const std::optional<AddressRange> range = AskListingRange();
+  if (!range) return;
+  WriteDataListing(range->start, range->end);
   WriteLogLine("");
   // The closing empty line is flushed too, so that nothing waits in the buffer between
   // two commands.

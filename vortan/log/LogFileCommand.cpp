@@ -51,12 +51,12 @@ void OpenDialog() {
     logFileName = "VORTAN.LOG";
     return;
   }
-  ConfirmFileWrite(name);
-  if (!overwriteFile && !appendFile) {
+  const FileWriteChoice choice = ConfirmFileWrite(name);
+  if (choice == FileWriteChoice::kCancel) {
     logFileName = "VORTAN.LOG";
     return;
   }
-  if (!OpenLogFile(name, appendFile)) {
+  if (!OpenLogFile(name, choice == FileWriteChoice::kAppend)) {
     ShowError(Message::FileAccessError);
     logFileName = "VORTAN.LOG";
     return;
