@@ -1,8 +1,10 @@
 #include "vortan/loadsave/SaveCommand.h"
 
 #include <array>
+#include <optional>
 #include <string>
 
+#include "vortan/ui/AddressRangePrompt.h"
 #include "vortan/ui/ConfirmFileWrite.h"
 #include "vortan/ui/FileNamePrompt.h"
 #include "vortan/ui/FormatSelection.h"
@@ -10,7 +12,6 @@
 #include "vortan/objfile/ObjectFileWriters.h"
 #include "vortan/ui/ConsoleServices.h"
 #include "vortan/ui/FileNameInput.h"
-#include "vortan/ui/LineInput.h"
 #include "vortan/ui/Messages.h"
 #include "vortan/ui/Screen.h"
 #include "vortan/ui/ScreenLayout.h"
@@ -23,30 +24,6 @@ constexpr std::array<FileFormatChoice, 2> kSaveFormats{{
     {'H', "HEX-File Format"},
     {'B', "BIN-File Format"},
 }};
-
-// Asks for the start and end address; false (after the message) when the range is unusable.
-bool AskRange(uint16_t& start, uint16_t& end) {
-  const int row = ScreenLayout.messageRow;
-  PutText(3, row, "Start Address: ");
-  std::optional<uint16_t> first = ReadHexWord(18, row);
-  std::optional<uint16_t> last;
-  if (first) {
-    PutText(25, row, "End Address : ");
-    last = ReadHexWord(39, row);
-  }
-  if (!first || !last) {
-    ClearMessageLine();
-    ShowError(Message::InvalidAddress);
-    return false;
-  }
-  start = *first;
-  end = *last;
-  if (start > end) {
-    ShowError(Message::StartAfterEnd);
-    return false;
-  }
-  return true;
-}
 
 }  // namespace
 
@@ -64,11 +41,12 @@ void SaveCommand(Session& session) {
     return;
   }
 
-  ConfirmFileWrite(name);
-  if (!overwriteFile && !appendFile) return;
+  const FileWriteChoice choice = ConfirmFileWrite(name);
+  if (choice == FileWriteChoice::kCancel) return;
   // The range is asked before the file is touched, so that a wrong range costs no file.
-  uint16_t start = 0, end = 0;
-  if (!AskRange(start, end)) return;
+  const std::optional<AddressRange> range = AskAddressRange(kSaveRangeLayout);
+  if (!range) return;
+  const auto [start, end] = *range;
 
   ClearMessageLine();
   PutText(3, ScreenLayout.promptRow, "File " + ShortenedFileName(name, kMessageAreaWidth - 16) + " is created");
@@ -78,7 +56,8 @@ void SaveCommand(Session& session) {
   } else {
     WriteBinFile(contents, session.code, start, end);
   }
-  const SaveMode mode = overwriteFile ? SaveMode::kOverwrite : hex ? SaveMode::kAppendHex : SaveMode::kAppendBin;
+  SaveMode mode = SaveMode::kOverwrite;
+  if (choice == FileWriteChoice::kAppend) mode = hex ? SaveMode::kAppendHex : SaveMode::kAppendBin;
   const bool saved = SaveToFile(name, contents, mode);
   ClearMessageLine();
   if (saved) {

@@ -1,15 +1,16 @@
 #include "vortan/log/LogListings.h"
 #include "vortan/log/ListingCommands.h"
 
+#include <optional>
 #include <string>
 
 #include "vortan/listing/Listings.h"
 #include "vortan/log/LogFile.h"
 #include "vortan/log/LogFileCommand.h"
 #include "vortan/listing/SymbolLists.h"
+#include "vortan/ui/AddressRangePrompt.h"
 #include "vortan/ui/ConsoleServices.h"
 #include "vortan/ui/FileNameInput.h"
-#include "vortan/ui/LineInput.h"
 #include "vortan/ui/Messages.h"
 #include "vortan/ui/Screen.h"
 #include "vortan/ui/ScreenLayout.h"
@@ -43,36 +44,19 @@ bool AskSymbolsOrData(const Session& session) {
   }
 }
 
-}  // namespace
-
-ListingRange AskListingRange() {
-  const int row = ScreenLayout.messageRow;
-  ListingRange range;
-  PutText(3, row, "Start Address : ");
-  const std::optional<uint16_t> start = ReadHexWord(19, row);
-  std::optional<uint16_t> end;
-  if (start) {
-    PutText(26, row, "End Address : ");
-    end = ReadHexWord(40, row);
-  }
-  if (!start || !end) {
-    ShowError(Message::InvalidAddress);
-    return {};
-  }
-  range.start = *start;
-  range.end = *end;
-  if (range.end < range.start) {
-    ShowError(Message::StartAfterEnd);
-    return {};
-  }
+// The range to list; for a usable one "LOG-File is created ..." stands before the write.
+std::optional<AddressRange> AskListingRange() {
+  const std::optional<AddressRange> range = AskAddressRange(kListingRangeLayout);
+  if (!range) return std::nullopt;
   ClearMessageLine();
   PutText(3, ScreenLayout.promptRow, "LOG-File is created ...");
   // The listing is written without a wait for a key, so the text is shown now: it stands
   // for the whole write, however long the file system takes.
   ShowScreenNow();
-  range.accepted = true;
   return range;
 }
+
+}  // namespace
 
 void CodeViewLogCommand(Session& session) {
   LogFileCommand(session);
@@ -81,8 +65,8 @@ void CodeViewLogCommand(Session& session) {
     BlankMessageRow();
     if (symbols) {
       WriteSymbolLists(session);
-    } else if (const ListingRange range = AskListingRange(); range.accepted) {
-      WriteCodeListing(session, range.start, range.end);
+    } else if (const std::optional<AddressRange> range = AskListingRange()) {
+      WriteCodeListing(session, range->start, range->end);
     }
   }
   ClearMessageLine();
@@ -93,9 +77,9 @@ void DataViewLogCommand(Session& session) {
   LogFileCommand(session);
   if (!session.logFileOpen) return;
   ShowWritingTo(session);
-  const ListingRange range = AskListingRange();
-  if (!range.accepted) return;
-  WriteDataListing(session, range.start, range.end);
+  const std::optional<AddressRange> range = AskListingRange();
+  if (!range) return;
+  WriteDataListing(session, range->start, range->end);
   WriteLogLine(session, "");
   // The closing empty line is flushed too, so that nothing waits in the buffer between
   // two commands.

@@ -50,12 +50,12 @@ void OpenDialog(Session& session) {
     session.logFileName = "VORTAN.LOG";
     return;
   }
-  ConfirmFileWrite(name);
-  if (!overwriteFile && !appendFile) {
+  const FileWriteChoice choice = ConfirmFileWrite(name);
+  if (choice == FileWriteChoice::kCancel) {
     session.logFileName = "VORTAN.LOG";
     return;
   }
-  if (!OpenLogFile(session, name, appendFile)) {
+  if (!OpenLogFile(session, name, choice == FileWriteChoice::kAppend)) {
     ShowError(Message::FileAccessError);
     session.logFileName = "VORTAN.LOG";
     return;

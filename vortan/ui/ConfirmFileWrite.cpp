@@ -1,5 +1,7 @@
 #include "vortan/ui/ConfirmFileWrite.h"
 
+#include <cstdint>
+#include <optional>
 #include <string>
 
 #include "vortan/platform/DirectoryListing.h"
@@ -9,10 +11,6 @@
 #include "vortan/ui/ScreenLayout.h"
 
 namespace vortan {
-
-bool fileExists = false;
-bool overwriteFile = false;
-bool appendFile = false;
 
 namespace {
 
@@ -28,28 +26,39 @@ void ShowQuestion() {
 
 void BlankMessageRow() { PutTextAttr(2, ScreenLayout.messageRow, std::string(56, ' '), kAttrPanel); }
 
+// The answer a key gives; nothing for a key that is none of O, A and C.
+std::optional<FileWriteChoice> AnswerOfKey(uint8_t key) {
+  switch (key) {
+    case 'O':
+    case 'o':
+      return FileWriteChoice::kOverwrite;
+    case 'A':
+    case 'a':
+      return FileWriteChoice::kAppend;
+    case 'C':
+    case 'c':
+      return FileWriteChoice::kCancel;
+    default:
+      return std::nullopt;
+  }
+}
+
 }  // namespace
 
-void ConfirmFileWrite(const std::string& name) {
-  fileExists = false;
-  overwriteFile = false;
-  appendFile = false;
+FileWriteChoice ConfirmFileWrite(const std::string& name) {
   ShowCursor();
   if (!NameIsExistingFile(name)) {
-    overwriteFile = true;
     HideCursor();
-    return;
+    return FileWriteChoice::kCreate;
   }
-  fileExists = true;
   ShowQuestion();
   for (;;) {
     const uint8_t key = ReadKeyByte();
     PutText(kAnswerColumn, ScreenLayout.messageRow, std::string(1, static_cast<char>(key)));
-    if (key == 'O' || key == 'o' || key == 'A' || key == 'a' || key == 'C' || key == 'c') {
-      overwriteFile = key == 'O' || key == 'o';
-      appendFile = key == 'A' || key == 'a';
+    if (const std::optional<FileWriteChoice> answer = AnswerOfKey(key)) {
       BlankMessageRow();
-      break;
+      HideCursor();
+      return *answer;
     }
     HideCursor();
     ShowError(Message::InvalidInput);
@@ -58,7 +67,6 @@ void ConfirmFileWrite(const std::string& name) {
     ShowCursor();
     DropScanCode(key);
   }
-  HideCursor();
 }
 
 }  // namespace vortan

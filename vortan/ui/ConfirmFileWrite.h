@@ -5,13 +5,11 @@
 
 namespace vortan {
 
-// Results of the last ConfirmFileWrite. At most one of overwriteFile and appendFile is
-// set; neither means Cancel.
-extern bool fileExists;
-extern bool overwriteFile;
-extern bool appendFile;
+// How the file is to be written: kCreate for a name that is not yet a file, the other
+// three are the answers to the question.
+enum class FileWriteChoice { kCancel, kCreate, kOverwrite, kAppend };
 
-// Sets the three flags for `name`; asks "Overwrite/Append/Cancel" only when the file exists.
-void ConfirmFileWrite(const std::string& name);
+// Asks "Overwrite/Append/Cancel" only when `name` is an existing file.
+FileWriteChoice ConfirmFileWrite(const std::string& name);
 
 }  // namespace vortan

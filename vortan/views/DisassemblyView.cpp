@@ -67,23 +67,22 @@ void Show(const Session& session, const CodeWindow& window, const MoveOutcome& o
   if (outcome.message) ShowError(*outcome.message);
 }
 
-// F9, and the opening of the view. Returns false when the view is to close: no address was
-// accepted and none had been before.
+// F9, and the opening of the view. False when no address was accepted: the view that is
+// opening closes again, an open view stays where it was.
 bool NewStartAddress(const Session& session, CodeWindow& window) {
   const std::optional<uint16_t> asked = AskStartAddress();
   if (!asked) {
     ShowError(Message::InvalidAddress);
     ClearMessageLine();
-    return !startAddressPending;
+    return false;
   }
   const uint16_t start = *asked;
   if (!FirstPageFits(session.code, start, window.workLines)) {
     ShowError(Message::EndOfCodeMemory);
-    return !startAddressPending;
+    return false;
   }
   StartCodeWindow(session.code, window, start);
   DrawCodePage(session, window);
-  startAddressPending = false;
   return true;
 }
 
@@ -176,7 +175,7 @@ bool ActOnKey(Session& session, CodeWindow& window, uint8_t scan) {
       Show(session, window, CodePageForward(window), lineBefore);
       break;
     case kScanF9:
-      if (!NewStartAddress(session, window)) return false;
+      NewStartAddress(session, window);
       ShowPrompt();
       break;
     case kScanF10:
@@ -195,7 +194,6 @@ bool ActOnKey(Session& session, CodeWindow& window, uint8_t scan) {
 
 void LeaveView() {
   HideViewCursor();
-  startAddressPending = true;
   DrawMainMenu();
 }
 

@@ -92,18 +92,17 @@ void Show(const CodeMemory& code, const HexWindow& window, const MoveOutcome& ou
   if (outcome.message) ShowError(*outcome.message);
 }
 
-// F9, and the opening of the view. Returns false when the view is to close: no address was
-// accepted and none had been before.
+// F9, and the opening of the view. False when no address was accepted: the view that is
+// opening closes again, an open view stays where it was.
 bool NewStartAddress(const CodeMemory& code, HexWindow& window) {
   const std::optional<uint16_t> asked = AskStartAddress();
   if (!asked) {
     ShowError(Message::InvalidAddress);
     ClearMessageLine();
-    return !startAddressPending;
+    return false;
   }
   const uint16_t start = *asked;
   ClearMessageLine();
-  startAddressPending = false;
   Show(code, window, HexJumpTo(window, start), window.CursorLine());
   return true;
 }
@@ -181,7 +180,8 @@ bool ActOnExtendedKey(Session& session, HexView& view, uint8_t scan) {
       Show(code, window, HexPageForward(window), lineBefore);
       break;
     case kScanF9:
-      return NewStartAddress(code, window);
+      NewStartAddress(code, window);
+      break;
     case kScanF10:
       DataViewLogCommand(session);
       break;
@@ -196,7 +196,6 @@ bool ActOnExtendedKey(Session& session, HexView& view, uint8_t scan) {
 }
 
 void LeaveView() {
-  startAddressPending = true;
   DrawMainMenu();
   HideViewCursor();
 }

@@ -7,8 +7,6 @@
 
 namespace vortan {
 
-bool startAddressPending = true;
-
 std::optional<uint16_t> AskStartAddress() {
   ClearMessageLine();
   PutText(3, ScreenLayout.promptRow, "Start Address : ");

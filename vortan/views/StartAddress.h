@@ -1,14 +1,10 @@
 #pragma once
-// What the disassembly view and the hex dump view share: whether a start address is still
-// to be given, and the prompt that asks for one (their F9).
+// What the disassembly view and the hex dump view share: the prompt that asks for a start
+// address (on opening and on their F9), and the hiding of the cursor when they are left.
 #include <cstdint>
 #include <optional>
 
 namespace vortan {
-
-// True while a view has not yet accepted a start address: at program start and again
-// whenever either view is left. A view that opens without one closes at once.
-extern bool startAddressPending;
 
 // Blanks the prompt and message rows, shows "Start Address : " and reads up to four hex
 // digits. Nothing for anything that is not an address.

@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include "tests/vortan/objfile/CommandFixture.h"
-#include "vortan/ui/ConfirmFileWrite.h"
 #include "vortan/objfile/ObjectRecordReader.h"
 
 namespace vortan {
@@ -38,7 +37,6 @@ TEST_F(SaveCommandTest, WritesWhatTheIndependentToolWrites) {
   EXPECT_EQ(console.KeysLeft(), 0u);
   EXPECT_EQ(ReadText(dir.File("new.hex")), ReadText(FixturePath("save-0005-0025.hex")));
   EXPECT_EQ(ReadText(dir.File("new.bin")), ReadText(FixturePath("save-0005-0025.bin")));
-  EXPECT_TRUE(overwriteFile && !fileExists);
 }
 
 // Every way of not writing leaves an existing file byte for byte as it was.
@@ -88,7 +86,6 @@ TEST_F(SaveCommandTest, QuestionAskedAgainAfterAWrongKey) {
   ASSERT_EQ(questions.size(), 4u);  // x, the two bytes of F5, O
   EXPECT_EQ(questions[0], "File exists !   Overwrite/Append/Cancel <O/A/C> ?  ");
   EXPECT_EQ(ReadText(path), ReadText(FixturePath("pattern256.bin")).substr(0, 2));
-  EXPECT_TRUE(fileExists && overwriteFile && !appendFile);
 }
 
 // Appending to a HEX file gives one HEX file that readers take in whole: the old end

@@ -37,7 +37,6 @@ class DisassemblyViewTest : public ViewTest {
   void ExpectMainScreen() const {
     EXPECT_EQ(Text(70, 4, 9), "Main-Menu");
     EXPECT_EQ(Text(3, 2, 15), "<F1> Load File ");
-    EXPECT_TRUE(startAddressPending);
     EXPECT_FALSE(TheScreen().CursorVisible());
   }
   std::string Hex4(uint32_t value) const {
@@ -159,6 +158,16 @@ TEST_P(DisassemblyViewTest, StartAddressRefusedOnOpeningClosesTheView) {
     EXPECT_EQ(messages, std::vector<std::string>{c.message});
     ExpectMainScreen();
   }
+}
+
+// The address of one visit does not carry over: the next opening asks again and closes
+// on a refused address.
+TEST_P(DisassemblyViewTest, EveryOpeningAsksForItsOwnStartAddress) {
+  Run("1234<Enter>");
+  messages.clear();
+  RunUntilClosed("<Enter>");
+  EXPECT_EQ(messages, std::vector<std::string>{"Invalid address"});
+  ExpectMainScreen();
 }
 
 TEST_P(DisassemblyViewTest, NewStartAddressLater) {

@@ -72,7 +72,6 @@ TEST_P(HexDumpViewTest, RowsLegendAndStatusLine) {
   EXPECT_EQ(atLastKey.cursorY, row);
 
   EXPECT_EQ(Text(70, 4, 9), "Main-Menu");
-  EXPECT_TRUE(startAddressPending);
   EXPECT_FALSE(TheScreen().CursorVisible());
 }
 
@@ -270,9 +269,21 @@ TEST_P(HexDumpViewTest, StartAddressRefusedOnOpeningClosesTheView) {
     EXPECT_EQ(console.KeysLeft(), 0u);
     EXPECT_EQ(messages, std::vector<std::string>{"Invalid address"});
     EXPECT_EQ(Text(70, 4, 9), "Main-Menu");
-    EXPECT_TRUE(startAddressPending);
-    EXPECT_FALSE(TheScreen().CursorVisible());
+      EXPECT_FALSE(TheScreen().CursorVisible());
   }
+}
+
+// The address of one visit does not carry over: the next opening asks again and closes
+// on a refused address.
+TEST_P(HexDumpViewTest, EveryOpeningAsksForItsOwnStartAddress) {
+  Run("1234<Enter>");
+  messages.clear();
+  TypeKeys(console, "<Enter>");
+  RunHexDumpView(session);
+  EXPECT_EQ(console.KeysLeft(), 0u);
+  EXPECT_EQ(messages, std::vector<std::string>{"Invalid address"});
+  EXPECT_EQ(Text(70, 4, 9), "Main-Menu");
+  EXPECT_FALSE(TheScreen().CursorVisible());
 }
 
 INSTANTIATE_TEST_SUITE_P(WorkRows, HexDumpViewTest, ::testing::Values(25, 50), RowsName);

@@ -58,7 +58,6 @@ TEST_P(SearchAndUndoViewTest, HexDumpSearchTable) {
     Fill(0x0300, {'H', 'i'});
     Fill(0xFFFF, {0xEE});
     messages.clear();
-    startAddressPending = true;
     Run(RunHexDumpView, c.script);
     EXPECT_EQ(CursorAddress(), c.cursor);
     if (std::string(c.message).empty()) {
@@ -77,14 +76,12 @@ TEST_P(SearchAndUndoViewTest, DisassemblySearchAnchorsTheViewAtTheMatch) {
   EXPECT_EQ(HighlightedLine(), 0);
 
   messages.clear();
-  startAddressPending = true;
   Run(RunDisassemblyView, "0000<Enter><^F>MOV DPTR,#<Enter><F3>");
   EXPECT_EQ(Line(0), "0400 : 90 12 34    MOV      DPTR,#1234H");
   EXPECT_TRUE(Shown("Search wrapped at FFFFh"));
 
   // Near the end of code memory the page starts earlier, the cursor on the match.
   messages.clear();
-  startAddressPending = true;
   Fill(0xFFF0, {0x12, 0x0A, 0x00});
   Run(RunDisassemblyView, "0000<Enter><^F>-LCALL 0A00H<Enter>");
   const int line = HighlightedLine();
@@ -100,7 +97,6 @@ TEST_P(SearchAndUndoViewTest, HexDumpUndoAndRedoOfTypedBytes) {
   EXPECT_NE(Line(0).find("0100 : 41 00"), std::string::npos) << "the row is drawn again";
 
   messages.clear();
-  startAddressPending = true;
   Run(RunHexDumpView, "0100<Enter><^Z><^Z><^Y>");
   EXPECT_EQ(Memory(0x0100, 1), (std::vector<uint8_t>{0x40}));
   EXPECT_TRUE(Shown("Undo: 1 byte at 0100h"));
@@ -116,7 +112,6 @@ TEST_P(SearchAndUndoViewTest, DisassemblyUndoOfAnAssembledLineRedrawsTheRows) {
   EXPECT_EQ(Line(2), "0002 : 00          NOP");
 
   messages.clear();
-  startAddressPending = true;
   Run(RunDisassemblyView, "0000<Enter><^Y>");
   EXPECT_EQ(Memory(0x0001, 2), (std::vector<uint8_t>{0x74, 0x12}));
   EXPECT_EQ(Line(1), "0001 : 74 12       MOV      A,#12H");
@@ -125,7 +120,6 @@ TEST_P(SearchAndUndoViewTest, DisassemblyUndoOfAnAssembledLineRedrawsTheRows) {
   messages.clear();
   session.code.Undo();
   session.code.Undo();
-  startAddressPending = true;
   Run(RunDisassemblyView, "0000<Enter><^Z>");
   EXPECT_TRUE(Shown("Nothing to undo"));
 }

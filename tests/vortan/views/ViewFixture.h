@@ -68,7 +68,6 @@ class ViewTest : public WorkbenchFixture, public ::testing::WithParamInterface<i
     WorkbenchFixture::SetUp();
     TheScreen().rows = GetParam();
     ComputeScreenLayout(kScreenColumns, GetParam());
-    startAddressPending = true;
     DrawMainMenu();
     HideCursor();
     // A message is held with a pause of its own; the 30 ms tones are not.
