@@ -4,11 +4,11 @@
 #include <gtest/gtest.h>
 
 #include "tests/vortan/support/MemoryConsole.h"
+#include "vortan/core/Session.h"
+#include "vortan/symbols/SymbolTables.h"
 #include "vortan/ui/ConsoleServices.h"
 #include "vortan/ui/Screen.h"
-#include "vortan/core/Session.h"
 #include "vortan/ui/ScreenLayout.h"
-#include "vortan/symbols/SymbolTables.h"
 
 namespace vortan {
 

@@ -2,19 +2,19 @@
 
 #include <array>
 
-#include "vortan/maps/CodeRamMap.h"
-#include "vortan/options/OptionsDialog.h"
-#include "vortan/maps/RegisterMap.h"
 #include "vortan/loadsave/LoadCommand.h"
 #include "vortan/loadsave/SaveCommand.h"
+#include "vortan/maps/CodeRamMap.h"
+#include "vortan/maps/RegisterMap.h"
+#include "vortan/options/McuSelection.h"
+#include "vortan/options/OptionsDialog.h"
+#include "vortan/symbols/SymbolTables.h"
 #include "vortan/ui/ConsoleServices.h"
 #include "vortan/ui/MainScreen.h"
 #include "vortan/ui/Messages.h"
 #include "vortan/ui/Screen.h"
 #include "vortan/ui/ScreenLayout.h"
 #include "vortan/ui/UndoKeys.h"
-#include "vortan/options/McuSelection.h"
-#include "vortan/symbols/SymbolTables.h"
 #include "vortan/views/DisassemblyView.h"
 #include "vortan/views/HexDumpView.h"
 

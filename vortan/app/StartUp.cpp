@@ -3,17 +3,17 @@
 #include <cstdio>
 #include <string_view>
 
-#include "vortan/log/LogFile.h"
+#include "vortan/app/MainMenu.h"
 #include "vortan/loadsave/LoadCommand.h"
+#include "vortan/log/LogFile.h"
+#include "vortan/options/McuSelection.h"
+#include "vortan/symbols/SymbolFile.h"
 #include "vortan/ui/ConsoleServices.h"
 #include "vortan/ui/FileNameInput.h"
-#include "vortan/app/MainMenu.h"
 #include "vortan/ui/MainScreen.h"
 #include "vortan/ui/Messages.h"
 #include "vortan/ui/Screen.h"
 #include "vortan/ui/ScreenLayout.h"
-#include "vortan/options/McuSelection.h"
-#include "vortan/symbols/SymbolFile.h"
 
 namespace vortan {
 

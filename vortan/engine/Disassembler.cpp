@@ -4,10 +4,10 @@
 #include <cassert>
 #include <cstring>
 
+#include "vortan/core/HexText.h"
 #include "vortan/engine/InstructionTable.h"
 #include "vortan/engine/OperandLayout.h"
 #include "vortan/symbols/SymbolTables.h"
-#include "vortan/core/HexText.h"
 
 namespace vortan {
 

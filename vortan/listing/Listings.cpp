@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "vortan/engine/Disassembler.h"
 #include "vortan/core/HexText.h"
+#include "vortan/engine/Disassembler.h"
 #include "vortan/listing/DataLine.h"
 
 namespace vortan {

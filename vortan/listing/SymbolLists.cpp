@@ -1,7 +1,7 @@
 #include "vortan/listing/SymbolLists.h"
 
-#include "vortan/symbols/SymbolTables.h"
 #include "vortan/core/HexText.h"
+#include "vortan/symbols/SymbolTables.h"
 
 namespace vortan {
 

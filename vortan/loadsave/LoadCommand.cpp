@@ -7,12 +7,12 @@
 #include <string>
 
 #include "vortan/objfile/CodeMemoryLoad.h"
-#include "vortan/ui/FileNamePrompt.h"
-#include "vortan/ui/FormatSelection.h"
 #include "vortan/objfile/ObjectFileStore.h"
 #include "vortan/objfile/ObjectRecordReader.h"
 #include "vortan/ui/ConsoleServices.h"
 #include "vortan/ui/FileNameInput.h"
+#include "vortan/ui/FileNamePrompt.h"
+#include "vortan/ui/FormatSelection.h"
 #include "vortan/ui/LineInput.h"
 #include "vortan/ui/Messages.h"
 #include "vortan/ui/Screen.h"

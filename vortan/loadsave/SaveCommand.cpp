@@ -4,14 +4,14 @@
 #include <optional>
 #include <string>
 
-#include "vortan/ui/AddressRangePrompt.h"
-#include "vortan/ui/ConfirmFileWrite.h"
-#include "vortan/ui/FileNamePrompt.h"
-#include "vortan/ui/FormatSelection.h"
 #include "vortan/objfile/ObjectFileStore.h"
 #include "vortan/objfile/ObjectFileWriters.h"
+#include "vortan/ui/AddressRangePrompt.h"
+#include "vortan/ui/ConfirmFileWrite.h"
 #include "vortan/ui/ConsoleServices.h"
 #include "vortan/ui/FileNameInput.h"
+#include "vortan/ui/FileNamePrompt.h"
+#include "vortan/ui/FormatSelection.h"
 #include "vortan/ui/Messages.h"
 #include "vortan/ui/Screen.h"
 #include "vortan/ui/ScreenLayout.h"

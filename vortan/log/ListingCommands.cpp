@@ -1,13 +1,13 @@
-#include "vortan/log/LogListings.h"
 #include "vortan/log/ListingCommands.h"
+#include "vortan/log/LogListings.h"
 
 #include <optional>
 #include <string>
 
 #include "vortan/listing/Listings.h"
+#include "vortan/listing/SymbolLists.h"
 #include "vortan/log/LogFile.h"
 #include "vortan/log/LogFileCommand.h"
-#include "vortan/listing/SymbolLists.h"
 #include "vortan/ui/AddressRangePrompt.h"
 #include "vortan/ui/ConsoleServices.h"
 #include "vortan/ui/FileNameInput.h"

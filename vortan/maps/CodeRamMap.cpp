@@ -1,9 +1,9 @@
 #include "vortan/maps/CodeRamMap.h"
 
+#include "vortan/core/CodeMemory.h"
 #include "vortan/ui/ConsoleServices.h"
 #include "vortan/ui/Messages.h"
 #include "vortan/ui/Screen.h"
-#include "vortan/core/CodeMemory.h"
 #include "vortan/ui/ScreenLayout.h"
 
 namespace vortan {

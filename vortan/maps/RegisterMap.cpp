@@ -1,9 +1,9 @@
 #include "vortan/maps/RegisterMap.h"
 
-#include "vortan/ui/ConsoleServices.h"
 #include "vortan/core/HexText.h"
-#include "vortan/ui/Screen.h"
 #include "vortan/core/Session.h"
+#include "vortan/ui/ConsoleServices.h"
+#include "vortan/ui/Screen.h"
 
 namespace vortan {
 

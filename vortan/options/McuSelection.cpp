@@ -3,13 +3,13 @@
 #include <algorithm>
 #include <string>
 
-#include "vortan/ui/ConsoleServices.h"
 #include "vortan/core/HexText.h"
+#include "vortan/symbols/SymbolTables.h"
+#include "vortan/ui/ConsoleServices.h"
 #include "vortan/ui/KeyPrompt.h"
 #include "vortan/ui/Messages.h"
 #include "vortan/ui/Screen.h"
 #include "vortan/ui/ScreenLayout.h"
-#include "vortan/symbols/SymbolTables.h"
 
 namespace vortan {
 

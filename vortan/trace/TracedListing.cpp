@@ -4,10 +4,10 @@
 #include <map>
 #include <string_view>
 
+#include "vortan/core/HexText.h"
 #include "vortan/engine/Disassembler.h"
 #include "vortan/engine/InstructionTable.h"
 #include "vortan/symbols/SymbolTables.h"
-#include "vortan/core/HexText.h"
 
 namespace vortan::trace {
 

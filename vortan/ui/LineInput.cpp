@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "vortan/ui/ConsoleServices.h"
 #include "vortan/core/HexText.h"
+#include "vortan/ui/ConsoleServices.h"
 #include "vortan/ui/Screen.h"
 
 namespace vortan {

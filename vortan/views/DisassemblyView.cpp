@@ -3,6 +3,8 @@
 #include <array>
 #include <string>
 
+#include "vortan/core/CodeMemory.h"
+#include "vortan/core/Session.h"
 #include "vortan/engine/Assembler.h"
 #include "vortan/engine/Disassembler.h"
 #include "vortan/log/ListingCommands.h"
@@ -11,8 +13,6 @@
 #include "vortan/ui/MainScreen.h"
 #include "vortan/ui/Messages.h"
 #include "vortan/ui/Screen.h"
-#include "vortan/core/CodeMemory.h"
-#include "vortan/core/Session.h"
 #include "vortan/ui/ScreenLayout.h"
 #include "vortan/ui/UndoKeys.h"
 #include "vortan/views/SearchCommand.h"

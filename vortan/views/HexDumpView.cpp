@@ -3,15 +3,15 @@
 #include <array>
 #include <string>
 
+#include "vortan/core/CodeMemory.h"
+#include "vortan/core/HexText.h"
+#include "vortan/listing/DataLine.h"
 #include "vortan/log/ListingCommands.h"
 #include "vortan/ui/ConsoleServices.h"
-#include "vortan/core/HexText.h"
 #include "vortan/ui/MainScreen.h"
 #include "vortan/ui/Messages.h"
 #include "vortan/ui/Screen.h"
-#include "vortan/core/CodeMemory.h"
 #include "vortan/ui/ScreenLayout.h"
-#include "vortan/listing/DataLine.h"
 #include "vortan/ui/UndoKeys.h"
 #include "vortan/views/SearchCommand.h"
 #include "vortan/views/StartAddress.h"

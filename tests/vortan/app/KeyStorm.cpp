@@ -8,13 +8,13 @@
 
 #include "tests/vortan/app/KeyStormKeys.h"
 #include "tests/vortan/app/KeyStormWatch.h"
-#include "vortan/app/StartUp.h"
 #include "tests/vortan/support/MemoryConsole.h"
+#include "vortan/app/StartUp.h"
+#include "vortan/core/HexText.h"
+#include "vortan/core/Session.h"
 #include "vortan/symbols/SymbolTables.h"
 #include "vortan/ui/ConsoleServices.h"
-#include "vortan/core/HexText.h"
 #include "vortan/ui/Screen.h"
-#include "vortan/core/Session.h"
 
 namespace vortan::storm {
 

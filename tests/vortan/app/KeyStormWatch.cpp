@@ -8,13 +8,13 @@
 #include <fstream>
 #include <iterator>
 
+#include "vortan/core/CodeMemory.h"
+#include "vortan/core/HexText.h"
+#include "vortan/core/Session.h"
 #include "vortan/objfile/ByteSource.h"
 #include "vortan/objfile/HexAppendJoin.h"
 #include "vortan/objfile/ObjectRecordReader.h"
 #include "vortan/ui/ConsoleServices.h"
-#include "vortan/core/HexText.h"
-#include "vortan/core/CodeMemory.h"
-#include "vortan/core/Session.h"
 
 namespace vortan::storm {
 

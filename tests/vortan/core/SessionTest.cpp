@@ -1,5 +1,5 @@
-#include "vortan/core/CodeMemory.h"
 #include "vortan/core/Session.h"
+#include "vortan/core/CodeMemory.h"
 
 #include <gtest/gtest.h>
 

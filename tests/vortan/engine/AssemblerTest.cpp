@@ -6,10 +6,10 @@
 
 #include "EngineFixture.h"
 #include "GoldenLines.h"
-#include "vortan/engine/Assembler.h"
-#include "vortan/engine/AsmOperands.h"
-#include "vortan/engine/Disassembler.h"
 #include "vortan/core/HexText.h"
+#include "vortan/engine/AsmOperands.h"
+#include "vortan/engine/Assembler.h"
+#include "vortan/engine/Disassembler.h"
 
 namespace vortan::test {
 namespace {

@@ -1,6 +1,6 @@
 // F1 on the in-memory console: the dialogue, what lands in code memory, the messages.
-#include "vortan/core/CodeMemory.h"
 #include "vortan/loadsave/LoadCommand.h"
+#include "vortan/core/CodeMemory.h"
 
 #include <unistd.h>
 

@@ -10,12 +10,12 @@
 #include "LogFixture.h"
 #include "tests/support/TmuxSession.h"
 #include "tests/vortan/support/As31RoundTrip.h"
-#include "vortan/log/LogListings.h"
+#include "vortan/core/HexText.h"
 #include "vortan/engine/Disassembler.h"
 #include "vortan/listing/Listings.h"
 #include "vortan/loadsave/LoadCommand.h"
+#include "vortan/log/LogListings.h"
 #include "vortan/symbols/SymbolTables.h"
-#include "vortan/core/HexText.h"
 
 namespace vortan {
 namespace {

@@ -1,7 +1,7 @@
 // The file layer on real files: what can be loaded, and saves that never cost the old
 // contents when they fail.
-#include "vortan/platform/DirectoryListing.h"
 #include "vortan/objfile/ObjectFileStore.h"
+#include "vortan/platform/DirectoryListing.h"
 
 #include <fcntl.h>
 #include <grp.h>

@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "ObjectFileTestData.h"
+#include "vortan/core/CodeMemory.h"
 #include "vortan/objfile/HexAppendJoin.h"
 #include "vortan/objfile/ObjectRecordReader.h"
-#include "vortan/core/CodeMemory.h"
 
 namespace vortan {
 namespace {

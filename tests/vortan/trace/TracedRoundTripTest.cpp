@@ -13,13 +13,13 @@
 #include "tests/support/TmuxSession.h"
 #include "tests/vortan/objfile/TempDirectory.h"
 #include "tests/vortan/support/As31RoundTrip.h"
-#include "vortan/objfile/CodeMemoryLoad.h"
-#include "vortan/objfile/ObjectFileStore.h"
-#include "vortan/objfile/ObjectRecordReader.h"
 #include "vortan/app/CommandLine.h"
 #include "vortan/core/CodeMemory.h"
 #include "vortan/core/Session.h"
 #include "vortan/engine/InstructionTable.h"
+#include "vortan/objfile/CodeMemoryLoad.h"
+#include "vortan/objfile/ObjectFileStore.h"
+#include "vortan/objfile/ObjectRecordReader.h"
 
 namespace vortan {
 namespace {

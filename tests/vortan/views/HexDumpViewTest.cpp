@@ -1,7 +1,7 @@
 // F5 on the in-memory console, on 16 and on 41 work rows: rows of 16 bytes from any address,
 // the moves at both ends of code memory, and bytes typed as hex digits or characters.
-#include "vortan/core/CodeMemory.h"
 #include "vortan/views/HexDumpView.h"
+#include "vortan/core/CodeMemory.h"
 
 #include <gtest/gtest.h>
 
