@@ -6,6 +6,8 @@ namespace vortan {
 
 namespace {
 
+// The console attached at start-up (a test's in-memory one), with the colours and the text
+// mode the widgets draw in: there is one terminal, so they are kept here for all of them.
 Console* console = nullptr;
 uint8_t textForeground = 7;
 uint8_t textBackground = 0;

@@ -8,6 +8,7 @@ namespace vortan {
 
 namespace {
 
+// The one terminal's screen: every widget draws into it, the console sends its changes.
 ScreenBuffer screenBuffer;
 std::vector<ScreenCell> screenSaveBuffer;  // one saved screen, 80 x rows cells
 CursorState savedCursor;

@@ -18,6 +18,7 @@ struct ScreenLayoutRecord {
   int promptRow = 0;
   int messageRow = 0;
 };
+// The workbench has one terminal and so one layout, which every widget that draws reads.
 extern ScreenLayoutRecord ScreenLayout;
 
 // Fills ScreenLayout for a screen of `cols` x `rows`.
