@@ -3,6 +3,9 @@
 // and code memory, keys from a script, pauses on a virtual clock.
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "tests/vortan/support/MemoryConsole.h"
 #include "vortan/core/Session.h"
 #include "vortan/symbols/SymbolTables.h"
@@ -39,9 +42,19 @@ class WorkbenchFixture : public ::testing::Test {
   std::string Row(int y) const { return ScreenRowText(TheScreen(), y); }
   uint8_t Attr(int x, int y) const { return GetCell(x, y).attr; }
   std::string MessageText() const { return Text(3, ScreenLayout.messageRow, 55); }
+  static std::string Trimmed(std::string text) { return text.erase(text.find_last_not_of(' ') + 1); }
+
+  // Keeps every message the user gets to see in `messages`: a message is held with a pause
+  // of its own, the 30 ms tones are not.
+  void RecordHeldMessages() {
+    console.onPause = [this](int ms) {
+      if (ms >= 100) messages.push_back(Trimmed(MessageText()));
+    };
+  }
 
   MemoryConsole console;
   Session session;
+  std::vector<std::string> messages;
 };
 
 }  // namespace vortan

@@ -18,12 +18,7 @@ class LogFixture : public WorkbenchFixture {
     WorkbenchFixture::SetUp();
     ASSERT_NE(::getcwd(oldDirectory, sizeof oldDirectory), nullptr);
     ASSERT_EQ(::chdir(dir.Path().c_str()), 0);
-    console.onPause = [this](int ms) {
-      if (ms < 100) return;
-      std::string text = MessageText();
-      text.erase(text.find_last_not_of(' ') + 1);
-      messages.push_back(text);
-    };
+    RecordHeldMessages();
   }
   void TearDown() override {
     CloseLogAtExit(session);
@@ -46,7 +41,6 @@ class LogFixture : public WorkbenchFixture {
 
   testing::TempDirectory dir;
   char oldDirectory[4096] = {};
-  std::vector<std::string> messages;
 };
 
 }  // namespace vortan

@@ -14,13 +14,7 @@ class ObjectFileCommandTest : public WorkbenchFixture {
  protected:
   void SetUp() override {
     WorkbenchFixture::SetUp();
-    // A message or the byte total is held with a pause of its own; the 30 ms tones are not.
-    console.onPause = [this](int ms) {
-      if (ms < 100) return;
-      std::string text = MessageText();
-      text.erase(text.find_last_not_of(' ') + 1);
-      messages.push_back(text);
-    };
+    RecordHeldMessages();
   }
 
   std::string PutFile(const std::string& name, const testing::Bytes& bytes) {
@@ -41,7 +35,6 @@ class ObjectFileCommandTest : public WorkbenchFixture {
   }
 
   testing::TempDirectory dir;
-  std::vector<std::string> messages;
 };
 
 }  // namespace vortan

@@ -25,7 +25,6 @@ class AddressRangePromptTest : public WorkbenchFixture {
       shown.push_back(Trimmed(MessageText()) + " | " + Trimmed(Text(3, ScreenLayout.promptRow, 55)));
     };
   }
-  static std::string Trimmed(std::string text) { return text.erase(text.find_last_not_of(' ') + 1); }
 
   std::vector<std::string> shown;
 };

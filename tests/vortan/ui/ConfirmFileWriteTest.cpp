@@ -16,15 +16,10 @@ class ConfirmFileWriteTest : public WorkbenchFixture {
  protected:
   void SetUp() override {
     WorkbenchFixture::SetUp();
-    // A message is held with a pause of its own; the 30 ms tones are not.
-    console.onPause = [this](int ms) {
-      if (ms >= 100) messages.push_back(Trimmed(MessageText()));
-    };
+    RecordHeldMessages();
   }
-  static std::string Trimmed(std::string text) { return text.erase(text.find_last_not_of(' ') + 1); }
 
   testing::TempDirectory dir;
-  std::vector<std::string> messages;
 };
 
 TEST_F(ConfirmFileWriteTest, ANewNameIsCreatedWithoutAQuestion) {

@@ -70,13 +70,7 @@ class ViewTest : public WorkbenchFixture, public ::testing::WithParamInterface<i
     ComputeScreenLayout(kScreenColumns, GetParam());
     DrawMainMenu();
     HideCursor();
-    // A message is held with a pause of its own; the 30 ms tones are not.
-    console.onPause = [this](int ms) {
-      if (ms < 100) return;
-      std::string text = MessageText();
-      text.erase(text.find_last_not_of(' ') + 1);
-      messages.push_back(text);
-    };
+    RecordHeldMessages();
   }
 
   int WorkLines() const { return ScreenLayout.workLines; }
@@ -107,7 +101,6 @@ class ViewTest : public WorkbenchFixture, public ::testing::WithParamInterface<i
     return bytes;
   }
 
-  std::vector<std::string> messages;
   ScreenBuffer atLastKey;
 };
 
