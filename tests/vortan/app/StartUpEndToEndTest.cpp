@@ -29,6 +29,7 @@ TEST_F(StartUpEndToEnd, TitleThenMainScreenAt25Rows) {
   EXPECT_NE(tmux->CaptureLine(19).find(" Press Key "), std::string::npos);
   tmux->SendKeys({"Space"});
   ASSERT_TRUE(tmux->WaitForText("Main-Menu"));
+  ASSERT_TRUE(tmux->WaitForText("LOG-File : closed"));
   const std::string screen = tmux->Capture();
   EXPECT_NE(screen.find("<F1> Load File"), std::string::npos);
   EXPECT_NE(tmux->CaptureLine(22).find("Select Base Function"), std::string::npos);
@@ -48,7 +49,9 @@ TEST_F(StartUpEndToEnd, TallScreenWith43SwitchOn50Rows) {
   ASSERT_TRUE(tmux->WaitForText("D I S A S S E M B L E R"));
   EXPECT_NE(tmux->CaptureLine(21).find("D I S A S S E M B L E R"), std::string::npos);
   tmux->SendKeys({"Enter"});
-  ASSERT_TRUE(tmux->WaitForText("Main-Menu"));
+  // The main screen reaches the terminal in more than one write: wait for its last rows.
+  ASSERT_TRUE(tmux->WaitForText("Select Base Function"));
+  ASSERT_TRUE(tmux->WaitForText("LOG-File : closed"));
   EXPECT_NE(tmux->CaptureLine(47).find("Select Base Function"), std::string::npos);
   EXPECT_NE(tmux->CaptureLine(48).find("LOG-File : closed"), std::string::npos);
   tmux->SendKeys({"Escape"});
