@@ -66,7 +66,7 @@ void CodeViewLogCommand(Session& session) {
     if (symbols) {
       WriteSymbolLists(session);
     } else if (const std::optional<AddressRange> range = AskListingRange()) {
-      WriteCodeListing(session, range->start, range->end);
+      WriteCodeListing(session, range->first, range->last);
     }
   }
   ClearMessageLine();
@@ -79,7 +79,7 @@ void DataViewLogCommand(Session& session) {
   ShowWritingTo(session);
   const std::optional<AddressRange> range = AskListingRange();
   if (!range) return;
-  WriteDataListing(session, range->start, range->end);
+  WriteDataListing(session, range->first, range->last);
   WriteLogLine(session, "");
   // The closing empty line is flushed too, so that nothing waits in the buffer between
   // two commands.

@@ -5,12 +5,9 @@
 #include <cstdint>
 #include <vector>
 
-namespace vortan {
+#include "vortan/core/AddressRange.h"
 
-struct AddressRange {
-  uint16_t first, last;  // both included
-  bool operator==(const AddressRange&) const = default;
-};
+namespace vortan {
 
 class LoadedAddresses {
  public:

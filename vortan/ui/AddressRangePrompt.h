@@ -5,6 +5,8 @@
 #include <optional>
 #include <string_view>
 
+#include "vortan/core/AddressRange.h"
+
 namespace vortan {
 
 struct AddressField {
@@ -25,11 +27,6 @@ inline constexpr AddressRangeLayout kSaveRangeLayout{
     {3, "Start Address: ", 18}, {25, "End Address : ", 39}, true};
 inline constexpr AddressRangeLayout kListingRangeLayout{
     {3, "Start Address : ", 19}, {26, "End Address : ", 40}, false};
-
-struct AddressRange {
-  uint16_t start;
-  uint16_t end;  // belongs to the range
-};
 
 // Asks for the start address, then for the end address. Nothing, after its message
 // ("Invalid address", "Start address is greater than end address"), for a range that

@@ -71,8 +71,7 @@ TEST_F(AddressRangePromptTest, BothLayoutsThroughEveryEnding) {
     const std::optional<AddressRange> range = AskAddressRange(c.layout);
     ASSERT_EQ(range.has_value(), c.expected.has_value());
     if (range) {
-      EXPECT_EQ(range->start, c.expected->start);
-      EXPECT_EQ(range->end, c.expected->end);
+      EXPECT_EQ(*range, *c.expected);
     }
     EXPECT_EQ(shown, c.shown);
     EXPECT_EQ(Trimmed(MessageText()), c.row);
