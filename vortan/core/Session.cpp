@@ -7,8 +7,10 @@ void Session::Reset() {
   optionClearBeforeLoad = true;
   optionLogFormat = false;
   logFileOpen = false;
+  logFile.reset();  // the flag and the handle never disagree
   logFileName = "VORTAN.LOG";
   fileNameText.clear();
+  lastSearch.clear();
   code.ResetBlocks();
 }
 

@@ -55,16 +55,10 @@ void ShowByteTotal(uint64_t total) {
   Pause(kTotalHoldMs);
 }
 
-}  // namespace
-
-namespace {
-
 // Reads the open file into code memory from the message row's "is loaded" on, and shows the
 // total or what stopped it. A binary file is placed from `binStart` on.
 void StoreFileShowingTotal(Session& session, InputFile& file, char format, uint32_t binStart) {
-  // On the heap: the reader keeps a block of the file.
-  const auto reader = std::make_unique<ObjectRecordReader>();
-  ObjectRecordReader& objectReader = *reader;
+  ObjectRecordReader objectReader;
   objectReader.fileFormat = FileFormatOf(format);
   objectReader.fileSize = file.Size();
   objectReader.ResetReader(file);

@@ -109,8 +109,8 @@ class ObjectRecordReader {
 
  private:
   ByteSource* source_ = nullptr;
-  // The block in hand. Allocated on the first read, not at construction: the reader lives
-  // for the whole run, and a run that loads nothing should not pay for it. 16 KB keeps
+  // The block in hand. Allocated on the first read, not at construction: a reader that
+  // reads nothing should not pay for it. 16 KB keeps
   // reads few and the memory a small file touches small.
   static constexpr size_t kBlockSize = 16 * 1024;
   std::unique_ptr<uint8_t[]> buffer_;
