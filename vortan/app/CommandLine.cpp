@@ -189,7 +189,7 @@ class Parser {
     } else if (name == "--dialect") {
       const auto value = Value(name, inlineValue);
       if (!value) return;
-      const auto dialect = trace::DialectByName(Lower(*value));
+      const auto dialect = DialectByName(Lower(*value));
       if (!dialect) return Fail("unknown dialect '" + *value + "' (as31 or sdas)");
       line().dialect = *dialect;
       line().dialectGiven = true;
@@ -203,9 +203,9 @@ class Parser {
   void CheckCombination() {
     const RunMode mode = line().mode;
     if (mode == RunMode::Help || mode == RunMode::Version) return;
-    if ((!line().entries.empty() || line().dialectGiven) && !line().trace)
-      return Fail("--entry and --dialect need --trace");
+    if (!line().entries.empty() && !line().trace) return Fail("--entry needs --trace");
     if (line().trace && mode != RunMode::CodeListing) return Fail("--trace needs --list");
+    if (line().dialectGiven && mode != RunMode::CodeListing) return Fail("--dialect needs --list");
     if (line().dialectGiven && !line().assemblerFormat) return Fail("--dialect needs --asm");
     if (IsListing(mode)) {
       if (!line().file) return Fail(std::string(mode == RunMode::CodeListing ? "--list" : "--dump") + " needs a file");

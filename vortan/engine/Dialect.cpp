@@ -46,12 +46,12 @@ constexpr std::array<std::string_view, 53> SdasReserved() {
 constexpr std::array<std::string_view, 53> kSdasReserved = SdasReserved();
 
 constexpr std::array<DialectRow, 3> kDialects = {{
-    {Dialect::kDefault, "default", NumberForm::kHSuffix, "", "\tCSEG\tAT\t", true, "DB", "DB", "DW", '\'', 60,
+    {Dialect::kDefault, "default", NumberForm::kHSuffix, "", "\tCSEG\tAT\t", true, "DB", "DB", "DW", '\'', 60, true,
      "LOW(", ")", "HIGH(", ")", "", false, {}, {}, true, false, false},
-    {Dialect::kAs31, "as31", NumberForm::kHSuffix, "", "\t.org\t", false, ".byte", ".byte", ".word", '"', 60,
+    {Dialect::kAs31, "as31", NumberForm::kHSuffix, "", "\t.org\t", false, ".byte", ".byte", ".word", '"', 60, true,
      "", " & 0FFH", "", " / 256", "\t.equ\t{name}, {value}", true, kAs31Reserved, kAs31Names, true, false, false},
     {Dialect::kSdas, "sdas", NumberForm::kCPrefix, "\t.area\tCODE\t(ABS)\n", "\t.org\t", false, ".db", ".ascii", ".dw",
-     '"', 60, "<", "", ">", "", "{name} = {value}", true, kSdasReserved, {}, false, true, true},
+     '"', 60, false, "<", "", ">", "", "{name} = {value}", true, kSdasReserved, {}, false, true, true},
 }};
 
 bool EqualIgnoringCase(std::string_view a, std::string_view b) {

@@ -44,6 +44,8 @@ struct DialectRow {
   char quote;
   // A text line holds at most this many characters between its quotes.
   int textLimit;
+  // A text line may go on with numbers (DB 'Hello',0DH,0AH,00H); sdas's .ascii takes the text alone.
+  bool textWithBytes;
   // The low and the high byte of an address, around its name: LOW(L0123), L0123 & 0FFH, <L0123.
   std::string_view lowPrefix, lowSuffix, highPrefix, highSuffix;
   // The definition of a name the assembler does not know: "{name}" and "{value}" stand for

@@ -14,6 +14,10 @@
 
 namespace vortan {
 
+// The longest screen line: 28 characters up to the operands and at most 17 of operands,
+// since the names of SFRs and bits have at most 8 characters.
+constexpr int kLineMaxLength = 45;
+
 // A caller's room for one line.
 constexpr size_t kLineCapacity = kPrintedLineCapacity;
 using LineBuffer = std::span<char, kLineCapacity>;

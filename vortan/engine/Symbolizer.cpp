@@ -4,6 +4,7 @@
 #include <cctype>
 
 #include "vortan/core/HexText.h"
+#include "vortan/engine/OperandLayout.h"
 
 namespace vortan {
 

@@ -77,7 +77,6 @@ class Symbolizer {
   bool BitIsName(uint8_t bit) const { return bitNamed_[bit]; }
   // The byte a bit without a name of its own is written with (P0 in P0.2), when it is one.
   bool BitUsesByteName(uint8_t bit) const { return bitByteNamed_[bit]; }
-  static uint8_t ByteOfBit(uint8_t bit) { return bit < 0x80 ? static_cast<uint8_t>(0x20 + bit / 8) : bit & 0xF8; }
 
   // Labels of the code addresses that branches name, and names of the addresses that
   // MOV DPTR,#data16 loads, by the address of that instruction; none by default.

@@ -139,7 +139,7 @@ TEST_P(FlowTest, TracesTheFlow) {
   const FlowCase& row = GetParam();
   TraceImage image;
   for (const Piece& piece : row.pieces) image.Put(piece.address, piece.bytes);
-  const TraceResult result = TraceCode(image.Image(), row.entries);
+  const TraceResult result = TraceCode(image.Image(), {row.entries, {}});
   for (const uint16_t address : row.code)
     EXPECT_EQ(result.roles[address], ByteRole::kOpcode) << std::hex << address;
   for (const uint16_t address : row.data)
