@@ -1,27 +1,12 @@
 #include "vortan/engine/DecodedInstruction.h"
 
+
 namespace vortan {
-
-namespace {
-
-bool IsTarget(OperandElement element) {
-  return element == OperandElement::kRel || element == OperandElement::kAddr11 || element == OperandElement::kAddr16;
-}
-
-}  // namespace
 
 std::optional<Operand> DecodedInstruction::Find(OperandElement element) const {
   const OperandLayout& layout = Layout();
   for (int i = 0; i < layout.count; ++i) {
     if (layout.fields[i].element == element) return OperandOf(layout.fields[i]);
-  }
-  return std::nullopt;
-}
-
-std::optional<uint16_t> CodeTarget(const DecodedInstruction& instruction) {
-  const OperandLayout& layout = instruction.Layout();
-  for (int i = 0; i < layout.count; ++i) {
-    if (IsTarget(layout.fields[i].element)) return instruction.OperandOf(layout.fields[i]).value;
   }
   return std::nullopt;
 }

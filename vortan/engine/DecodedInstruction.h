@@ -54,9 +54,33 @@ inline DecodedInstruction Decode(const CodeMemory& code, uint16_t address) {
   return Decode(address, code.ThreeBytes(address));
 }
 
+namespace detail {
+constexpr bool IsTargetElement(OperandElement element) {
+  return element == OperandElement::kRel || element == OperandElement::kAddr11 || element == OperandElement::kAddr16;
+}
+// Which operand of each opcode names its code target; -1 for none.
+constexpr std::array<int8_t, 256> TargetFields() {
+  std::array<int8_t, 256> fields{};
+  for (int opcode = 0; opcode < 256; ++opcode) {
+    const OperandLayout& layout = LayoutOfKind(InstructionTable[opcode].kind);
+    fields[opcode] = -1;
+    for (int i = 0; i < layout.count; ++i) {
+      if (IsTargetElement(layout.fields[i].element)) fields[opcode] = static_cast<int8_t>(i);
+    }
+  }
+  return fields;
+}
+inline constexpr std::array<int8_t, 256> kTargetFields = TargetFields();
+}  // namespace detail
+
 // The one code address an instruction names: the target of a jump, a branch or a call.
-// Nothing for the others (a return or a computed jump has no target of its own).
-std::optional<uint16_t> CodeTarget(const DecodedInstruction& instruction);
+// Nothing for the others (a return or a computed jump has no target of its own). Inline,
+// since the tracer asks for every instruction it follows.
+inline std::optional<uint16_t> CodeTarget(const DecodedInstruction& instruction) {
+  const int field = detail::kTargetFields[instruction.Opcode()];
+  if (field < 0) return std::nullopt;
+  return instruction.OperandOf(instruction.Layout().fields[field]).value;
+}
 
 // A relative branch whose target lies across the end of code memory (FFFFh to 0000h or
 // back), which no assembler writes as an instruction.

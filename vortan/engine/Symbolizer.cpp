@@ -47,12 +47,45 @@ std::string Upper(std::string_view text) {
 
 }  // namespace
 
+void AddressNames::SetCodeLabel(uint16_t address) {
+  code_.set(address);
+  data_.reset(address);
+}
+
+void AddressNames::SetDataLabel(uint16_t address) {
+  data_.set(address);
+  code_.reset(address);
+}
+
 void AddressNames::Set(uint16_t address, std::string_view name) {
-  name = name.substr(0, kMaxLabelLength);
-  if (index_.empty()) index_.assign(65536, 0);
-  pool_ += static_cast<char>(name.size());
-  index_[address] = static_cast<uint32_t>(pool_.size());
-  pool_ += name;
+  code_.reset(address);
+  data_.reset(address);
+  given_.set(address);
+  const auto at = std::lower_bound(names_.begin(), names_.end(), address,
+                                   [](const Name& a, uint16_t b) { return a.address < b; });
+  Name entry{address, std::string(name.substr(0, kMaxLabelLength))};
+  if (at != names_.end() && at->address == address) {
+    *at = std::move(entry);
+  } else {
+    names_.insert(at, std::move(entry));
+  }
+}
+
+char* AddressNames::Put(char* out, uint16_t address) const {
+  if (code_[address] || data_[address]) {
+    *out++ = code_[address] ? 'L' : 'D';
+    return PutHexWord(out, address);
+  }
+  if (!given_[address]) return out;
+  const auto at = std::lower_bound(names_.begin(), names_.end(), address,
+                                   [](const Name& a, uint16_t b) { return a.address < b; });
+  std::memcpy(out, at->text.data(), at->text.size());
+  return out + at->text.size();
+}
+
+std::string AddressNames::Find(uint16_t address) const {
+  char text[kMaxLabelLength];
+  return std::string(text, Put(text, address));
 }
 
 Symbolizer::Symbolizer(const SymbolNaming& names) : Symbolizer(names, RowOfDialect(Dialect::kDefault)) {}

@@ -4,6 +4,7 @@
 // assembler of a dialect where it matters; labels of code and data addresses where a
 // listing gives them. Built once for a screen's lines or a listing, then asked per operand.
 #include <array>
+#include <bitset>
 #include <cstdint>
 #include <cstring>
 #include <string>
@@ -34,24 +35,32 @@ struct ShortText {
   }
 };
 
-// Names of 16-bit addresses (labels), at most kMaxLabelLength characters each.
+// Names of 16-bit addresses (labels): the labels a listing makes up from an address (L0123
+// for code, D01FD for data), and names given to single addresses, of at most
+// kMaxLabelLength characters. A listing has a few thousand, and asks for one for every
+// branch it writes: made-up labels are a bit each, given names are kept in address order.
 class AddressNames {
  public:
   static constexpr size_t kMaxLabelLength = 32;
 
+  // The made-up label of a code address, of a data address.
+  void SetCodeLabel(uint16_t address);
+  void SetDataLabel(uint16_t address);
+  // A name given to `address`; it replaces any name the address had.
   void Set(uint16_t address, std::string_view name);
-  bool Has(uint16_t address) const { return !index_.empty() && index_[address] != 0; }
-  // Empty when the address has no name.
-  std::string_view Find(uint16_t address) const {
-    if (!Has(address)) return {};
-    const uint32_t at = index_[address];
-    return {pool_.data() + at, static_cast<uint8_t>(pool_[at - 1])};
-  }
-  bool Empty() const { return index_.empty(); }
+  bool Has(uint16_t address) const { return code_[address] || data_[address] || given_[address]; }
+  // Writes the name of `address` at `out` (room for kMaxLabelLength) and returns its end;
+  // nothing when the address has none.
+  char* Put(char* out, uint16_t address) const;
+  std::string Find(uint16_t address) const;
 
  private:
-  std::vector<uint32_t> index_;  // where each name's text starts in pool_, after its length byte; 0 none
-  std::string pool_;
+  struct Name {
+    uint16_t address;
+    std::string text;
+  };
+  std::bitset<65536> code_, data_, given_;
+  std::vector<Name> names_;  // by address
 };
 
 // How a bit without an SFB name is written: its bit address, or byte.bit with the byte's SFR
@@ -78,30 +87,26 @@ class Symbolizer {
   // The byte a bit without a name of its own is written with (P0 in P0.2), when it is one.
   bool BitUsesByteName(uint8_t bit) const { return bitByteNamed_[bit]; }
 
-  // Labels of the code addresses that branches name, and names of the addresses that
-  // MOV DPTR,#data16 loads, by the address of that instruction; none by default.
+  // Labels of the code addresses that branches name, and the MOV DPTR,#data16 instructions
+  // (by their address) whose value is to be named by its label; none by default.
   void NameCodeAddresses(const AddressNames* labels) { code_ = labels; }
-  void NameConstants(const AddressNames* constants) { constants_ = constants; }
+  void NameConstants(const std::bitset<65536>* constants) { constants_ = constants; }
 
   // Writers for the printer; each returns the end of what it wrote, `out` having room for 40.
   char* PutByteNumber(char* out, uint8_t value) const { return bytes_[value].PutInto(out); }
   char* PutWordNumber(char* out, uint16_t value) const;
   // A code address: its label, else its number.
   char* PutCodeAddress(char* out, uint16_t address) const {
-    if (code_ != nullptr && code_->Has(address)) return PutName(out, code_->Find(address));
+    if (code_ != nullptr && code_->Has(address)) return code_->Put(out, address);
     return PutWordNumber(out, address);
   }
-  // The #data16 of the instruction at `at`: the name of the address it loads, else the number.
+  // The #data16 of the instruction at `at`: the label of the address it loads, else the number.
   char* PutConstant(char* out, uint16_t at, uint16_t value) const {
-    if (constants_ != nullptr && constants_->Has(at)) return PutName(out, constants_->Find(at));
+    if (constants_ != nullptr && (*constants_)[at]) return PutCodeAddress(out, value);
     return PutWordNumber(out, value);
   }
 
  private:
-  static char* PutName(char* out, std::string_view name) {
-    std::memcpy(out, name.data(), name.size());
-    return out + name.size();
-  }
   void TakeNames(const SymbolNaming& names);
   void CheckNames();
   void BuildBitTexts(BitForm bits);
@@ -114,7 +119,7 @@ class Symbolizer {
   std::array<bool, 256> bitNamed_{};
   std::array<bool, 256> bitByteNamed_{};
   const AddressNames* code_ = nullptr;
-  const AddressNames* constants_ = nullptr;
+  const std::bitset<65536>* constants_ = nullptr;
 };
 
 }  // namespace vortan

@@ -58,22 +58,19 @@ class Writer {
 
   void Run(ListingOutput& out) {
     if (logForm_) return LogListing(out);
+    // The names an assembler must be told come before the first line that uses them: a walk
+    // without output finds them first.
     const bool definitions = request_.source && !dialect_.definition.empty();
-    if (!request_.source || (!definitions && dialect_.preamble.empty())) return Listing(out);
-    // The names an assembler must be told come before the first line that uses them: the
-    // body is written first, then handed on behind them.
-    std::string body;
-    ListingOutput bodyOut([&body](std::string_view lines) {
-      body += lines;
-      return true;
-    });
-    Listing(bodyOut);
-    bodyOut.Finish();
-    std::string_view preamble = dialect_.preamble;
-    if (!preamble.empty() && preamble.back() == '\n') preamble.remove_suffix(1);
-    if (!preamble.empty()) out.Line(preamble);
-    for (const auto& [name, line] : Definitions()) out.Line(line);
-    out.Lines(body);
+    if (definitions) Walk(nullptr);
+    if (request_.source) {
+      std::string_view preamble = dialect_.preamble;
+      if (!preamble.empty() && preamble.back() == '\n') preamble.remove_suffix(1);
+      if (!preamble.empty()) out.Line(preamble);
+    }
+    if (definitions) {
+      for (const auto& [name, line] : Definitions()) out.Line(line);
+    }
+    Walk(&out);
   }
 
  private:
@@ -95,13 +92,13 @@ class Writer {
       if (!image_.loaded[address]) continue;
       const ByteRole role = trace.roles[address];
       if (role == ByteRole::kOpcode && trace.targets[address]) {
-        labels_.Set(static_cast<uint16_t>(address), CodeLabel(static_cast<uint16_t>(address)));
+        labels_.SetCodeLabel(static_cast<uint16_t>(address));
       } else if (role == ByteRole::kData && trace.dataTargets[address]) {
-        labels_.Set(static_cast<uint16_t>(address), DataLabel(static_cast<uint16_t>(address)));
+        labels_.SetDataLabel(static_cast<uint16_t>(address));
       }
     }
     for (const auto& [at, value] : trace.addressConstants) {
-      if (at >= request_.from && at <= request_.to && labels_.Has(value)) constants_.Set(at, labels_.Find(value));
+      if (at >= request_.from && at <= request_.to && labels_.Has(value)) constants_.set(at);
     }
   }
 
@@ -140,32 +137,36 @@ class Writer {
     return out;
   }
 
-  void Listing(ListingOutput& out) {
-    out_ = &out;
-    if (dialect_.relativeOnlyWithinBlock) FindBlocks();
-    for (uint32_t address = request_.from; address <= request_.to && !out.Stopped();) {
+  // The listing's walk over the range, or the same walk without output (`out` null) to find
+  // the names the lines use.
+  void Walk(ListingOutput* out) {
+    out_ = out;
+    wroteLine_ = false;
+    nextEntry_ = 0;
+    for (uint32_t address = request_.from; address <= request_.to && !Stopped();) {
       if (!image_.loaded[address]) {
         ++address;
         continue;
       }
       uint32_t blockEnd = address;
       while (blockEnd < request_.to && image_.loaded[blockEnd + 1]) ++blockEnd;
-      Origin(static_cast<uint16_t>(address));
-      while (address <= blockEnd && !out.Stopped()) address = Item(address, blockEnd);
+      if (!Dry()) Origin(static_cast<uint16_t>(address));
+      while (address <= blockEnd && !Stopped()) address = Item(address, blockEnd);
     }
   }
+  bool Dry() const { return out_ == nullptr; }
+  bool Stopped() const { return out_ != nullptr && out_->Stopped(); }
 
-  // Which loaded block of the range each address lies in, by the block's first address.
-  void FindBlocks() {
-    blockOf_.assign(65536, 0);
-    uint32_t start = request_.from;
-    for (uint32_t address = request_.from; address <= request_.to; ++address) {
-      if (!image_.loaded[address]) continue;
-      if (address == request_.from || !image_.loaded[address - 1]) start = address;
-      blockOf_[address] = static_cast<uint16_t>(start) + 1u;
+  // Whether `a` and `b` lie in one loaded block of the range: every byte between them is
+  // loaded (a relative branch reaches 128 bytes at most).
+  bool SameBlock(uint32_t a, uint32_t b) const {
+    const uint32_t low = std::min(a, b), high = std::max(a, b);
+    if (low < request_.from || high > request_.to) return false;
+    for (uint32_t address = low; address <= high; ++address) {
+      if (!image_.loaded[address]) return false;
     }
+    return true;
   }
-  bool SameBlock(uint32_t a, uint32_t b) const { return blockOf_[a & 0xFFFF] != 0 && blockOf_[a & 0xFFFF] == blockOf_[b & 0xFFFF]; }
 
   void Origin(uint16_t start) {
     if (!request_.source) {
@@ -181,10 +182,8 @@ class Writer {
 
   // The instruction or the data lines at `address`; returns the address after them.
   uint32_t Item(uint32_t address, uint32_t blockEnd) {
-    if (labels_.Has(static_cast<uint16_t>(address))) {
-      char* room = out_->Room();
-      const std::string_view label = labels_.Find(static_cast<uint16_t>(address));
-      room = Put(room, label);
+    if (!Dry() && labels_.Has(static_cast<uint16_t>(address))) {
+      char* room = labels_.Put(out_->Room(), static_cast<uint16_t>(address));
       *room++ = ':';
       out_->Commit(room);
     }
@@ -198,11 +197,15 @@ class Writer {
     // The listing holds exactly its range and the loaded bytes: an instruction that runs
     // past them is listed as the bytes up to there.
     if (end - 1 > blockEnd) {
-      BytesLine(address, blockEnd + 1, InstructionComment(instruction));
+      if (!Dry()) BytesLine(address, blockEnd + 1, InstructionComment(instruction));
       return blockEnd + 1;
     }
     if (request_.source && !Writable(instruction)) {
-      BytesLine(address, end, InstructionComment(instruction));
+      if (!Dry()) BytesLine(address, end, InstructionComment(instruction));
+      return end;
+    }
+    if (Dry()) {
+      NoteNamesUsed(instruction);
       return end;
     }
     char* room = out_->Room();
@@ -213,7 +216,6 @@ class Writer {
       room = PrintInstruction(room, LineLayout::kScreen, instruction, names_);
     }
     out_->Commit(room);
-    NoteNamesUsed(instruction);
     return end;
   }
 
@@ -279,6 +281,7 @@ class Writer {
   uint32_t Data(uint32_t address, uint32_t blockEnd) {
     uint32_t end = address + 1;
     while (end <= blockEnd && !IsCode(end) && !labels_.Has(static_cast<uint16_t>(end))) ++end;
+    if (Dry()) return end;
     for (uint32_t at = address; at < end;) {
       if (const TableEntry* entry = EntryAt(at); entry != nullptr && EntryFits(*entry, end)) {
         at = TableLine(at, end);
@@ -344,7 +347,7 @@ class Writer {
   char* PutByteOf(char* out, uint16_t address, bool high) const {
     if (!labels_.Has(address)) return numbers_.PutByteNumber(out, static_cast<uint8_t>(high ? address >> 8 : address));
     out = Put(out, high ? dialect_.highPrefix : dialect_.lowPrefix);
-    out = Put(out, labels_.Find(address));
+    out = labels_.Put(out, address);
     return Put(out, high ? dialect_.highSuffix : dialect_.lowSuffix);
   }
 
@@ -429,10 +432,9 @@ class Writer {
   Symbolizer names_;
   Symbolizer numbers_;  // the dialect's numbers, for data
   AddressNames labels_;
-  AddressNames constants_;
-  ListingOutput* out_ = nullptr;
+  std::bitset<65536> constants_;  // the MOV DPTR,#data16 whose value is named
+  ListingOutput* out_ = nullptr;  // null while the walk only looks for the names used
   bool wroteLine_ = false;
-  std::vector<uint16_t> blockOf_;  // the block's first address + 1, 0 outside every block
   size_t nextEntry_ = 0;
   std::bitset<256> directUsed_;
   std::bitset<256> bitUsed_;

@@ -28,12 +28,18 @@ class Tracer final : public TableReader {
   // unloaded memory, the undefined opcode), which makes a vector's code doubtful.
   bool Run(uint16_t entry) {
     faults_ = 0;
-    pending_.push_back({entry, {}});
+    Queue(entry, nullptr);
     for (;;) {
       while (!pending_.empty()) {
         const Pending start = pending_.back();
         pending_.pop_back();
-        Path(start.address, start.values);
+        if (start.withValues) {
+          const RegisterValues values = pendingValues_.back();
+          pendingValues_.pop_back();
+          Path(start.address, values);
+        } else {
+          Path(start.address, {});
+        }
       }
       if (deferred_.empty()) break;
       const std::vector<DeferredTable> tables = std::move(deferred_);
@@ -46,9 +52,11 @@ class Tracer final : public TableReader {
 
   TraceResult& result() { return result_; }
 
-  // A branch target, followed with the registers as they are at the branch (`values`).
-  void Target(uint16_t from, uint16_t target, ReferenceKind kind, const RegisterValues& values = {}) {
-    result_.references.push_back({from, target, kind});
+  // A branch target, followed with the registers as they are at the branch (`values`). The
+  // references of the instructions themselves are collected once the trace is done
+  // (References below); those a table or a computed jump makes are kept here.
+  void Target(uint16_t from, uint16_t target, std::optional<ReferenceKind> kind, const RegisterValues* values = nullptr) {
+    if (kind) result_.references.push_back({from, target, *kind});
     result_.targets[target] = true;
     if (!Loaded(target)) {
       Note(Hex4(from) + ": the branch to " + Hex4(target) + " leads into memory that was not loaded");
@@ -56,7 +64,7 @@ class Tracer final : public TableReader {
     }
     // Code that was followed before is not followed again.
     if (result_.roles[target] == ByteRole::kOpcode) return;
-    pending_.push_back({target, values});
+    Queue(target, values);
   }
 
   // TableReader: what the patterns read tables with.
@@ -85,7 +93,18 @@ class Tracer final : public TableReader {
   void Entry(const TableEntry& entry) override { result_.tableEntries.push_back(entry); }
 
  private:
-  bool CodeMayLieAt(uint32_t address) const { return Loaded(address) && !(*userData_)[address]; }
+  // Loaded and not in a range the user marked as data (there are none when `userData_` is empty).
+  // A path to follow later, with the registers as given or none known. Tables queue thousands
+  // of targets with none known: those take two bytes each.
+  void Queue(uint16_t address, const RegisterValues* values) {
+    const bool known = values != nullptr && !values->NothingKnown();
+    pending_.push_back({address, known});
+    if (known) pendingValues_.push_back(*values);
+  }
+
+  bool CodeMayLieAt(uint32_t address) const {
+    return Loaded(address) && (userData_->empty() || !(*userData_)[address]);
+  }
 
   void Note(std::string text) {
     ++faults_;
@@ -132,10 +151,10 @@ class Tracer final : public TableReader {
         case Flow::kUndefined:
           break;
         case Flow::kBranch:
-          Target(address, *CodeTarget(instruction), ReferenceKind::kBranch, values);
+          Target(address, *CodeTarget(instruction), std::nullopt, &values);
           break;
         case Flow::kJump:
-          Target(address, *CodeTarget(instruction), ReferenceKind::kJump, values);
+          Target(address, *CodeTarget(instruction), std::nullopt, &values);
           return;
         case Flow::kReturn:
           if (instruction.GetMnemonic() == Mnemonic::kRet) PushedReturn(address, values);
@@ -145,7 +164,8 @@ class Tracer final : public TableReader {
           return;
         case Flow::kCall: {
           const uint16_t callee = *CodeTarget(instruction);
-          Target(address, callee, ReferenceKind::kCall, values.ForCallee());
+          const RegisterValues calleeValues = values.ForCallee();
+          Target(address, callee, std::nullopt, &calleeValues);
           const CalleeEffect effect = EffectOf(callee);
           if (effect == CalleeEffect::kJumpsToDptr) {
             RegisterValues atJump = values;
@@ -202,10 +222,11 @@ class Tracer final : public TableReader {
 
   // MOVC A,@A+DPTR and MOVX through DPTR as MOV DPTR,#data16 left it: data code reads there.
   void ReadThroughDptr(const DecodedInstruction& instruction, const RegisterValues& values) {
+    if (!values.dptrLoadedAt) return;
     const Mnemonic mnemonic = instruction.GetMnemonic();
     const bool movc = mnemonic == Mnemonic::kMovc && instruction.Find(OperandElement::kAtADptr);
     const bool movx = mnemonic == Mnemonic::kMovx && instruction.Find(OperandElement::kAtDptr);
-    if (!(movc || movx) || !values.dptrLoadedAt) return;
+    if (!(movc || movx)) return;
     const std::optional<uint16_t> dptr = values.ConstantDptr();
     if (!dptr) return;
     result_.dataTargets[*dptr] = true;
@@ -242,7 +263,7 @@ class Tracer final : public TableReader {
 
   struct Pending {
     uint16_t address;
-    RegisterValues values;
+    bool withValues;  // the registers are the top of pendingValues_
   };
   struct DeferredTable {
     const JumpPattern* pattern;
@@ -254,19 +275,50 @@ class Tracer final : public TableReader {
   const std::vector<bool>* userData_;  // the user's data, text and word ranges
   TraceResult result_;
   std::vector<Pending> pending_;
+  std::vector<RegisterValues> pendingValues_;
   std::vector<DeferredTable> deferred_;
   std::vector<bool> tableTargets_ = std::vector<bool>(65536, false);  // queued by Follow
   std::vector<bool> runEntries_ = std::vector<bool>(65536, false);    // read as part of a run of jumps
   int faults_ = 0;
 };
 
-// References by target, then by referrer; table entries by address; each once.
+// Every reference: those of the jumps, branches and calls the trace kept as code, and those
+// the tables and computed jumps made; by target, then by referrer, each once. There are tens
+// of thousands in a large image: they are gathered by referrer, then sorted by target in two
+// stable passes of one byte each.
+void References(const CodeImage& image, TraceResult& result) {
+  std::vector<CrossReference> kept = std::move(result.references);
+  std::sort(kept.begin(), kept.end(),
+            [](const CrossReference& a, const CrossReference& b) { return std::tie(a.from, a.kind) < std::tie(b.from, b.kind); });
+  std::vector<CrossReference> all;
+  all.reserve(kept.size() + 4096);
+  auto next = kept.begin();
+  for (uint32_t address = 0; address <= 0xFFFF; ++address) {
+    for (; next != kept.end() && next->from == address; ++next) all.push_back(*next);
+    if (result.roles[address] != ByteRole::kOpcode) continue;
+    const DecodedInstruction instruction =
+        Decode(static_cast<uint16_t>(address),
+               {image.bytes[address], image.bytes[(address + 1) & 0xFFFF], image.bytes[(address + 2) & 0xFFFF]});
+    const std::optional<uint16_t> target = CodeTarget(instruction);
+    if (!target) continue;
+    const Flow flow = instruction.GetFlow();
+    all.push_back({static_cast<uint16_t>(address), *target,
+                   flow == Flow::kCall ? ReferenceKind::kCall : flow == Flow::kJump ? ReferenceKind::kJump : ReferenceKind::kBranch});
+  }
+  std::vector<CrossReference> sorted(all.size());
+  for (const int shift : {0, 8}) {
+    std::array<uint32_t, 257> first{};
+    for (const CrossReference& reference : all) ++first[((reference.to >> shift) & 0xFF) + 1u];
+    for (size_t i = 1; i < first.size(); ++i) first[i] += first[i - 1];
+    for (const CrossReference& reference : all) sorted[first[(reference.to >> shift) & 0xFF]++] = reference;
+    all.swap(sorted);
+  }
+  all.erase(std::unique(all.begin(), all.end()), all.end());
+  result.references = std::move(all);
+}
+
+// Table entries by address, each once.
 void Order(TraceResult& result) {
-  const auto byTarget = [](const CrossReference& a, const CrossReference& b) {
-    return std::tie(a.to, a.from, a.kind) < std::tie(b.to, b.from, b.kind);
-  };
-  std::sort(result.references.begin(), result.references.end(), byTarget);
-  result.references.erase(std::unique(result.references.begin(), result.references.end()), result.references.end());
   const auto byAddress = [](const TableEntry& a, const TableEntry& b) { return a.address < b.address; };
   std::stable_sort(result.tableEntries.begin(), result.tableEntries.end(), byAddress);
   result.tableEntries.erase(std::unique(result.tableEntries.begin(), result.tableEntries.end(),
@@ -282,23 +334,24 @@ TraceResult TraceCode(const CodeImage& image, const TraceHints& hints) {
   uint32_t base = 0;
   while (base <= 0xFFFF && !image.loaded[base]) ++base;
   if (base > 0xFFFF) return {};
-  std::vector<bool> userData(65536, false);
+  std::vector<bool> userData;
   std::vector<uint16_t> entries = hints.entries;
   for (const UserRange& range : hints.ranges) {
     if (range.kind == RangeKind::kCode) {
       entries.push_back(range.first);
       continue;
     }
+    if (userData.empty()) userData.assign(65536, false);
     for (uint32_t address = range.first; address <= range.last; ++address) userData[address] = true;
   }
   Tracer tracer(image, userData);
   tracer.result().targets[base] = true;
   tracer.Run(static_cast<uint16_t>(base));
   // An entry point named more than once is traced, and noted, once.
-  auto named = std::make_unique<std::bitset<65536>>();
+  std::vector<uint16_t> traced;
   for (const uint16_t entry : entries) {
-    if (named->test(entry)) continue;
-    named->set(entry);
+    if (std::find(traced.begin(), traced.end(), entry) != traced.end()) continue;
+    traced.push_back(entry);
     tracer.result().targets[entry] = true;
     if (!image.loaded[entry]) tracer.result().notes.push_back(Hex4(entry) + ": the entry point was not loaded");
     tracer.Run(entry);
@@ -315,7 +368,7 @@ TraceResult TraceCode(const CodeImage& image, const TraceHints& hints) {
   }
   for (const uint16_t offset : kInterruptVectors) {
     const uint32_t vector = base + offset;
-    if (vector > 0xFFFF || !image.loaded[vector] || userData[vector] ||
+    if (vector > 0xFFFF || !image.loaded[vector] || (!userData.empty() && userData[vector]) ||
         tracer.result().roles[vector] != ByteRole::kData)
       continue;
     // A vector that no code leads to may hold code or anything else: it counts when its code
@@ -327,6 +380,7 @@ TraceResult TraceCode(const CodeImage& image, const TraceHints& hints) {
     }
   }
   Order(tracer.result());
+  References(image, tracer.result());
   return std::move(tracer.result());
 }
 

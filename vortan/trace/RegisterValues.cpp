@@ -105,12 +105,24 @@ void Forget(RegisterValues& values, const DecodedInstruction& instruction) {
 
 }  // namespace
 
+bool RegisterValues::NothingKnown() const {
+  const auto unknown = [](const Value& value) { return value.kind == Value::Kind::kUnknown; };
+  return unknown(a) && unknown(b) && unknown(dpl) && unknown(dph) && std::all_of(r.begin(), r.end(), unknown) &&
+         depth == 0 && !dptrLoadedAt &&
+         std::all_of(memory.begin(), memory.end(), [&](const MemoryValue& slot) { return unknown(slot.value); });
+}
+
 std::optional<uint16_t> RegisterValues::ConstantDptr() const {
   if (!IsConst(dpl) || !IsConst(dph)) return std::nullopt;
   return static_cast<uint16_t>((dph.number << 8) | dpl.number);
 }
 
 void RegisterValues::Step(const DecodedInstruction& instruction, std::span<const uint8_t, 65536> code) {
+  // What writes no register, no RAM and no DPTR (the jumps, CJNE, the carry's own
+  // instructions, MOVX to external memory) changes nothing here.
+  constexpr uint16_t kFollowed = kWritesA | kWritesB | kWritesDirect | kWritesBit | kWritesRn | kWritesAtRi |
+                                 kWritesDptr | kWritesStack;
+  if ((instruction.row->writes & kFollowed) == 0) return;
   const int count = instruction.OperandCount();
   const Operand first = count > 0 ? instruction.OperandAt(0) : Operand{};
   const Operand second = count > 1 ? instruction.OperandAt(1) : Operand{};

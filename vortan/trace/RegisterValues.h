@@ -28,6 +28,7 @@ struct Value {
 struct MemoryValue {
   uint8_t address = 0;
   Value value;
+  bool operator==(const MemoryValue&) const = default;
 };
 
 struct RegisterValues {
@@ -56,6 +57,9 @@ struct RegisterValues {
     callee.depth = 0;
     return callee;
   }
+
+  // Nothing known: the state after a call, of a table's targets.
+  bool NothingKnown() const;
 
   // DPTR as one constant, when both halves are known.
   std::optional<uint16_t> ConstantDptr() const;
