@@ -11,7 +11,7 @@ namespace vortan {
 const char* const kCommandLineSynopsis =
     "Usage: vortan [/43] [FILE] [--format hex|omf|bin] [--at ADDR]\n"
     "       vortan --list FILE [--format hex|omf|bin] [--at ADDR] [--from ADDR] [--to ADDR]\n"
-    "                          [--mcu NAME] [--no-symbols] [--asm]\n"
+    "                          [--mcu NAME] [--no-symbols] [--asm [--dialect as31|sdas]]\n"
     "       vortan --list FILE --trace [--format hex|omf|bin] [--at ADDR] [--from ADDR]\n"
     "                          [--to ADDR] [--mcu NAME] [--no-symbols] [--entry ADDR]...\n"
     "                          [--asm [--dialect as31|sdas]]\n"
@@ -42,7 +42,7 @@ const char* const kCommandLineHelp =
     "  --trace          follow the code from the reset and interrupt vectors: labels\n"
     "                   for branch targets, data as DB lines, gaps left out\n"
     "  --entry ADDR     one more entry point for --trace (hex, repeatable)\n"
-    "  --dialect NAME   with --trace --asm: the source for as31 or sdas (sdas8051)\n"
+    "  --dialect NAME   with --asm: the source for as31 or sdas (sdas8051)\n"
     "\n"
     "  --help           show this help and exit\n"
     "  --version        show the version and exit\n"
