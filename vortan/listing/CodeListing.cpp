@@ -222,12 +222,15 @@ class Writer {
   // Whether the assembler of the dialect gives back the instruction's bytes from its line.
   // No assembler reaches a target across FFFFh/0000h with a relative branch, none takes the
   // undefined opcode; the sdas linker takes the 2 KB page of an AJMP or ACALL from the
-  // instruction's own address rather than the next one, and misplaces by two bytes a
-  // relative branch to a target in another origin block or to a plain number.
+  // instruction's own address rather than the next one and refuses one to a plain number,
+  // and misplaces by two bytes a relative branch to a target in another origin block or to
+  // a plain number.
   bool Writable(const DecodedInstruction& instruction) const {
     if (instruction.GetFlow() == Flow::kUndefined || TargetWrapsAround(instruction)) return false;
     const std::optional<Operand> addr11 = instruction.Find(OperandElement::kAddr11);
-    if (addr11 && dialect_.addr11PageOfInstruction && (instruction.address & 0x07FF) >= 0x07FE) return false;
+    if (addr11 && dialect_.addr11PageOfInstruction &&
+        ((instruction.address & 0x07FF) >= 0x07FE || !labels_.Has(addr11->value)))
+      return false;
     const std::optional<Operand> rel = instruction.Find(OperandElement::kRel);
     if (rel && dialect_.relativeOnlyWithinBlock &&
         (!labels_.Has(rel->value) || !SameBlock(instruction.address, rel->value)))
