@@ -46,9 +46,11 @@ NamesFormat RecogniseNamesFormat(std::string_view text);
 //         internal data); bit names and the linker's area bounds (s_CSEG, l_CSEG) are left
 //         out, and so are the debugger's records (A$..., C$...) that are no names.
 //  .noi   the same names without their address spaces, which the file does not keep: sdld
-//         writes them area by area, the code areas last and in rising order, so the names of
-//         the last rising run are taken as code and the others as data (internal below 100h,
-//         external above). The .map beside it tells them apart exactly.
+//         writes them area by area, the data areas first and the code areas last in rising
+//         order. The code names start at sdcc's start-up code (__sdcc_program_startup, in
+//         every program with a main), or else with the last rising run of names; the names
+//         before are data (internal below 100h, external above). The .map beside it tells
+//         them apart exactly.
 //  as31   every label, as a code address (as31 has one address space; its .equ values are
 //         not in the listing).
 //  plain  "NAME ADDR", "ADDR NAME" or nm's "ADDR TYPE NAME" per line, blank lines and '#'

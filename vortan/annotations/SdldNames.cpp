@@ -126,10 +126,14 @@ NamesRead ReadSdldNoIce(std::string_view text, std::string_view fileName) {
       return read;
     }
   }
-  // The code names: the last run of names whose addresses do not fall.
+  // The code names: from sdcc's start-up code on (the first name of its code areas in
+  // every program with a main), else the last run of names whose addresses do not fall.
   size_t codeStart = 0;
   for (size_t i = 1; i < all.size(); ++i) {
     if (all[i].address < all[i - 1].address) codeStart = i;
+  }
+  for (size_t i = 0; i < all.size(); ++i) {
+    if (all[i].name == "__sdcc_program_startup") codeStart = i;
   }
   for (size_t i = 0; i < all.size(); ++i) {
     std::vector<AddressName>& list = i >= codeStart ? read.names.code : all[i].address <= 0xFF ? read.names.data : read.names.xdata;

@@ -9,6 +9,10 @@
 #include "tests/vortan/objfile/TempDirectory.h"
 
 namespace vortan {
+
+// How a name shows in a failure.
+inline void PrintTo(const AddressName& name, std::ostream* out) { *out << name.name << "@" << std::hex << name.address; }
+
 namespace {
 
 using testsupport::RunCommand;
@@ -94,6 +98,28 @@ TEST_F(SdldNames, NoIceFileGivesTheSameCodeNamesAsTheMap) {
   EXPECT_TRUE(Named(fromNoi.names.data, "_SBUF"));
 }
 
+// Every C program of the tracer's tests, in the memory models they are built in: the
+// NoICE file's code names are the map's.
+TEST_F(SdldNames, NoIceAndMapAgreeOnEveryTestProgram) {
+  const std::pair<const char*, const char*> programs[] = {
+      {"switches.c", ""},          {"interrupts.c", ""}, {"strings.c", "--model-medium"}, {"pointers.c", ""},
+      {"large-model.c", "--model-large"}, {"scheduler.c", ""}, {"switches.c", "--code-loc 0x4000"},
+  };
+  for (const auto& [source, options] : programs) {
+    SCOPED_TRACE(std::string(source) + " " + options);
+    const testsupport::CommandResult sdcc =
+        RunCommand({"sh", "-c", "cd '" + dir.Path() + "' && sdcc -mmcs51 " + options + " -Wl-j -o each.ihx '" +
+                                    TRACE_PROGRAM_DIR + "/" + source + "'"});
+    ASSERT_EQ(sdcc.exitCode, 0);
+    const NamesRead fromMap = ReadNamesFile(testing::ReadText(dir.File("each.map")), "each.map");
+    const NamesRead fromNoi = ReadNamesFile(testing::ReadText(dir.File("each.noi")), "each.noi");
+    ASSERT_FALSE(fromMap.error);
+    ASSERT_FALSE(fromNoi.error);
+    EXPECT_EQ(fromNoi.names.code, fromMap.names.code);
+    EXPECT_TRUE(Named(fromMap.names.code, "_main"));
+  }
+}
+
 // A program the debugger's records fill: the same names, none of the records.
 TEST_F(SdldNames, DebugRecordsAreNoNames) {
   const testsupport::CommandResult sdcc =
@@ -133,6 +159,19 @@ TEST(NamesFile, NoIceBanksAndValuesPastTheImage) {
   const NamesRead read = ReadNamesFile("DEF _low 0x10\nDEF _banked 1:0x8000\nDEF _far 0x18000\n", "x.noi");
   ASSERT_FALSE(read.error);
   EXPECT_EQ(read.names.code, (std::vector<AddressName>{{"_low", 0x10}, {"_banked", 0x8000}}));
+}
+
+// Without sdcc's start-up code the code names are the last rising run: the data areas
+// come first in the file.
+TEST(NamesFile, NoIceWithoutStartUpCodeTakesTheLastRisingRun) {
+  const NamesRead read = ReadNamesFile(
+      "DEF s_CSEG 0x0\nDEF l_CSEG 0x200\nDEF counter 0x30\nDEF buffer 0x40\nDEF ring 0x120\n"
+      "DEF start 0x0\nDEF loop 0x10\nDEF table 0x1F0\nLOAD fw.ihx\n",
+      "fw.noi");
+  ASSERT_FALSE(read.error);
+  EXPECT_EQ(read.names.code, (std::vector<AddressName>{{"start", 0x00}, {"loop", 0x10}, {"table", 0x1F0}}));
+  EXPECT_EQ(read.names.data, (std::vector<AddressName>{{"counter", 0x30}, {"buffer", 0x40}}));
+  EXPECT_EQ(read.names.xdata, (std::vector<AddressName>{{"ring", 0x120}}));
 }
 
 // A map line in a table of globals that is no value and name is an error.
