@@ -121,7 +121,7 @@ def as31_truth(tool, name, image):
     for kind, statement in texts:
         operands = statement.split(None, 1)[1] if " " in statement.strip() else ""
         operands = re.sub(r"\"[^\"]*\"|'[^']*'", "", operands)  # words inside texts name nothing
-        words = re.findall(r"[A-Za-z_]\w*", operands)
+        words = re.findall(r"\b[A-Za-z_]\w*", operands)  # not the h of 0FFh
         if kind == "code" and "#" not in statement:
             continue  # a branch's operand: its target was taken above
         targets |= {code_labels[word.lower()] for word in words if word.lower() in code_labels}
