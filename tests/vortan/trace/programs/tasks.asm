@@ -29,6 +29,9 @@ start:	mov	sp,#60h
 	mov	r6,#(watch_task & 0ffh)
 	mov	r7,#(watch_task >> 8)
 	lcall	addtask67
+	mov	r6,#(selftest & 0ffh)	; a routine run once, called through R6 and R7
+	mov	r7,#(selftest >> 8)
+	lcall	callr67
 	mov	dptr,#ontick		; the timer's routine, stored to RAM
 	mov	tickhook,dph
 	mov	tickhook+1,dpl
@@ -79,6 +82,22 @@ add1:	rl	a
 	mov	a,r6
 	mov	@r0,a
 	inc	ntasks
+	ret
+
+; Calls the routine whose address is in R7 (high) and R6 (low).
+callr67:
+	mov	a,r6
+	push	acc
+	mov	a,r7
+	push	acc
+	ret
+
+; Lights every lamp of port 1 for a moment at start.
+selftest:
+	mov	p1,#0
+	mov	r5,#0
+self1:	djnz	r5,self1
+	mov	p1,#0ffh
 	ret
 
 blinker:
