@@ -99,6 +99,7 @@ NoteEdit NameAddress(const ControlFile& control, uint16_t address, std::string_v
                                  [&](const ControlLabel& label) { return label.address > address; });
     next.labels.insert(at, {address, std::string(name)});
   }
+  if (next == control) return {std::nullopt, "Already named " + std::string(name)};
   return {std::move(next), "name " + std::string(name) + " at " + At(address)};
 }
 

@@ -20,11 +20,11 @@ int CursorLineFrom(const TracedLines& lines, int index) {
 
 // The window moved so that the cursor is in it, with the label lines just above it.
 void KeepCursorInSight(const TracedLines& lines, TracedWindow& window) {
-  if (window.cursor < window.top) {
-    window.top = window.cursor;
+  if (window.cursor < window.top) window.top = window.cursor;
+  if (window.cursor >= window.top + window.rows) window.top = window.cursor - window.rows + 1;
+  if (window.top == window.cursor) {
     while (window.top > 0 && lines.IsLabel(window.top - 1) && window.cursor - window.top + 1 < window.rows) --window.top;
   }
-  if (window.cursor >= window.top + window.rows) window.top = window.cursor - window.rows + 1;
   window.top = std::clamp(window.top, 0, LastTop(lines, window));
 }
 
