@@ -35,6 +35,11 @@ void CodeMemory::Write(uint16_t address, std::span<const uint8_t> bytes) {
   }
 }
 
+void CodeMemory::CopyTo(std::span<uint8_t, kCodeSize> out) const {
+  std::memcpy(out.data(), halves_[0].get(), kCodeHalfSize);
+  std::memcpy(out.data() + kCodeHalfSize, halves_[1].get(), kCodeHalfSize);
+}
+
 CodeMemory::Placement CodeMemory::FoldToCodeSize(uint16_t address, std::span<const uint8_t> bytes) {
   if (bytes.size() <= kCodeSize) return {address, bytes};
   return {static_cast<uint16_t>(address + (bytes.size() - kCodeSize)), bytes.last(kCodeSize)};
