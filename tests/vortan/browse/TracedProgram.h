@@ -12,12 +12,14 @@ namespace vortan::testing {
 
 inline void LoadTracedProgram(CodeMemory& code) {
   code.Allocate();
-  const auto put = [&](uint16_t address, std::vector<uint8_t> bytes) { code.Store(address, bytes); };
+  LoadGroup load = code.BeginLoad("program");
+  const auto put = [&](uint16_t address, std::vector<uint8_t> bytes) { load.Store(address, bytes); };
   put(0x0000, {0x02, 0x00, 0x30});
   put(0x0030, {0x90, 0x00, 0x40, 0xE4, 0x93, 0x12, 0x00, 0x50, 0x80, 0xFE});
   put(0x0040, {'H', 'e', 'l', 'l', 'o', 0x00, 0x01, 0x02, 0x03});
   put(0x0050, {0x22});
-  code.MarkFilled(0x0000, 0x60);
+  load.MarkFilled(0x0000, 0x60);
+  load.Commit();
 }
 
 }  // namespace vortan::testing
