@@ -35,7 +35,7 @@ TEST(NoteEditsTest, Names) {
       {0x0400, "L0500", false, "Not a valid name: L0500"},  // a label the listings make up
       {0x0400, "A B", false, "Not a valid name: A B"},
       {0x0400, "DPTR", false, "Not a valid name: DPTR"},  // a word of the assemblers
-      {0x0400, std::string(33, 'X').c_str(), false, ""},
+      {0x0400, "X23456789012345678901234567890123", false, ""},  // 33 characters
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.typed);
