@@ -50,14 +50,16 @@ class DownloadSession : public WorkbenchSession {
   // Writes `bytes` at `address` as a HEX file in the folder and loads it with F1.
   void LoadImage(const std::string& name, uint16_t address, const std::vector<uint8_t>& bytes) {
     WriteText(dir.File(name), HexFileOf(address, bytes));
-    ASSERT_NO_FATAL_FAILURE(LoadHexFile(name, std::to_string(bytes.size())));
+    char total[16];
+    std::snprintf(total, sizeof total, "%04zXH", bytes.size());
+    ASSERT_NO_FATAL_FAILURE(LoadHexFile(name, total));
   }
 
-  // Ctrl-L, and waits until `text` has been shown since.
+  // Ctrl-L, and waits until the screen shows `text`. (The terminal gets only the cells that
+  // change, so a text that replaces a similar one never stands whole in the output stream.)
   void Download(const std::string& text) {
-    const size_t from = tmux->OutputSize();
     tmux->SendKeys({"C-l"});
-    ASSERT_TRUE(tmux->WaitForOutput(text, from)) << tmux->OutputText().substr(0);
+    ASSERT_TRUE(tmux->WaitForText(text)) << tmux->Capture();
   }
 
   // What the stand-in recorded: its arguments, its port and the HEX text.

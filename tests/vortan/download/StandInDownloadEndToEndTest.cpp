@@ -24,7 +24,7 @@ std::string RecordedLine(const std::string& record, const std::string& key) {
 
 TEST_F(StandInDownload, TheFilledBlocksGoToPavoWithTheSettingsAndTheProgressIsShown) {
   WriteSettings(kSettings);
-  ASSERT_NO_FATAL_FAILURE(StartWithStandIn({{"STANDIN_BLOCK_MS", "20"}}));
+  ASSERT_NO_FATAL_FAILURE(StartWithStandIn({{"STANDIN_BLOCK_MS", "60"}}));
   const std::vector<uint8_t> low = Pattern(0x500, 1), high = Pattern(0x20, 2);
   ASSERT_NO_FATAL_FAILURE(LoadImage("low.hex", 0x0100, low));
   // The second load keeps the first: code memory is not cleared before it.
@@ -34,12 +34,23 @@ TEST_F(StandInDownload, TheFilledBlocksGoToPavoWithTheSettingsAndTheProgressIsSh
   tmux->SendKeys({"Escape"});
   ASSERT_TRUE(tmux->WaitForText("Select Base Function"));
   ASSERT_NO_FATAL_FAILURE(LoadImage("high.hex", 0xF7F0, high));
-  const size_t from = tmux->OutputSize();
-  ASSERT_NO_FATAL_FAILURE(Download("Program started: 4096 bytes loaded"));
-  EXPECT_TRUE(tmux->WaitForOutput("Download to /dev/null at 115200 baud - Esc stops", from));
-  EXPECT_TRUE(tmux->WaitForOutput("Synchronising with the board's loader", from));
-  EXPECT_TRUE(tmux->WaitForOutput("  64 of 4096 bytes", from));
-  EXPECT_TRUE(tmux->WaitForOutput("2048 of 4096 bytes", from));
+  ASSERT_NO_FATAL_FAILURE(Download("of 4096 bytes"));
+  EXPECT_TRUE(tmux->CaptureLine(22).starts_with("\u2551 Download to /dev/null at 115200 baud - Esc stops  "));
+  // The bar grows with the bytes acknowledged: its full cells stand for the count beside it.
+  int barsSeen = 0;
+  for (int look = 0; look < 200 && barsSeen < 3; ++look) {
+    const std::string row = tmux->CaptureLine(23);
+    const size_t of = row.find(" of 4096 bytes");
+    if (of == std::string::npos) break;
+    const int sent = std::stoi(row.substr(row.rfind(' ', of - 1) + 1));
+    size_t full = 0;
+    for (size_t at = row.find("\u2588"); at != std::string::npos; at = row.find("\u2588", at + 1)) ++full;
+    EXPECT_EQ(full, static_cast<size_t>(sent * 24 / 4096)) << row;
+    if (sent > 0 && sent < 4096) ++barsSeen;
+    std::this_thread::sleep_for(50ms);
+  }
+  EXPECT_GE(barsSeen, 1);
+  EXPECT_TRUE(tmux->WaitForText("Program started: 4096 bytes loaded"));
   EXPECT_TRUE(tmux->WaitForText("Select Base Function"));
 
   const std::string record = Recorded();
@@ -81,7 +92,8 @@ TEST_F(StandInDownload, ARefusedBlockShowsPavosErrorText) {
   WriteSettings(kSettings);
   ASSERT_NO_FATAL_FAILURE(StartWithStandIn({{"STANDIN_REFUSE", "3"}}));
   ASSERT_NO_FATAL_FAILURE(LoadImage("prog.hex", 0, Pattern(0x400, 4)));
-  ASSERT_NO_FATAL_FAILURE(Download("Download failed: pavo: the loader refused block 3 (answer FFh)"));
+  ASSERT_NO_FATAL_FAILURE(Download("Download failed: pavo: the loader refused block 3"));
+  EXPECT_TRUE(tmux->CaptureLine(23).starts_with("\u2551 (answer FFh)  "));
   EXPECT_TRUE(tmux->WaitForText("Select Base Function"));
   EXPECT_FALSE(tmux->Exited());
 }
@@ -91,9 +103,8 @@ TEST_F(StandInDownload, EscStopsTheDownloadAndTheWorkbenchStays) {
   ASSERT_NO_FATAL_FAILURE(StartWithStandIn({{"STANDIN_BLOCK_MS", "300"}}));
   ASSERT_NO_FATAL_FAILURE(LoadImage("prog.hex", 0, Pattern(0x400, 5)));
   ASSERT_NO_FATAL_FAILURE(Download("64 of 1024 bytes"));
-  const size_t from = tmux->OutputSize();
   tmux->SendKeys({"Escape"});
-  EXPECT_TRUE(tmux->WaitForOutput("Download stopped: pavo: interrupted after", from));
+  EXPECT_TRUE(tmux->WaitForText("Download stopped: pavo: interrupted after"));
   EXPECT_TRUE(tmux->WaitForText("Select Base Function"));
   // Esc stopped the download and nothing else: the workbench did not take it as its exit key.
   std::this_thread::sleep_for(300ms);
@@ -108,7 +119,8 @@ TEST_F(StandInDownload, KeysTypedDuringTheDownloadActAfterIt) {
   ASSERT_NO_FATAL_FAILURE(Download("64 of 1024 bytes"));
   tmux->SendKeys({"F6"});
   // The download goes on while the key waits ...
-  EXPECT_TRUE(tmux->WaitForText("1024 of 1024 bytes"));
+  EXPECT_TRUE(tmux->WaitForText("512 of 1024 bytes"));
+  EXPECT_TRUE(tmux->WaitForText("Program started: 1024 bytes loaded"));
   // ... and it opens the Code-RAM map once the download is over.
   EXPECT_TRUE(tmux->WaitForText("1k block filled"));
   tmux->SendKeys({"Space"});
@@ -164,8 +176,8 @@ TEST_F(StandInDownload, UnusableSettingsAreNamedAndNothingIsSent) {
   WriteSettings("port = /dev/null\nbaud = 115201\n");
   ASSERT_NO_FATAL_FAILURE(StartWithStandIn());
   ASSERT_NO_FATAL_FAILURE(LoadImage("prog.hex", 0, Pattern(0x10, 9)));
-  ASSERT_NO_FATAL_FAILURE(Download("Download settings unusable: download.conf line 2:"));
-  EXPECT_TRUE(tmux->WaitForText("baud 115201 is no rate of the loader (Ctrl-D shows them)"));
+  ASSERT_NO_FATAL_FAILURE(Download("Download settings unusable: download.conf line 2: baud"));
+  EXPECT_TRUE(tmux->CaptureLine(23).starts_with("\u2551 115201 is no rate of the loader (Ctrl-D shows them)  "));
   EXPECT_FALSE(std::filesystem::exists(dir.File("record.txt")));
 }
 
@@ -210,9 +222,8 @@ TEST_F(StandInDownload, TheSettingsDialogWritesTheFileAndReadsItBack) {
 TEST_F(StandInDownload, AMalformedSettingsFileIsNamedAndTheDialogShowsTheDefaults) {
   WriteSettings("port = /dev/ttyUSB3\nspeed = fast\n");
   ASSERT_NO_FATAL_FAILURE(StartWithStandIn());
-  const size_t from = tmux->OutputSize();
   tmux->SendKeys({"C-d"});
-  EXPECT_TRUE(tmux->WaitForOutput("download.conf line 2: unknown setting speed (defaults", from));
+  EXPECT_TRUE(tmux->WaitForText("download.conf line 2: unknown setting speed (defaults"));
   // The sound line is kept; the rest are the defaults.
   EXPECT_TRUE(tmux->WaitForText("/dev/ttyUSB3"));
   EXPECT_TRUE(tmux->WaitForText("4800"));
