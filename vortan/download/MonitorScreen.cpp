@@ -112,7 +112,11 @@ void RunMonitorScreen(PavoRun& run, const DownloadSettings& settings, const std:
       }
     }
   }
-  if (!ended) EndPavo(run);
+  if (!ended) {
+    ShowDownloadStatus("Closing the monitor ...");
+    ShowScreenNow();
+    EndPavo(run);
+  }
   SetCursorShape(cursorBefore.firstLine, cursorBefore.lastLine);
   SetCursorPos(cursorBefore.x, cursorBefore.y);
   RestoreWindow();
