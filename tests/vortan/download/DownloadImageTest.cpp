@@ -15,10 +15,10 @@ class DownloadImageTest : public ::testing::Test {
  protected:
   void SetUp() override { ASSERT_TRUE(code.Allocate()); }
   void Load(uint16_t address, std::span<const uint8_t> bytes) {
-    code.BeginLoad("test");
-    code.Store(address, bytes);
-    code.MarkFilled(address, static_cast<uint32_t>(bytes.size()));
-    code.EndLoad();
+    LoadGroup load = code.BeginLoad("test");
+    load.Store(address, bytes);
+    load.MarkFilled(address, static_cast<uint32_t>(bytes.size()));
+    ASSERT_TRUE(load.Commit());
   }
   CodeMemory code;
 };

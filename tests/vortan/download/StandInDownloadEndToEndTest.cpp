@@ -78,7 +78,7 @@ TEST_F(StandInDownload, APortThatCannotOpenIsNamedAndCodeMemoryStaysAsItWas) {
   ASSERT_NO_FATAL_FAILURE(Download("Download failed: pavo: cannot open COM1"));
   EXPECT_TRUE(tmux->WaitForText("(/dev/no-such-adapter): No such file or directory"));
   EXPECT_TRUE(tmux->WaitForText("Select Base Function"));
-  EXPECT_EQ(tmux->CaptureLine(22).substr(58, 1), " ") << "no unsaved change";
+  EXPECT_EQ(UnsavedMark(), ' ') << "no unsaved change";
 
   // A download after it sends what was loaded, byte for byte.
   WriteSettings("port = /dev/null\nbaud = 9600\n");
