@@ -89,7 +89,7 @@ void MainMenuLoop(Session& session) {
   for (;;) {
     uint8_t key = ReadKeyByte();
     if (IsUndoKey(key)) {
-      UndoOrRedo(session.code, key);
+      UndoOrRedo(session, key);
     } else {
       if (key == 0) key = ReadKeyByte();
       if (!DispatchMainMenuKey(session, key) && ConfirmExit(session)) return;

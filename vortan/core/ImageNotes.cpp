@@ -25,11 +25,13 @@ void ImageNotes::Change(CodeMemory& code, ControlFile next, std::string what) {
   redo_.clear();
   code.DropRedo();
   ++revision_;
+  Stored();
 }
 
 JournalStep ImageNotes::Swap(Step& step) {
   std::swap(step.other, control_);
   ++revision_;
+  Stored();
   return {step.what, 0, 0};
 }
 

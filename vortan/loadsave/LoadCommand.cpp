@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 
+#include "vortan/loadsave/NotesFile.h"
 #include "vortan/objfile/LoadImage.h"
 #include "vortan/objfile/ObjectFileStore.h"
 #include "vortan/objfile/ObjectRecordReader.h"
@@ -85,6 +86,12 @@ void StoreFileShowingTotal(Session& session, InputFile& file, char format, uint1
     return;
   }
   ShowByteTotal(outcome.byteTotal);
+  if (outcome.byteTotal > 0) {
+    constexpr int kProblemHoldMs = 2000;
+    if (const std::string problem = ReadNotesOf(session, session.fileNameText); !problem.empty()) {
+      ShowNotice(problem, kProblemHoldMs);
+    }
+  }
   if (TotalExceedsField(outcome.byteTotal)) ShowError(Message::TotalBeyondField);
   if (outcome.folded) ShowError(Message::AddressesFolded);
   if (outcome.endRecordLineBeforeMore) {

@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "vortan/core/CodeMemory.h"
+#include "vortan/core/Session.h"
 
 namespace vortan {
 
@@ -14,9 +15,11 @@ constexpr uint8_t kKeyUndo = 0x1A;  // Ctrl-Z
 
 inline bool IsUndoKey(uint8_t key) { return key == kKeyUndo || key == kKeyRedo; }
 
-// Undoes (Ctrl-Z) or redoes (Ctrl-Y) one step and shows "Undo: load of prog.hex" or
-// "Redo: 3 bytes at 0100h" in the message row, or "Nothing to undo" / "Nothing to redo".
-// Returns what changed, so that the caller can draw those rows again.
-std::optional<JournalStep> UndoOrRedo(CodeMemory& code, uint8_t key);
+// Undoes (Ctrl-Z) or redoes (Ctrl-Y) one step of code memory or of the notes on it,
+// whichever came last, and shows "Undo: load of prog.hex", "Redo: 3 bytes at 0100h" or
+// "Undo: name START at 0100h" in the message row, or "Nothing to undo" / "Nothing to redo".
+// Returns what changed, so that the caller can draw those rows again (a step of the notes
+// changes no byte: its count is 0).
+std::optional<JournalStep> UndoOrRedo(Session& session, uint8_t key);
 
 }  // namespace vortan

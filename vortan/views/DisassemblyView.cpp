@@ -17,6 +17,7 @@
 #include "vortan/ui/UndoKeys.h"
 #include "vortan/views/SearchCommand.h"
 #include "vortan/views/StartAddress.h"
+#include "vortan/views/TracedView.h"
 #include "vortan/views/ViewLegend.h"
 
 namespace vortan {
@@ -32,7 +33,7 @@ constexpr int kEditWidth = 57;
 constexpr size_t kEditTextLength = 40;
 constexpr std::string_view kPrompt = "Scroll, select function or edit instruction ";
 // Control keys that end the edit of the cursor line for the view to act on.
-constexpr std::array<uint8_t, 3> kViewKeys{kKeyUndo, kKeyRedo, kKeySearch};
+constexpr std::array<uint8_t, 4> kViewKeys{kKeyUndo, kKeyRedo, kKeySearch, kKeyTracedView};
 
 constexpr std::array<LegendEntry, 16> kLegend{{
     {3, 2, "<\x18>", kAttrKey},
@@ -222,6 +223,7 @@ void RunDisassemblyView(Session& session) {
     return;
   }
   ShowPrompt();
+  PlaceHistory history;  // Ctrl-B's places, across F9 and Ctrl-T
 
   for (;;) {
     const int row = RowOfLine(window.cursorLine);
@@ -233,11 +235,18 @@ void RunDisassemblyView(Session& session) {
     SetTextColors(15, 1);
     if (line.exitKey == kKeyEsc) break;
     if (IsUndoKey(line.exitKey)) {
-      if (UndoOrRedo(session.code, line.exitKey)) RedrawAfterUndo(session, window);
+      if (UndoOrRedo(session, line.exitKey)) RedrawAfterUndo(session, window);
       continue;
     }
     if (line.exitKey == kKeySearch) {
       Search(session, window, true);
+      continue;
+    }
+    if (line.exitKey == kKeyTracedView) {
+      const TracedViewResult traced = RunTracedView(session, window.CursorAddress(), window.cursorLine, history);
+      if (traced.exit == TracedExit::kLeaveView) break;
+      AnchorAt(session, window, traced.cursor);
+      ShowPrompt();
       continue;
     }
     if (line.exitKey == kKeyEnter) {
