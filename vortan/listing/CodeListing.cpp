@@ -257,7 +257,7 @@ class Writer {
         directUsed_[value] = directUsed_[value] || names_.DirectIsName(value);
       } else if (operand.element == OperandElement::kBit || operand.element == OperandElement::kNotBit) {
         bitUsed_[value] = bitUsed_[value] || names_.BitIsName(value) || names_.BitUsesByteName(value);
-        if (names_.BitUsesByteName(value)) directUsed_[ByteOfBit(value)] = true;
+        if (names_.BitUsesByteName(value) && dialect_.computesByteDotBit) directUsed_[ByteOfBit(value)] = true;
       }
     }
   }
@@ -274,7 +274,7 @@ class Writer {
       const auto value = static_cast<uint8_t>(address);
       if (directUsed_[value]) define(names_.Direct(value).View(), address);
       // as31 works byte.bit out from the byte's name; sdas takes "P0.2" as a name of its own.
-      if (bitUsed_[value] && (names_.BitIsName(value) || !dialect_.numberDotBit)) define(names_.Bit(value).View(), address);
+      if (bitUsed_[value] && (names_.BitIsName(value) || !dialect_.computesByteDotBit)) define(names_.Bit(value).View(), address);
     }
     return lines;
   }

@@ -43,11 +43,15 @@ ErrorEntry ErrorMessage(uint8_t number) {
   return number < kErrorTable.size() ? kErrorTable[number] : kUnknownError;
 }
 
-void ShowError(Message message) {
+void ShowError(Message message) { ShowError(message, {}); }
+
+void ShowError(Message message, std::string_view detail) {
   const ErrorEntry entry = ErrorMessage(message);
   const std::string blanks(kMessageWidth, ' ');
+  std::string text(entry.text);
+  if (!detail.empty()) text.append(": ").append(detail);
   PutTextAttr(kMessageColumn, ScreenLayout.messageRow, blanks, kAttrPanel);
-  PutTextAttr(kMessageColumn, ScreenLayout.messageRow, entry.text, kAttrKey);
+  PutTextAttr(kMessageColumn, ScreenLayout.messageRow, std::string_view(text).substr(0, kMessageWidth), kAttrKey);
   Beep(entry.holdMs);
   PutText(kMessageColumn, ScreenLayout.messageRow, blanks);
 }

@@ -38,6 +38,9 @@ inline ErrorEntry ErrorMessage(Message message) { return ErrorMessage(static_cas
 
 // Shows the message in the message row, beeps, holds it, erases it.
 void ShowError(Message message);
+// The same with what went wrong after the message's text ("Invalid Instruction: value out
+// of range"); without a detail the message alone.
+void ShowError(Message message, std::string_view detail);
 // The error signal (bell, two 30 ms tones) followed by the hold time.
 void Beep(int holdMs);
 // Shows a text of the workbench's own (what an undo took back, where a search wrapped) in

@@ -1,6 +1,7 @@
 #include "vortan/views/DisassemblyView.h"
 
 #include <array>
+#include <optional>
 #include <string>
 
 #include "vortan/core/CodeMemory.h"
@@ -94,23 +95,24 @@ std::string EditText(const Session& session, uint16_t address) {
 }
 
 // Enter after a change: the typed text becomes the instruction at the cursor. A change of
-// length moves every following row; the rows above stay.
-void AssembleAtCursor(Session& session, CodeWindow& window, const std::string& typed) {
+// length moves every following row; the rows above stay. A line the assembler refuses is
+// returned, to be shown in the field again for correction.
+std::optional<std::string> AssembleAtCursor(Session& session, CodeWindow& window, const std::string& typed) {
   const std::string text = AssemblerCase(typed) + ' ';
   const uint16_t address = window.CursorAddress();
   const AssembledInstruction instruction = AssembleLine(text, session.TypedNames(), address);
   // Only bytes the assembler produced are stored; a result without any is refused too.
   if (!instruction.valid || instruction.length < 1) {
-    ShowError(Message::InvalidInstruction);
+    ShowError(Message::InvalidInstruction, instruction.reason);
     DrawCodeLine(session, window, RowOfLine(window.cursorLine), window.CursorIndex(), true);
-    return;
+    return typed;
   }
   // An instruction that would run past FFFFh is refused rather than wrapped onto the reset
   // vector at 0000h.
   if (address + static_cast<uint32_t>(instruction.length) > 0x10000) {
     ShowError(Message::CodeMemoryLimitReached);
     DrawCodeLine(session, window, RowOfLine(window.cursorLine), window.CursorIndex(), true);
-    return;
+    return std::nullopt;
   }
   session.code.Store(address, std::span(instruction.bytes.data(), static_cast<size_t>(instruction.length)));
   ShowUnsavedMark(session.code);
@@ -118,6 +120,7 @@ void AssembleAtCursor(Session& session, CodeWindow& window, const std::string& t
   for (int line = window.cursorLine; line < window.workLines; ++line) {
     DrawCodeLine(session, window, RowOfLine(line), window.topLine + line, line == window.cursorLine);
   }
+  return std::nullopt;
 }
 
 // After an undo or a redo the instructions from the top row on may start elsewhere: they
@@ -223,13 +226,17 @@ void RunDisassemblyView(Session& session) {
   }
   ShowPrompt();
 
+  // A line the assembler refused stays in the field for the next edit of the row.
+  std::optional<std::string> refused;
   for (;;) {
     const int row = RowOfLine(window.cursorLine);
     ShowCursor();
     MoveCursor(kEditColumn, row);
     SetTextColors(0, 7);
-    const EditedLine line =
-        EditLine(kEditColumn, row, kEditWidth, EditText(session, window.CursorAddress()), false, kViewKeys);
+    const bool retyping = refused.has_value();
+    const EditedLine line = EditLine(kEditColumn, row, kEditWidth,
+                                     retyping ? *refused : EditText(session, window.CursorAddress()), false, kViewKeys);
+    refused.reset();
     SetTextColors(15, 1);
     if (line.exitKey == kKeyEsc) break;
     if (IsUndoKey(line.exitKey)) {
@@ -241,7 +248,7 @@ void RunDisassemblyView(Session& session) {
       continue;
     }
     if (line.exitKey == kKeyEnter) {
-      if (line.changed) AssembleAtCursor(session, window, line.text);
+      if (line.changed || retyping) refused = AssembleAtCursor(session, window, line.text);
       continue;
     }
     if (!ActOnKey(session, window, line.exitScan)) break;

@@ -316,16 +316,23 @@ TEST_F(BatchListingEndToEnd, MissingEndRecordIsNamed) {
 }
 
 // What the batch output carries is text: bytes from 7Fh on and control characters in the
-// character column of a dump are ".", control characters in symbol names "?".
+// character column of a dump are ".", control characters and bytes from 7Fh on in symbol
+// names "?".
 TEST_F(BatchListingEndToEnd, OutputIsPlainText) {
-  std::ofstream(dir / "VORTAN.SYM", std::ios::binary) << "[MCU]\nX51 1\n[SFR]\n81 S\x1B[2JP 1\n82 D\tPL 1\n[SFB]\n";
-  std::ofstream(dir / "bytes.bin", std::ios::binary) << std::string("\x75\x81\x00\x85\x82\x81\x7F\x80\xFF\x1B\x41", 11);
-  const RunResult code = RunVortan({"--list", "bytes.bin", "--to", "5"}, dir);
+  std::ofstream(dir / "VORTAN.SYM", std::ios::binary)
+      << "[MCU]\nX51 1\n[SFR]\n81 S\x1B[2JP 1\n82 D\tPL 1\n83 \xC4PH\xFF 1\n84 \xC3\x84X 1\n[SFB]\n";
+  std::ofstream(dir / "bytes.bin", std::ios::binary)
+      << std::string("\x75\x81\x00\x85\x82\x81\x85\x84\x83\x7F\x80\xFF\x1B\x41", 14);
+  const RunResult code = RunVortan({"--list", "bytes.bin", "--to", "8"}, dir);
   ASSERT_EQ(code.status, 0) << code.err;
-  EXPECT_EQ(code.out, " 0000 : 75 81 00    MOV      S?[2JP,#00H\n 0003 : 85 82 81    MOV      S?[2JP,D?PL\n");
+  EXPECT_EQ(code.out, " 0000 : 75 81 00    MOV      S?[2JP,#00H\n 0003 : 85 82 81    MOV      S?[2JP,D?PL\n"
+                      " 0006 : 85 84 83    MOV      ?PH?,??X\n");
+  const RunResult traced = RunVortan({"--list", "bytes.bin", "--to", "8", "--trace", "--entry", "0"}, dir);
+  ASSERT_EQ(traced.status, 0) << traced.err;
+  EXPECT_NE(traced.out.find("MOV      ?PH?,??X\n"), std::string::npos) << traced.out;
   const RunResult data = RunVortan({"--dump", "bytes.bin"}, dir);
   ASSERT_EQ(data.status, 0) << data.err;
-  EXPECT_EQ(data.out, " 0000 : 75 81 00 85 82 81 7F 80 FF 1B 41" + std::string(5 * 3 + 3, ' ') + "u.........A\n");
+  EXPECT_EQ(data.out, " 0000 : 75 81 00 85 82 81 85 84 83 7F 80 FF 1B 41" + std::string(2 * 3 + 3, ' ') + "u............A\n");
 }
 
 // A symbol file of many types is not poured into the error line.
