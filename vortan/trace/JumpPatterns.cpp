@@ -11,7 +11,8 @@ namespace {
 
 using Kind = Value::Kind;
 
-constexpr uint8_t kDpl = 0x82, kDph = 0x83;
+using sfr::kDph;
+using sfr::kDpl;
 
 bool IsConstant(const Value& value, std::optional<uint16_t> number = std::nullopt) {
   return value.kind == Kind::kConst && (!number || value.number == *number);

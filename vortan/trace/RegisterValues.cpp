@@ -11,7 +11,10 @@ namespace {
 using enum Mnemonic;
 using Element = OperandElement;
 
-constexpr uint8_t kDpl = 0x82, kDph = 0x83, kAcc = 0xE0, kB = 0xF0;
+using sfr::kAcc;
+using sfr::kB;
+using sfr::kDph;
+using sfr::kDpl;
 constexpr uint8_t kFirstVariable = 0x08, kLastVariable = 0x7F;
 
 Value Const(int byte) { return {Value::Kind::kConst, static_cast<uint16_t>(byte & 0xFF), 0}; }
