@@ -76,6 +76,12 @@ class RunOfJumps final : public JumpPattern {
   }
 };
 
+// DPL and DPH both bytes read with MOVC from tables, and A = 0: a jump to the address they make.
+bool AddressReadFromTables(const ComputedJump& jump) {
+  return jump.values.dpl.kind == Kind::kTableByte && jump.values.dph.kind == Kind::kTableByte &&
+         IsConstant(jump.values.a, 0);
+}
+
 // DPL and DPH read with MOVC from one table of words (or records that hold a word), A = 0:
 // a table of 16-bit code addresses. How long it is no instruction tells, so it is read once
 // every path has been followed, entry by entry while the entry lies in data and holds a
@@ -86,7 +92,7 @@ class TableOfAddresses final : public JumpPattern {
   std::optional<Sighting> Match(const ComputedJump& jump) const override {
     const Value& dpl = jump.values.dpl;
     const Value& dph = jump.values.dph;
-    if (dpl.kind != Kind::kTableByte || dph.kind != Kind::kTableByte || !IsConstant(jump.values.a, 0)) return std::nullopt;
+    if (!AddressReadFromTables(jump)) return std::nullopt;
     if (dpl.number != dph.number || (dpl.offset + 1 != dph.offset && dph.offset + 1 != dpl.offset)) return std::nullopt;
     const uint8_t stride = dpl.stride != 0 ? dpl.stride : 2;
     if (stride < 2) return std::nullopt;
@@ -125,8 +131,7 @@ class SplitTables final : public JumpPattern {
   std::optional<Sighting> Match(const ComputedJump& jump) const override {
     const Value& dpl = jump.values.dpl;
     const Value& dph = jump.values.dph;
-    if (dpl.kind != Kind::kTableByte || dph.kind != Kind::kTableByte || !IsConstant(jump.values.a, 0)) return std::nullopt;
-    if (dpl.number == dph.number || dpl.offset != dph.offset) return std::nullopt;
+    if (!AddressReadFromTables(jump) || dpl.number == dph.number || dpl.offset != dph.offset) return std::nullopt;
     Sighting sighting;
     sighting.start = dpl.number;
     sighting.highStart = dph.number;

@@ -7,6 +7,7 @@
 #include <ostream>
 #include <string>
 
+#include "tests/vortan/listing/ListingText.h"
 #include "tests/vortan/trace/TraceImage.h"
 #include "vortan/engine/Dialect.h"
 #include "vortan/listing/CodeListing.h"
@@ -19,18 +20,18 @@ namespace {
 using trace::TraceResult;
 using trace::test::TraceImage;
 
-// The traced listing of `image` as one text.
-std::string Listing(const TraceImage& image, CodeListingRequest request) {
-  const TraceResult trace = trace::TraceCode(image.Image(), {});
+// The traced listing of `image` with the names of `tables` (mask 1) and the user's `hints`.
+std::string NamedListing(const TraceImage& image, CodeListingRequest request, const SymbolTables& tables,
+                         const trace::TraceHints& hints = {}) {
+  const TraceResult trace = trace::TraceCode(image.Image(), hints);
   request.trace = &trace;
-  std::string text;
-  ListingOutput out([&text](std::string_view lines) {
-    text += lines;
-    return true;
-  });
-  WriteCodeListing(image.Image(), request, out);
-  out.Finish();
-  return text;
+  request.names = SymbolNaming{&tables, 1};
+  return ListingText(image.Image(), request);
+}
+
+// The traced listing of `image` without names.
+std::string Listing(const TraceImage& image, const CodeListingRequest& request) {
+  return NamedListing(image, request, SymbolTables{});
 }
 
 CodeListingRequest Request(uint16_t from, uint16_t to, bool source, Dialect dialect = Dialect::kDefault) {
@@ -127,37 +128,6 @@ TEST(TracedListingTest, RangeCutsLabelsAndData) {
             "\tDB\t90H,91H,92H,93H\t; ....\n");
 }
 
-// The bytes a DB line's operands stand for: each quoted character, each other operand one.
-size_t DataBytes(std::string_view operands) {
-  size_t count = 0;
-  for (size_t at = 0; at < operands.size();) {
-    if (operands[at] == '\'') {
-      const size_t close = operands.find('\'', at + 1);
-      count += close - at - 1;
-      at = close + 2;
-    } else {
-      ++count;
-      at = std::min(operands.find(',', at), operands.size()) + 1;
-    }
-  }
-  return count;
-}
-
-// The traced listing of `image` with the names of `tables` (mask 1) and the user's `hints`.
-std::string NamedListing(const TraceImage& image, CodeListingRequest request, const SymbolTables& tables,
-                         const trace::TraceHints& hints = {}) {
-  const TraceResult trace = trace::TraceCode(image.Image(), hints);
-  request.trace = &trace;
-  request.names = SymbolNaming{&tables, 1};
-  std::string text;
-  ListingOutput out([&text](std::string_view lines) {
-    text += lines;
-    return true;
-  });
-  WriteCodeListing(image.Image(), request, out);
-  out.Finish();
-  return text;
-}
 
 // A text of 40 characters is one line, with the line ends and the zero that end it; sdas's
 // .ascii takes the text alone.
