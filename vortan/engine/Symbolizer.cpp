@@ -165,17 +165,4 @@ void Symbolizer::BuildBitTexts(BitForm bits) {
   }
 }
 
-char* Symbolizer::PutWordNumber(char* out, uint16_t value) const {
-  if (dialect_->numbers == NumberForm::kCPrefix) {
-    *out++ = '0';
-    *out++ = 'x';
-    return PutHexWord(out, value);
-  }
-  *out = '0';
-  out += value >= 0xA000 ? 1 : 0;
-  out = PutHexWord(out, value);
-  *out++ = 'H';
-  return out;
-}
-
 }  // namespace vortan

@@ -11,6 +11,7 @@
 #include <string_view>
 #include <vector>
 
+#include "vortan/core/HexText.h"
 #include "vortan/core/SymbolTableTypes.h"
 #include "vortan/engine/Dialect.h"
 
@@ -94,10 +95,21 @@ class Symbolizer {
 
   // Writers for the printer; each returns the end of what it wrote, `out` having room for 40.
   char* PutByteNumber(char* out, uint8_t value) const { return bytes_[value].PutInto(out); }
-  char* PutWordNumber(char* out, uint16_t value) const;
+  char* PutWordNumber(char* out, uint16_t value) const {
+    if (dialect_->numbers == NumberForm::kCPrefix) {
+      *out++ = '0';
+      *out++ = 'x';
+      return PutHexWord(out, value);
+    }
+    *out = '0';
+    out += value >= 0xA000 ? 1 : 0;
+    out = PutHexWord(out, value);
+    *out++ = 'H';
+    return out;
+  }
   // A code address: its label, else its number.
   char* PutCodeAddress(char* out, uint16_t address) const {
-    if (code_ != nullptr && code_->Has(address)) return code_->Put(out, address);
+    if (code_ != nullptr && code_->Has(address)) [[unlikely]] return code_->Put(out, address);
     return PutWordNumber(out, address);
   }
   // The #data16 of the instruction at `at`: the label of the address it loads, else the number.

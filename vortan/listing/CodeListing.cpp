@@ -51,9 +51,11 @@ class Writer {
         logForm_(request.trace == nullptr && request.dialect == Dialect::kDefault),
         names_(request.names, dialect_, logForm_ ? BitForm::kNumber : BitForm::kByteDotBit),
         numbers_(SymbolNaming{}, Spelling()) {
-    if (request.trace != nullptr) NameTargets();
-    names_.NameCodeAddresses(&labels_);
-    names_.NameConstants(&constants_);
+    if (request.trace != nullptr) {
+      NameTargets();
+      names_.NameCodeAddresses(&labels_);
+      names_.NameConstants(&constants_);
+    }
   }
 
   void Run(ListingOutput& out) {
@@ -108,21 +110,34 @@ class Writer {
   // 0000h; the last instruction's bytes are taken from 0000h on.
   void LogListing(ListingOutput& out) {
     if (request_.source && !(out.Line(DialectOrigin(dialect_, request_.from)) && out.Line(""))) return;
-    for (uint32_t address = request_.from; address <= request_.to;) {
-      const DecodedInstruction instruction = InstructionAt(address);
-      char* room = out.Room();
-      char* end;
-      if (!request_.source) {
-        *room = ' ';
-        end = PrintInstruction(room + 1, LineLayout::kScreen, instruction, names_);
+    // A listing of the whole image has some 40000 lines: the bytes, the range's end and the
+    // output's place are kept at hand rather than read again after every character written.
+    const uint8_t* const bytes = image_.bytes.data();
+    const uint32_t to = request_.to;
+    const bool source = request_.source;
+    const std::span<const OpcodePrinter, 256> printers = PrintersOf(source ? LineLayout::kSource : LineLayout::kScreen);
+    char* next = out.Next();
+    const char* last = out.Last();
+    for (uint32_t address = request_.from; address <= to;) {
+      const DecodedInstruction instruction =
+          address <= 0xFFFD ? Decode(static_cast<uint16_t>(address), {bytes[address], bytes[address + 1], bytes[address + 2]})
+                            : InstructionAt(address);
+      if (!source) {
+        *next = ' ';
+        next = printers[instruction.Opcode()](next + 1, instruction, names_);
       } else if (instruction.GetFlow() == Flow::kUndefined) {
-        end = LogDataLine(room, instruction);
+        next = LogDataLine(next, instruction);
       } else {
-        end = PrintInstruction(room, LineLayout::kSource, instruction, names_);
+        next = printers[instruction.Opcode()](next, instruction, names_);
       }
-      if (!out.Commit(end)) return;
+      *next++ = '\n';
+      if (next > last) {
+        next = out.Carry(next);
+        if (out.Stopped()) return;
+      }
       address += static_cast<uint32_t>(instruction.Length());
     }
+    out.Carry(next);
   }
 
   // The data listing's DB line: every byte with the leading 0, so that none reads as a name.
