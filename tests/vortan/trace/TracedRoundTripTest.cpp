@@ -7,7 +7,9 @@
 #include <bitset>
 #include <cstdio>
 #include <map>
+#include <ostream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "tests/support/TmuxSession.h"
@@ -245,14 +247,15 @@ std::string HexFile(uint16_t address, const std::vector<uint8_t>& bytes) {
   return text + "\n:00000001FF\n";
 }
 
-// The program's standard output and standard error for `arguments`, kept apart.
+// The program's standard output and standard error for `arguments`, kept apart; it runs in
+// `dir`, where a test may put a symbol definition file.
 struct ProgramRun {
   int status;
   std::string out, err;
 };
 ProgramRun RunVortan(const testing::TempDirectory& dir, const std::string& arguments) {
   const testsupport::CommandResult result = RunCommand(
-      {"sh", "-c", std::string("'") + VORTAN_PROGRAM + "' " + arguments + " 2> '" + dir.File("err.txt") + "'"});
+      {"sh", "-c", "cd '" + dir.Path() + "' && '" + VORTAN_PROGRAM + "' " + arguments + " 2> '" + dir.File("err.txt") + "'"});
   return {result.exitCode, result.output, testing::ReadText(dir.File("err.txt"))};
 }
 
@@ -288,6 +291,78 @@ TEST(TracedListingProgram, EntryPointsAndBranchesIntoUnloadedMemory) {
             "L0005:\n\tMOV  \tA,#05H\n\tLJMP \t2000H\n");
   EXPECT_EQ(plain.err, "vortan: trace: 0007: the branch to 2000 leads into memory that was not loaded\n");
 }
+
+// The blocks of an image as an Intel HEX file: a data record per block and the end record.
+std::string HexOfBlocks(const std::vector<std::pair<uint16_t, std::vector<uint8_t>>>& blocks) {
+  std::string text;
+  for (const auto& [address, bytes] : blocks) {
+    const std::string file = HexFile(address, bytes);
+    text += file.substr(0, file.find('\n') + 1);
+  }
+  return text + ":00000001FF\n";
+}
+
+struct ReadableCase {
+  const char* name;
+  std::vector<std::pair<uint16_t, std::vector<uint8_t>>> blocks;
+  const char* options;
+  std::vector<const char*> lines;  // lines the listing holds, each as one piece of the output
+  friend void PrintTo(const ReadableCase& row, std::ostream* out) { *out << row.name; }
+};
+
+const std::string kSelfTest = "Press any key to start the self test ...";
+
+std::vector<uint8_t> SelfTestText() {
+  std::vector<uint8_t> bytes(kSelfTest.begin(), kSelfTest.end());
+  bytes.insert(bytes.end(), {0x0D, 0x0A, 0x00});
+  return bytes;
+}
+
+// What a reader of a traced listing looks for, as the program writes it: no code at 0010h
+// for a jump through DPTR = 0010h after a bit write to ACC (A was 0, SETB ACC.0 makes it 1:
+// the target is 0011h, and MOV A,#22h at 0010h would take its byte), a text on one line, a
+// bit as byte.bit, a label on data read through DPTR, the entries of a switch's address
+// tables as labels, and the range asked and no byte past it.
+const ReadableCase kReadableCases[] = {
+    {"JumpAfterABitWriteToAcc",
+     {{0x0000, {0x90, 0x00, 0x10, 0xE4, 0xD2, 0xE0, 0x73}}, {0x0010, {0x74, 0x22}}},
+     "--trace",
+     {" 0004 : D2 E0       SETB     ACC.0\n", " 0010 :             DB       74H,22H  ; t\"\n"}},
+    {"TextOfFortyCharacters",
+     {{0x0000, {0x80, 0xFE}}, {0x0030, SelfTestText()}},
+     "--trace",
+     {" 0030 :             DB       'Press any key to start the self test ...',0DH,0AH,00H\n"}},
+    {"BitOfAPort", {{0x0000, {0xC2, 0x82, 0x80, 0xFE}}}, "--trace --mcu 8051", {" 0000 : C2 82       CLR      P0.2\n"}},
+    {"DataReadThroughDptr",
+     {{0x0000, {0x90, 0x01, 0xFD, 0xE4, 0x93, 0x80, 0xFE}}, {0x01FD, {0x12, 0x34, 0x56}}},
+     "--trace",
+     {" 0000 : 90 01 FD    MOV      DPTR,#D01FD\n", "D01FD:\n 01FD :             DB       12H,34H,56H  ; .4V\n"}},
+    {"SwitchTables",
+     {{0x0000, {0xEF, 0x24, 0x0A, 0x83, 0xF5, 0x82, 0xEF, 0x24, 0x06, 0x83, 0xF5, 0x83, 0xE4, 0x73}},
+      {0x000E, {0x20, 0x24, 0x00, 0x00}},
+      {0x0020, {0x22, 0xFF, 0xFF, 0xFF, 0x22}}},
+     "--trace",
+     {" 000E :             DB       LOW(L0020),LOW(L0024)\n 0010 :             DB       HIGH(L0020),HIGH(L0024)\n"}},
+    {"ExactRange",
+     {{0x0000, {0x80, 0x01, 0x00, 0x02, 0x00, 0x00}}},
+     "--trace --from 1 --to 3",
+     {" 0001 :             DB       01H,00H  ; ..\nL0003:\n 0003 :             DB       02H  ; LJMP 0000H\n"}},
+};
+
+class ReadableListing : public ::testing::TestWithParam<ReadableCase> {};
+
+TEST_P(ReadableListing, ProgramWritesTheLines) {
+  const ReadableCase& row = GetParam();
+  testing::TempDirectory dir;
+  testing::WriteText(dir.File("VORTAN.SYM"), testing::ReadText(VORTAN_SYMBOL_FILE));
+  testing::WriteText(dir.File("image.hex"), HexOfBlocks(row.blocks));
+  const ProgramRun run = RunVortan(dir, "--list '" + dir.File("image.hex") + "' " + row.options);
+  ASSERT_EQ(run.status, 0) << run.err;
+  for (const char* line : row.lines) EXPECT_NE(run.out.find(line), std::string::npos) << line << "\nin\n" << run.out;
+}
+
+INSTANTIATE_TEST_SUITE_P(Items, ReadableListing, ::testing::ValuesIn(kReadableCases),
+                         [](const ::testing::TestParamInfo<ReadableCase>& info) { return std::string(info.param.name); });
 
 // 8128 computed jumps (MOV DPTR,#8000h; JMP @A+DPTR) into one table of 10922 LJMPs that
 // lead back to them: each entry of the table is followed once, not once for every jump
