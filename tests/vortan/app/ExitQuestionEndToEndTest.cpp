@@ -24,6 +24,13 @@ class ExitQuestionEndToEnd : public WorkbenchSession {
   // Types a hex digit into the byte at 0100h in the hex dump view and goes back.
   void TypeByte() { TypeHexDigits("0100", "4"); }
 
+  // One Ctrl-Z that takes back the one step at 0100h, and its message gone again.
+  void UndoTheByteAt0100() {
+    tmux->SendKeys({"C-z"});
+    ASSERT_TRUE(tmux->WaitForText("Undo: 1 byte at 0100h"));
+    ASSERT_TRUE(tmux->WaitForTextGone("Undo: 1 byte at 0100h"));
+  }
+
   void SaveBin(const std::string& name, const std::string& start = "0100", const std::string& end = "0100") {
     tmux->SendKeys({"F2"});
     ASSERT_TRUE(tmux->WaitForText("Select Type"));
@@ -71,18 +78,14 @@ TEST_F(ExitQuestionEndToEnd, EscAsksOnlyWithUnsavedChanges) {
       {"a typed byte undone",
        [this] {
          TypeByte();
-         tmux->SendKeys({"C-z"});
-         ASSERT_TRUE(tmux->WaitForText("Undo: 1 byte at 0100h"));
-         ASSERT_TRUE(tmux->WaitForTextGone("Undo: 1 byte at 0100h"));
+         UndoTheByteAt0100();
        },
        false},
       // Two digits typed into one byte are one step: one undo takes the byte back.
       {"two digits typed into a byte, one undo",
        [this] {
          TypeHexDigits("0100", "41");
-         tmux->SendKeys({"C-z"});
-         ASSERT_TRUE(tmux->WaitForText("Undo: 1 byte at 0100h"));
-         ASSERT_TRUE(tmux->WaitForTextGone("Undo: 1 byte at 0100h"));
+         UndoTheByteAt0100();
        },
        false},
       {"two digits typed into a byte after a save, one undo",
@@ -90,9 +93,7 @@ TEST_F(ExitQuestionEndToEnd, EscAsksOnlyWithUnsavedChanges) {
          TypeByte();
          SaveBin("before-two-digits.bin");
          TypeHexDigits("0100", "7E");
-         tmux->SendKeys({"C-z"});
-         ASSERT_TRUE(tmux->WaitForText("Undo: 1 byte at 0100h"));
-         ASSERT_TRUE(tmux->WaitForTextGone("Undo: 1 byte at 0100h"));
+         UndoTheByteAt0100();
        },
        false},
       // A load that breaks off is no load: the changes before it are still unsaved.
