@@ -42,6 +42,8 @@ constexpr const char* kHelpCommand =
     "Arguement\"\n"
     "\"-fast  Sends Records That Follow On Without A Gap As One Transfer Of 64-Byte Blocks,"
     "Up To 3 Times Faster\"\n"
+    "\"-wait MS  Waits At Least MS Milliseconds For Every Answer Of The Board,example -wait 200\"\n"
+    "\"-batch  Never Clears The Screen Nor Waits For A Key,For Scripts\"\n"
     "Switches Go In Any Order Before The Filename\n";
 constexpr const char* kHelpBaudRate =
     "Valid Baudrates Are Listed Below:\n110 300 600 1200 2400 4800 9600 14400\n"
@@ -83,6 +85,72 @@ bool StartsWithEither(std::string_view text, std::string_view upper, std::string
 }
 
 constexpr std::string_view kFastSwitch = "-fast";
+constexpr std::string_view kBatchSwitch = "-batch";
+constexpr std::string_view kWaitSwitch = "-wait";
+
+// The switches added to the classic three: each stands alone or takes the next argument
+// as its value, and none counts towards the four arguments the command line allows.
+struct AddedSwitch {
+  std::string_view name;
+  bool takesValue;
+};
+constexpr AddedSwitch kAddedSwitches[] = {{kFastSwitch, false}, {kBatchSwitch, false}, {kWaitSwitch, true}};
+
+const AddedSwitch* FindAddedSwitch(std::string_view argument) {
+  for (const AddedSwitch& added : kAddedSwitches) {
+    if (argument == added.name) return &added;
+  }
+  return nullptr;
+}
+
+// The arguments that added switches and their values take.
+size_t AddedSwitchArguments(const std::vector<std::string>& arguments) {
+  size_t count = 0;
+  for (size_t i = 1; i < arguments.size(); ++i) {
+    const AddedSwitch* added = FindAddedSwitch(arguments[i]);
+    if (added == nullptr) continue;
+    ++count;
+    if (added->takesValue && i + 1 < arguments.size()) {
+      ++count;
+      ++i;
+    }
+  }
+  return count;
+}
+
+// A whole decimal number from `least` to `most`.
+bool ParseWholeNumber(std::string_view text, uint32_t least, uint32_t most, uint32_t& value) {
+  if (text.empty() || text.size() > 9) return false;
+  uint32_t number = 0;
+  for (char c : text) {
+    if (c < '0' || c > '9') return false;
+    number = number * 10 + uint32_t(c - '0');
+  }
+  if (number < least || number > most) return false;
+  value = number;
+  return true;
+}
+
+// Takes an added switch at the cursor (and its value after it); false with the reason
+// when the value is missing or wrong.
+bool TakeAddedSwitch(const std::vector<std::string>& arguments, size_t& cursor, TCommandLine& command) {
+  const std::string& name = arguments[cursor];
+  if (name == kFastSwitch) {
+    command.fast = true;
+    return true;
+  }
+  if (name == kBatchSwitch) {
+    command.batch = true;
+    return true;
+  }
+  const std::string value = cursor + 1 < arguments.size() ? arguments[++cursor] : "";
+  if (!ParseWholeNumber(value, 1, kLongestWaitMs, command.waitMs)) {
+    command.switchError = "pavo: -wait needs a whole number of milliseconds from 1 to " +
+                          std::to_string(kLongestWaitMs) + (value.empty() ? "" : ", not " + value);
+    return false;
+  }
+  return true;
+}
 
 // The reason a port did not open, in words that point at the cause.
 std::string OpenFailureReason(int error) {
@@ -169,9 +237,8 @@ std::string HelpPageText(int page) {
 TCommandLine InterpretCommandLine(const std::vector<std::string>& arguments) {
   TCommandLine command;
   const size_t n = arguments.size();
-  // -fast is the one switch beyond the four arguments the command line always allowed.
-  const size_t fastSwitches = size_t(std::count(arguments.begin(), arguments.end(), kFastSwitch));
-  if (n < 2 || n > 5 + fastSwitches) {
+  const size_t added = AddedSwitchArguments(arguments);
+  if (n < 2 || n > 5 + added) {
     command.kind = TCommandKind::WrongCount;
     return command;
   }
@@ -193,8 +260,11 @@ TCommandLine InterpretCommandLine(const std::vector<std::string>& arguments) {
   size_t cursor = 1;
   for (; cursor < n; ++cursor) {
     const std::string& argument = arguments[cursor];
-    if (argument == kFastSwitch) {
-      command.fast = true;
+    if (FindAddedSwitch(argument) != nullptr) {
+      if (!TakeAddedSwitch(arguments, cursor, command)) {
+        command.kind = TCommandKind::InvalidSwitchValue;
+        return command;
+      }
     } else if (StartsWithEither(argument, "-br", "-BR")) {
       if (!ParseBaudRate(argument, command.settings)) {
         command.kind = TCommandKind::InvalidBaudRate;
@@ -254,12 +324,12 @@ bool OpenAndConfigurePort(TProtocol& protocol, const TPavoSettings& settings, Co
 bool ConnectToBoard(TProtocol& protocol, const TPavoSettings& settings, Console& console, RunMarker& marker) {
   protocol.SetPortName(settings.PortName);
   if (!protocol.IsOpen() && !OpenAndConfigurePort(protocol, settings, console)) return false;
-  protocol.SetEarlierRunInterrupted(marker.Present(protocol.DevicePath()));
+  protocol.SetEarlierRun(marker.Read(protocol.DevicePath()));
   while (!protocol.Synchronize()) {
     if (protocol.GaveUp()) return false;
   }
-  // From here until the run ends by itself the loader expects blocks.
-  marker.Set(protocol.DevicePath());
+  // From here until the loader takes the start command it expects blocks.
+  marker.Write(protocol.DevicePath(), TRunMark::Downloading);
   return true;
 }
 
@@ -276,6 +346,10 @@ int RunPavo(const std::vector<std::string>& arguments, const TPavoServices& serv
     console.Print(kPavoVersionText);
     return kExitSuccess;
   }
+  if (command.kind == TCommandKind::InvalidSwitchValue) {
+    console.ErrorLine(command.switchError);
+    return kExitUsage;
+  }
   if (command.kind == TCommandKind::ArgumentAfterFileName) {
     console.ErrorLine("pavo: unexpected argument after the file name " + command.fileName + ": " +
                       command.extraArgument + " (switches go before the file name)");
@@ -288,15 +362,21 @@ int RunPavo(const std::vector<std::string>& arguments, const TPavoServices& serv
     if (error.waitsForKey) console.WaitForKey();
     return kExitUsage;
   }
+  console.SetBatch(command.batch);
+  theProtocol.SetLeastReadWait(command.waitMs);
   std::string text;
   if (int status = theLoader.LoadHexFile(command.fileName, text); status != kExitSuccess) return status;
   if (!ConnectToBoard(theProtocol, command.settings, console, services.marker)) return kExitFailure;
   console.Print(kConnected);
   // A run that ends before the start, by a signal or by a block the loader refused or left
-  // unanswered, leaves the loader waiting for blocks: the mark stays for the next run.
+  // unanswered, leaves the loader waiting for blocks: the mark of the download stays for
+  // the next run. Once the loader took the start, the board runs the program.
   const std::string device = theProtocol.DevicePath();
-  theLoader.SetStartedHandler([&] { services.marker.Clear(device); });
-  return theLoader.DownloadHexText(text, command.fast ? TTransferMode::Fast : TTransferMode::PerRecord);
+  theLoader.SetStartedHandler([&] { services.marker.Write(device, TRunMark::Started); });
+  console.CatchInterrupt(true);
+  const int status = theLoader.DownloadHexText(text, command.fast ? TTransferMode::Fast : TTransferMode::PerRecord);
+  console.CatchInterrupt(false);
+  return status;
 }
 
 }  // namespace pavo

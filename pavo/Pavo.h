@@ -38,6 +38,7 @@ enum class TCommandKind {
   InvalidBaudRate,
   InvalidComPort,
   InvalidDtrOption,
+  InvalidSwitchValue,
   MissingFileName,
   ArgumentAfterFileName,
   Download,
@@ -48,9 +49,15 @@ struct TCommandLine {
   int helpPage = 0;
   TPavoSettings settings;
   bool fast = false;           // -fast: runs of records without a gap as one transfer each
+  bool batch = false;          // -batch: no screen clearing, no key wait
+  uint32_t waitMs = 0;         // -wait MS: every answer wait lasts at least this long; 0: as ever
   std::string fileName;
   std::string extraArgument;   // the first argument after the file name
+  std::string switchError;     // what is wrong with a switch's value
 };
+
+// The longest answer wait -wait takes, in milliseconds.
+constexpr uint32_t kLongestWaitMs = 60000;
 
 // The name and version that --version prints.
 constexpr const char* kPavoVersionText = "pavo 1.0\n";
@@ -58,8 +65,10 @@ constexpr const char* kPavoVersionText = "pavo 1.0\n";
 // arguments[0] is the program's own name. Besides "help" and its pages, "--help" and "-h"
 // as the first argument show page 1 and "--version" the version, as every Linux tool does.
 // A switch is a whole argument that begins with its marker ("-br", "-COM", "-DTR" in
-// either case, "-fast"); switches come in any order before the file name, and nothing
-// may follow the file name.
+// either case) or is one of the added switches ("-fast", "-batch", "-wait MS" with its
+// value as the next argument); switches come in any order before the file name, and
+// nothing may follow the file name. The added switches and their values do not count
+// towards the four arguments the command line allows.
 TCommandLine InterpretCommandLine(const std::vector<std::string>& arguments);
 
 // The line pavo runs on: 8N1, no flow control, DTR as chosen, RTS while sending.

@@ -40,6 +40,10 @@ class AcknowledgingLink : public SerialLink {
     put = count;
     return 0;
   }
+  int WriteBlock(const uint8_t* buffer, uint32_t count, const BlockTiming&, BlockSent& sent) override {
+    sent = {};
+    return Write(buffer, count, sent.put);
+  }
   int ReadTrailing(uint8_t*, uint32_t, uint32_t, uint32_t& got) override {
     got = 0;
     return 0;
@@ -71,9 +75,8 @@ class CountingClock : public Clock {
 
 class NoRunMarks : public RunMarker {
  public:
-  bool Present(const std::string&) override { return false; }
-  void Set(const std::string&) override {}
-  void Clear(const std::string&) override {}
+  TRunMark Read(const std::string&) override { return TRunMark::None; }
+  void Write(const std::string&, TRunMark) override {}
 };
 
 // No file can be opened; the names asked for are kept.

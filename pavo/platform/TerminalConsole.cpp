@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <cstdlib>
 
+#include "pavo/platform/InterruptSignal.h"
 #include "pavo/platform/SignalRestore.h"
 
 namespace pavo {
@@ -80,12 +81,16 @@ void TerminalConsole::ErrorLine(std::string_view text) {
 
 void TerminalConsole::ClearScreen() {
   EraseProgress();
-  if (outIsTerminal_) WriteAll(STDOUT_FILENO, "\033[H\033[2J");
+  if (ClearsScreen()) WriteAll(STDOUT_FILENO, "\033[H\033[2J");
 }
+
+void TerminalConsole::CatchInterrupt(bool catching) { pavo::CatchInterrupt(catching); }
+
+bool TerminalConsole::Interrupted() { return InterruptRequested(); }
 
 void TerminalConsole::WaitForKey() {
   EraseProgress();
-  if (!inIsTerminal_) return;
+  if (!inIsTerminal_ || batch_) return;
   termios saved {};
   if (tcgetattr(STDIN_FILENO, &saved) != 0) return;
   // A terminating signal during the wait must not leave the terminal without echo.

@@ -271,38 +271,45 @@ const std::string kResetHint =
 
 // The reset hint only where a board left waiting can be the cause: after a run on this
 // port that was stopped in the middle, or when the board sent bytes that are no sync
-// answer. A board that stays silent, or echoes the sync byte, gets no such hint.
+// answer. A board that stays silent, or echoes the sync byte, gets no such hint; nor does
+// one whose program an earlier run started, for what it sends is that program's output.
 TEST_F(RunFixture, ResetHintOnlyWhereABoardLeftWaitingCanBeTheCause) {
   const struct {
     const char* name;
     BoardBehaviour behaviour;
-    bool marked;
+    TRunMark earlier;
     bool hint;
   } cases[] = {
-      {"silent", {.answerOnTrial = 0}, false, false},
-      {"echo", {.answerOnTrial = 0, .echoSyncByte = true}, false, false},
-      {"silent after a stopped run", {.answerOnTrial = 0}, true, true},
-      {"left waiting", {.leftWaiting = true}, false, true},
+      {"silent", {.answerOnTrial = 0}, TRunMark::None, false},
+      {"echo", {.answerOnTrial = 0, .echoSyncByte = true}, TRunMark::None, false},
+      {"silent after a stopped run", {.answerOnTrial = 0}, TRunMark::Downloading, true},
+      {"left waiting", {.leftWaiting = true}, TRunMark::None, true},
+      {"program started by the last run", {.startedBefore = true, .reply = "?"}, TRunMark::Started, false},
+      {"program of unknown origin", {.startedBefore = true, .reply = "?"}, TRunMark::None, true},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     link.board = testing::BoardModel(c.behaviour);
     link.incoming.clear();
     console.errors.clear();
-    marker.marked.clear();
-    if (c.marked) marker.Set("/dev/ttyS0");
+    marker.Write("/dev/ttyS0", c.earlier);
     EXPECT_EQ(Run({"prog.hex"}), kExitFailure);
-    EXPECT_EQ(console.errors, c.hint ? std::vector<std::string> {kResetHint} : std::vector<std::string> {});
+    ASSERT_FALSE(console.errors.empty());
+    EXPECT_EQ(console.errors.size(), c.hint ? 2u : 1u);
+    EXPECT_EQ(console.errors.front() == kResetHint, c.hint);
+    EXPECT_EQ(console.errors.back(),
+              "pavo: COM1 (/dev/ttyS0): no answer to 49 sync bytes within 105 ms each (-wait MS waits longer)");
   }
 }
 
-// The mark is set once the loader answered and goes once it took the start command; a
-// run that ends before that leaves the loader waiting for blocks, and the mark stays.
-TEST_F(RunFixture, TheRunMarkLastsUntilTheLoaderTookTheStart) {
+// The mark of a download is set once the loader answered, and becomes the mark of a start
+// once it took the start command; a run that ends before that leaves the loader waiting
+// for blocks, and the mark of the download stays.
+TEST_F(RunFixture, TheRunMarkFollowsTheLoader) {
   struct WatchingLink : FakeLink {
     WatchingLink(BoardBehaviour behaviour, testing::FakeRunMarker& m) : FakeLink(behaviour), marker(m) {}
     int Write(const uint8_t* buffer, uint32_t count, uint32_t& put) override {
-      if (count > 1) markedWhileSending = markedWhileSending && marker.Present("/dev/ttyS0");
+      if (count > 1) markedWhileSending = markedWhileSending && marker.Read("/dev/ttyS0") == TRunMark::Downloading;
       return FakeLink::Write(buffer, count, put);
     }
     testing::FakeRunMarker& marker;
@@ -311,20 +318,22 @@ TEST_F(RunFixture, TheRunMarkLastsUntilTheLoaderTookTheStart) {
   const struct {
     const char* name;
     BoardBehaviour behaviour;
-    bool markStays;
+    TRunMark after;
   } cases[] = {
-      {"started", {}, false},
-      {"block refused", {.refuseBlock = 2}, true},
-      {"block unanswered", {.silentBlock = 4}, true},
-      {"start refused", {.refuseStart = true}, true},
+      {"started", {}, TRunMark::Started},
+      {"block refused", {.refuseBlock = 2}, TRunMark::Downloading},
+      {"block unanswered", {.silentBlock = 4}, TRunMark::Downloading},
+      {"start refused", {.refuseStart = true}, TRunMark::Downloading},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    marker.marked.clear();
-    WatchingLink watching(c.behaviour, marker);
-    RunPavo({"pavo", "prog.hex"}, {watching, files, console, clock, marker});
-    EXPECT_TRUE(watching.markedWhileSending);
-    EXPECT_EQ(marker.Present("/dev/ttyS0"), c.markStays);
+    for (TRunMark before : {TRunMark::None, TRunMark::Downloading, TRunMark::Started}) {
+      marker.Write("/dev/ttyS0", before);
+      WatchingLink watching(c.behaviour, marker);
+      RunPavo({"pavo", "prog.hex"}, {watching, files, console, clock, marker});
+      EXPECT_TRUE(watching.markedWhileSending);
+      EXPECT_EQ(marker.Read("/dev/ttyS0"), c.after);
+    }
   }
 }
 

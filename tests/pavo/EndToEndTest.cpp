@@ -31,6 +31,10 @@ const std::string kSuccess = kSynced + kMode0OkText + kMode2OkText + kClosingTex
 const std::string kLeftWaitingHint =
     "pavo: a board still waiting from an earlier run that was stopped answers no sync byte: "
     "reset it with BSL enabled and try again\n";
+// The last line of a synchronisation that gave up, at 256000 baud.
+std::string kNoSyncAnswer(const PtyBoard& board) {
+  return "pavo: COM1 (" + board.device() + "): no answer to 49 sync bytes within 103 ms each (-wait MS waits longer)\n";
+}
 
 const std::string kFile =
     ":10000000000102030405060708090A0B0C0D0E0F78\r\n"
@@ -82,7 +86,7 @@ TEST_F(EndToEnd, DownloadsAMultiRecordFile) {
 
 TEST_F(EndToEnd, DefaultSettingsRunAt4800) {
   PtyBoard board;
-  auto result = Run(board, {WriteFile(":0100000055AA\r\n")});
+  auto result = Run(board, {WriteFile(":0100000055AA\r\n:00000001FF\r\n")});
   EXPECT_EQ(result.status, 0);
   EXPECT_EQ(result.out, kSuccess);
   EXPECT_TRUE(board.model().started());
@@ -92,7 +96,8 @@ TEST_F(EndToEnd, AnswerOnTheThirdTrial) {
   PtyBoard board(BoardBehaviour {.answerOnTrial = 3});
   auto result = Run(board, {"-br256000", WriteFile(kFile)});
   EXPECT_EQ(result.status, 0);
-  EXPECT_EQ(result.out, "*Trying To Synchronize,Trial Number=1**Trying To Synchronize,Trial Number=2*" + kSuccess);
+  // Output that is no terminal is never cleared: each trial has a line of its own.
+  EXPECT_EQ(result.out, "*Trying To Synchronize,Trial Number=1*\n*Trying To Synchronize,Trial Number=2*\n" + kSuccess);
   EXPECT_EQ(board.model().syncBytes(), 3);
 }
 
@@ -100,7 +105,7 @@ TEST_F(EndToEnd, EchoedSyncByteIsNoAnswer) {
   PtyBoard board(BoardBehaviour {.answerOnTrial = 2, .echoSyncByte = true});
   auto result = Run(board, {"-br256000", WriteFile(kFile)});
   EXPECT_EQ(result.status, 0);
-  EXPECT_EQ(result.out, "*Trying To Synchronize,Trial Number=1*" + kSuccess);
+  EXPECT_EQ(result.out, "*Trying To Synchronize,Trial Number=1*\n" + kSuccess);
 }
 
 TEST_F(EndToEnd, BoardNeverAnswering) {
@@ -108,7 +113,7 @@ TEST_F(EndToEnd, BoardNeverAnswering) {
   auto result = Run(board, {"-br256000", WriteFile(kFile)});
   EXPECT_EQ(result.status, 1);
   std::string trials;
-  for (int i = 1; i <= 49; ++i) trials += "*Trying To Synchronize,Trial Number=" + std::to_string(i) + "*";
+  for (int i = 1; i <= 49; ++i) trials += "*Trying To Synchronize,Trial Number=" + std::to_string(i) + "*\n";
   const std::string notResponding =
       "\n\nERROR:Board Is Not Responding.Please Check The Following Settings\n\n"
       "1.Baudrate Not Matching The Board: Decrease The Baudrate Specified.\n"
@@ -121,8 +126,9 @@ TEST_F(EndToEnd, BoardNeverAnswering) {
       "For More Info On DTR Switch Please Type \"Pavo help dtr\" at Command Prompt.\n"
       "For More Info On COM Port Switch Please Type \"Pavo help comport\" at Command Prompt.\n";
   EXPECT_EQ(result.out, trials + notResponding);
-  // A board that stays silent was never left waiting by an earlier run of this pavo.
-  EXPECT_EQ(result.err, "");
+  // A board that stays silent was never left waiting by an earlier run of this pavo: the
+  // one line says what went unanswered, on which device, and how to wait longer.
+  EXPECT_EQ(result.err, kNoSyncAnswer(board));
   EXPECT_EQ(board.model().syncBytes(), 49);
 }
 
@@ -137,7 +143,7 @@ TEST_F(EndToEnd, RerunAfterASuccessfulDownloadGivesNoResetHint) {
   board.Stop();
   EXPECT_EQ(second.status, 1);
   EXPECT_NE(second.out.find("Trial Number=49*"), std::string::npos);
-  EXPECT_EQ(second.err, "");
+  EXPECT_EQ(second.err, kNoSyncAnswer(board));
 }
 
 // A board whose loader still waits for a header from a run that was stopped takes the
@@ -146,8 +152,8 @@ TEST_F(EndToEnd, BoardLeftWaitingByAnEarlierRunIsNamedFirst) {
   PtyBoard board(BoardBehaviour {.leftWaiting = true});
   auto result = Run(board, {"-br256000", WriteFile(kFile)});
   EXPECT_EQ(result.status, 1);
-  EXPECT_EQ(result.err, kLeftWaitingHint);
-  EXPECT_NE(result.out.find("Trial Number=49*\n\nERROR:Board Is Not Responding."), std::string::npos);
+  EXPECT_EQ(result.err, kLeftWaitingHint + kNoSyncAnswer(board));
+  EXPECT_NE(result.out.find("Trial Number=49*\n\n\nERROR:Board Is Not Responding."), std::string::npos);
   EXPECT_FALSE(board.model().started());
 }
 
@@ -249,7 +255,8 @@ TEST_F(EndToEnd, AcknowledgeWaitGrowsWithTheAnswerBytesWireTime) {
     PtyBoard board(late);
     auto result = Run(board, {"-br256000", WriteFile(kFile)});
     EXPECT_EQ(result.status, 1);
-    EXPECT_EQ(result.err, "pavo: line 1: the record of 16 bytes at 0000H: no answer to its data block within 32 ms\n");
+    EXPECT_EQ(result.err, "pavo: line 1: the record of 16 bytes at 0000H: no answer to its data block within 32 ms "
+                          "(-wait MS waits longer)\n");
   }
   {
     PtyBoard board(late);
@@ -292,7 +299,8 @@ INSTANTIATE_TEST_SUITE_P(
                      "pavo: line 2: the record of 16 bytes at 0010H: the board answered its data block "
                      "with 0FFH\n"},
         FailureCase {"SilentBlock", {.silentBlock = 4}, kFile, kMode0ErrorText, 4, true,
-                     "pavo: line 2: the record of 16 bytes at 0010H: no answer to its header within 32 ms\n"},
+                     "pavo: line 2: the record of 16 bytes at 0010H: no answer to its header within 32 ms "
+                     "(-wait MS waits longer)\n"},
         FailureCase {"RefusedEot", {.refuseBlock = 9, .refusal = 0x00}, kFile, kMode0ErrorText, 9, true,
                      "pavo: line 3: the record of 3 bytes at 0020H: the board answered its EOT block with 00H\n"},
         FailureCase {"RefusedStart", {.refuseStart = true}, kFile, kMode0OkText + kMode2ErrorText, 10, true,
@@ -304,7 +312,7 @@ INSTANTIATE_TEST_SUITE_P(
         FailureCase {"EmptyFile", {}, "", kMode0ErrorText, 0, false,
                      "pavo: the file is refused: the file holds no record\n"},
         FailureCase {"SilentStart", {.silentBlock = 10}, kFile, kMode0OkText + kMode2ErrorText, 10, true,
-                     "pavo: the start command: no answer to its header within 32 ms\n"},
+                     "pavo: the start command: no answer to its header within 32 ms (-wait MS waits longer)\n"},
         FailureCase {"HangUp", {.hangUpBlock = 5}, kFile, kMode0ErrorText, 5, true,
                      "pavo: line 2: the record of 16 bytes at 0010H: the port hung up at its data block: "
                      "Input/output error\n"}));
@@ -314,7 +322,7 @@ INSTANTIATE_TEST_SUITE_P(
 // has purged the input for the next block and would be taken for that block's
 // acknowledge, here for a data block the loader refuses.
 TEST_F(EndToEnd, ASecondAnswerIsAFaultAndNotTheNextAcknowledge) {
-  PtyBoard board(BoardBehaviour {.refuseBlock = 2, .doubleAnswerBlock = 1, .secondAnswerMs = 1});
+  PtyBoard board(BoardBehaviour {.refuseBlock = 2, .doubleAnswerBlock = 1, .secondAnswerUs = 1000});
   auto result = Run(board, {"-br4800", WriteFile(kFile)});
   EXPECT_EQ(result.status, 1);
   EXPECT_EQ(result.out, kSynced + kMode0ErrorText);
@@ -524,7 +532,7 @@ TEST_F(EndToEnd, FastModeNamesTheRecordOfARefusedBlock) {
   std::map<uint32_t, uint8_t> image;
   const std::string text = RunOfRecords(0x0100, {16, 16, 16, 16, 16, 16, 16, 16, 16}, image);
   PtyBoard board(BoardBehaviour {.refuseBlock = 3});
-  auto result = Run(board, {"-fast", "-br256000", WriteFile(text)});
+  auto result = Run(board, {"-fast", "-br256000", WriteFile(text + ":00000001FF\r\n")});
   EXPECT_EQ(result.status, 1);
   EXPECT_EQ(result.err, "pavo: line 5: the record of 16 bytes at 0140H: the board answered its data block with 0FFH\n");
 }
@@ -551,7 +559,7 @@ TEST_F(EndToEnd, RunAfterAStoppedDownloadNamesTheReset) {
       if (pid > 0) kill(pid, SIGTERM);
     });
     auto stopped = RunProgram({"/bin/sh", "-c", "echo $$ > " + pidFile + "; exec " + PAVO_PROGRAM + " -br110 " +
-                                                    WriteFile(text)},
+                                                    WriteFile(text + ":00000001FF\r\n")},
                               {{"PAVO_COM1", port}});
     stopper.join();
     first.Stop();
@@ -565,7 +573,8 @@ TEST_F(EndToEnd, RunAfterAStoppedDownloadNamesTheReset) {
   auto result = RunProgram({PAVO_PROGRAM, "-br256000", WriteFile(kFile)}, {{"PAVO_COM1", port}});
   silent.Stop();
   EXPECT_EQ(result.status, 1);
-  EXPECT_EQ(result.err, kLeftWaitingHint);
+  EXPECT_EQ(result.err, kLeftWaitingHint + "pavo: COM1 (" + port +
+                            "): no answer to 49 sync bytes within 103 ms each (-wait MS waits longer)\n");
   unlink(port.c_str());
   unlink(pidFile.c_str());
 }
@@ -607,6 +616,8 @@ const std::string kHelpCommandPage =
     "\"-DTRX  Sets The DTR Option On/Off As Specified,Defalt isDTR1 means DTR On,example -DTR0 Makes DTR Off\"\n"
     "\"-Filename  Specifies The File To Load in to SRAM,This isa COMPULSORY Command Line Arguement\"\n"
     "\"-fast  Sends Records That Follow On Without A Gap As One Transfer Of 64-Byte Blocks,Up To 3 Times Faster\"\n"
+    "\"-wait MS  Waits At Least MS Milliseconds For Every Answer Of The Board,example -wait 200\"\n"
+    "\"-batch  Never Clears The Screen Nor Waits For A Key,For Scripts\"\n"
     "Switches Go In Any Order Before The Filename\n";
 
 INSTANTIATE_TEST_SUITE_P(

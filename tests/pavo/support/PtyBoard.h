@@ -1,6 +1,7 @@
 #pragma once
 // The simulated board on the far end of a pseudo-terminal: a thread that feeds every
-// byte arriving on the master to the board model and writes the model's answers back.
+// byte arriving on the master to the board model and writes the model's answers back, no
+// sooner than the bytes answered would have come over a real line at the port's rate.
 #include <atomic>
 #include <thread>
 

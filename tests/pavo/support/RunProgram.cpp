@@ -12,6 +12,8 @@
 #include <cstring>
 #include <filesystem>
 
+#include "pavo/platform/PosixRunMarker.h"
+
 extern char** environ;
 
 namespace pavo::testing {
@@ -43,6 +45,12 @@ const std::string& RunMarkFolder() {
 }
 
 }  // namespace
+
+void ForgetRunMarks(const std::string& device) {
+  for (TRunMark mark : {TRunMark::Downloading, TRunMark::Started}) {
+    unlink(RunMarkerPath(RunMarkFolder(), unsigned(getuid()), device, mark).c_str());
+  }
+}
 
 ProgramResult RunProgram(const std::vector<std::string>& arguments,
                          const std::vector<std::pair<std::string, std::string>>& environment,

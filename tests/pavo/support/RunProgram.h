@@ -12,6 +12,11 @@ struct ProgramResult {
   std::string err;
 };
 
+// The programs run with a folder of their own for pavo's port marks (XDG_RUNTIME_DIR),
+// one per test process. A simulated board that goes away takes its device's marks along,
+// since a later board may get the same pseudo-terminal.
+void ForgetRunMarks(const std::string& device);
+
 // closeStdout starts the program with descriptor 1 closed (its output is then lost).
 ProgramResult RunProgram(const std::vector<std::string>& arguments,
                          const std::vector<std::pair<std::string, std::string>>& environment = {},
