@@ -337,6 +337,51 @@ TEST_F(RunFixture, TheRunMarkFollowsTheLoader) {
   }
 }
 
+// Ctrl-C while blocks go out: the run stops before the next block, names the record it
+// stopped at, and waits for no key; the loader still waits for blocks, so the mark of the
+// download stays. Ctrl-C before the start command says the program is whole but not
+// started.
+TEST_F(RunFixture, CtrlCStopsTheDownloadAndSaysWhere) {
+  const struct {
+    int checks;  // Ctrl-C on this look at it
+    int blocks;  // blocks the board got
+    std::string error;
+  } cases[] = {
+      {1, 0, "pavo: line 1: the record of 16 bytes at 0000H: interrupted by Ctrl-C; the board holds only part of the program"},
+      {5, 4, "pavo: line 2: the record of 3 bytes at 0010H: interrupted by Ctrl-C; the board holds only part of the program"},
+      {7, 6, "pavo: the start command: interrupted by Ctrl-C; the board holds the whole program, not started"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.checks);
+    link.board = testing::BoardModel();
+    console = RecordingConsole();
+    console.interruptAfterChecks = c.checks;
+    EXPECT_EQ(Run({"prog.hex"}), kExitInterrupted);
+    EXPECT_EQ(console.errors, std::vector<std::string> {c.error});
+    EXPECT_EQ(link.board.blocks(), c.blocks);
+    EXPECT_FALSE(link.board.started());
+    EXPECT_EQ(console.screen.find("<KEY>"), std::string::npos);
+    EXPECT_EQ(console.screen.find("ERROR"), std::string::npos);
+    EXPECT_FALSE(console.catching);  // SIGINT is back as it was
+    EXPECT_EQ(marker.Read("/dev/ttyS0"), TRunMark::Downloading);
+  }
+}
+
+// -batch: no clearing, no key wait, and each trial on a line of its own; -wait reaches
+// every answer wait, the sync answer's included.
+TEST_F(RunFixture, BatchAndWaitReachTheRun) {
+  link.board = testing::BoardModel(BoardBehaviour {.answerOnTrial = 0});
+  EXPECT_EQ(Run({"-batch", "-wait", "300", "prog.hex"}), kExitFailure);
+  EXPECT_EQ(console.screen.find("<CLS>"), std::string::npos);
+  EXPECT_EQ(console.screen.find("<KEY>"), std::string::npos);
+  EXPECT_EQ(console.screen.rfind("*Trying To Synchronize,Trial Number=1*\n*Trying To Synchronize,Trial Number=2*\n", 0),
+            0u);
+  ASSERT_FALSE(console.errors.empty());
+  EXPECT_EQ(console.errors.back(),
+            "pavo: COM1 (/dev/ttyS0): no answer to 49 sync bytes within 300 ms each (-wait MS waits longer)");
+  for (const ReadTimeouts& timeouts : link.readTimeouts) EXPECT_EQ(timeouts.TotalMs(1), 300u);
+}
+
 // The line the device gets: 8N1 without flow control, RTS while sending, and the rate
 // and DTR of the switches.
 TEST_F(RunFixture, SwitchesReachThePort) {

@@ -266,6 +266,88 @@ TEST_F(EndToEnd, AcknowledgeWaitGrowsWithTheAnswerBytesWireTime) {
   }
 }
 
+// -wait MS lengthens every answer wait to at least MS: a board that answers a block 60 ms
+// late fails the 32 ms wait of 256000 baud, and loads with -wait 100; a wait still too
+// short is named with its length and the switch.
+TEST_F(EndToEnd, WaitLengthensTheAnswerWait) {
+  const BoardBehaviour late {.lateBlock = 2, .lateMs = 60};
+  {
+    PtyBoard board(late);
+    auto result = Run(board, {"-wait", "100", "-br256000", WriteFile(kFile)});
+    EXPECT_EQ(result.status, 0) << result.err;
+    EXPECT_EQ(result.out, kSuccess);
+    EXPECT_TRUE(board.model().started());
+  }
+  {
+    PtyBoard board(late);
+    auto result = Run(board, {"-br256000", "-wait", "40", WriteFile(kFile)});
+    EXPECT_EQ(result.status, 1);
+    EXPECT_EQ(result.err, "pavo: line 1: the record of 16 bytes at 0000H: no answer to its data block within 40 ms "
+                          "(-wait MS waits longer)\n");
+  }
+}
+
+// After a successful run the board runs the program, which answers what it gets with
+// bytes of its own. The next run that gets no sync answer must not call that a board left
+// waiting by a stopped run: the port's mark says the last run started the program.
+TEST_F(EndToEnd, AProgramStartedByTheLastRunIsNoBoardLeftWaiting) {
+  PtyBoard board(BoardBehaviour {.reply = "?"});
+  const std::vector<std::pair<std::string, std::string>> environment {{"PAVO_COM1", board.device()}};
+  auto first = RunProgram({PAVO_PROGRAM, "-br256000", WriteFile(kFile)}, environment);
+  EXPECT_EQ(first.status, 0);
+  auto second = RunProgram({PAVO_PROGRAM, "-br256000", WriteFile(kFile)}, environment);
+  board.Stop();
+  EXPECT_EQ(second.status, 1);
+  EXPECT_EQ(second.err, kNoSyncAnswer(board));
+  EXPECT_EQ(board.model().programInput(), std::string(49, '\x80'));
+}
+
+// Ctrl-C in the middle of a download: the line names the record it stopped at and says
+// that the board holds part of the program; the run then ends as Ctrl-C ends a program
+// (a shell shows status 130), with the port as it was found.
+TEST_F(EndToEnd, InterruptedDownloadSaysWhereItStopped) {
+  const std::string pidFile = ::testing::TempDir() + "pavo_interrupt_" + std::to_string(getpid()) + ".pid";
+  std::string text;
+  for (unsigned address = 0; address < 0x0800; address += 16) {
+    char body[64];
+    int at = std::snprintf(body, sizeof body, "10%04X00", address);
+    for (int i = 0; i < 16; ++i) at += std::snprintf(body + at, sizeof body - size_t(at), "%02X", (address + unsigned(i)) & 0xFF);
+    text += HexLine(body);
+  }
+  PtyBoard board;
+  const termios before = SetForeignSettings(board.master());
+  // At 4800 baud the 128 records take some seconds; Ctrl-C comes after the sixth block.
+  std::thread interrupter([&] {
+    for (int i = 0; i < 2000 && board.model().blocks() < 6; ++i) usleep(5000);
+    pid_t pid = 0;
+    std::ifstream(pidFile) >> pid;
+    if (pid > 0) kill(pid, SIGINT);
+  });
+  auto result = RunProgram({"/bin/sh", "-c", "echo $$ > " + pidFile + "; exec " + PAVO_PROGRAM + " -br4800 " +
+                                                 WriteFile(text + ":00000001FF\r\n")},
+                           {{"PAVO_COM1", board.device()}});
+  interrupter.join();
+  board.Stop();
+  EXPECT_EQ(result.signal, SIGINT);
+  EXPECT_EQ(result.out, kSynced);
+  // The record named is the one whose block was going out: every record before it is loaded.
+  unsigned line = 0;
+  char address[8] = {};
+  ASSERT_EQ(std::sscanf(result.err.c_str(), "pavo: line %u: the record of 16 bytes at %5s", &line, address), 2)
+      << result.err;
+  char expected[160];
+  std::snprintf(expected, sizeof expected,
+                "pavo: line %u: the record of 16 bytes at %04XH: interrupted by Ctrl-C; the board holds only part of "
+                "the program\n",
+                line, (line - 1) * 16);
+  EXPECT_EQ(result.err, expected);
+  EXPECT_GE(board.model().bytesLoaded(), int(line - 1) * 16);
+  EXPECT_LE(board.model().bytesLoaded(), int(line) * 16);
+  EXPECT_FALSE(board.model().started());
+  ExpectPortAsFound(board, before);
+  unlink(pidFile.c_str());
+}
+
 struct FailureCase {
   const char* name;
   BoardBehaviour behaviour;
@@ -315,7 +397,12 @@ INSTANTIATE_TEST_SUITE_P(
                      "pavo: the start command: no answer to its header within 32 ms (-wait MS waits longer)\n"},
         FailureCase {"HangUp", {.hangUpBlock = 5}, kFile, kMode0ErrorText, 5, true,
                      "pavo: line 2: the record of 16 bytes at 0010H: the port hung up at its data block: "
-                     "Input/output error\n"}));
+                     "Input/output error\n"},
+        // A file cut at a line end has lost its end record: refused before the board is
+        // touched, naming its last line.
+        FailureCase {"MissingEndRecord", {}, kFile.substr(0, kFile.size() - 13), kMode0ErrorText, 0, false,
+                     "pavo: line 3: the file ends after this record without an end record (:00000001FF); it may have "
+                     "been cut short\n"}));
 
 // At 4800 baud two characters last 4.2 ms. A loader that answers a block twice, the
 // second time 1 ms after the first, has lost step: its second byte arrives after pavo
@@ -413,12 +500,15 @@ TEST_F(EndToEnd, LongRecordIsSplitInto64ByteBlocks) {
   for (int i = 0; i < 100; ++i) ASSERT_EQ(model.memory()[0x1000 + i], (i * 13 + 5) & 0xFF) << i;
 }
 
+// The records after an end record are loaded too, as files appended to one another need,
+// and the run says so.
 TEST_F(EndToEnd, AppendedFileLoadsWhole) {
   const std::string second = HexLine("0301000001020" "3") + ":00000001FF\r\n";
   PtyBoard board;
   auto result = Run(board, {"-br256000", WriteFile(kFile + second)});
   EXPECT_EQ(result.status, 0);
   EXPECT_EQ(result.out, kSuccess);
+  EXPECT_EQ(result.err, "pavo: warning: line 5: records after the end record at line 4 are loaded too\n");
   EXPECT_EQ(board.model().bytesLoaded(), 38);
   EXPECT_EQ(board.model().memory()[0x0102], 0x03);
 }

@@ -49,12 +49,13 @@ bool WaitsForAKey(testsupport::TmuxSession& tmux) {
   return false;
 }
 
-TEST(Terminal, ScreenEndsAsShownAndTheKeyEndsTheRun) {
-  std::string path = ::testing::TempDir() + "pavo_terminal.hex";
+// A HEX file of 16-byte records of A5H from 0000H up to the end address.
+std::string WriteRecords(const std::string& name, unsigned end) {
+  std::string path = ::testing::TempDir() + name;
   {
     std::ofstream file(path, std::ios::binary);
     char line[64];
-    for (unsigned address = 0; address < 0x2000; address += 16) {
+    for (unsigned address = 0; address < end; address += 16) {
       unsigned sum = 16 + (address >> 8) + (address & 0xFF);
       int at = std::snprintf(line, sizeof line, ":10%04X00", address);
       for (int i = 0; i < 16; ++i) {
@@ -66,6 +67,11 @@ TEST(Terminal, ScreenEndsAsShownAndTheKeyEndsTheRun) {
     }
     file << ":00000001FF\r\n";
   }
+  return path;
+}
+
+TEST(Terminal, ScreenEndsAsShownAndTheKeyEndsTheRun) {
+  const std::string path = WriteRecords("pavo_terminal.hex", 0x2000);
   PtyBoard board;
   auto tmux = ShellPane("printf 'before\\n'; PAVO_COM1=" + board.device() + " " + PAVO_PROGRAM + " -br256000 " +
                         path + "; echo EXIT=$?; sleep 60");
@@ -92,6 +98,50 @@ TEST(Terminal, ScreenEndsAsShownAndTheKeyEndsTheRun) {
       "EXIT=0",
   };
   EXPECT_EQ(rows, expected);
+}
+
+void ExpectTheTerminalAsItWas(testsupport::TmuxSession& tmux, const std::string& exitText);
+
+// -batch, for make and scripts: the screen is not cleared, each synchronisation trial has a
+// line of its own, and the run ends without waiting for a key; its status is the result.
+TEST(Terminal, BatchNeitherClearsNorWaits) {
+  const std::string path = WriteRecords("pavo_batch.hex", 0x100);
+  PtyBoard board(testing::BoardBehaviour {.answerOnTrial = 3});
+  auto tmux = ShellPane("printf 'before\\n'; PAVO_COM1=" + board.device() + " " + PAVO_PROGRAM + " -batch -br256000 " +
+                        path + "; echo EXIT=$?; sleep 60");
+  ASSERT_TRUE(tmux.Started()) << tmux.StartError();
+  ASSERT_TRUE(tmux.WaitForText("EXIT=0")) << tmux.Capture();
+  board.Stop();
+  EXPECT_TRUE(board.model().started());
+  std::vector<std::string> rows;
+  std::istringstream screen(tmux.Capture());
+  for (std::string row; std::getline(screen, row);) rows.push_back(ExpandTabs(row));
+  ASSERT_GE(rows.size(), 4u) << tmux.Capture();
+  EXPECT_EQ(rows[0], "before");
+  EXPECT_EQ(rows[1], "*Trying To Synchronize,Trial Number=1*");
+  EXPECT_EQ(rows[2], "*Trying To Synchronize,Trial Number=2*");
+  EXPECT_EQ(tmux.Capture().find("press a key"), std::string::npos) << tmux.Capture();
+}
+
+// Ctrl-C typed in the middle of a download: the run says where it stopped, ends as Ctrl-C
+// ends a program (status 130), and leaves the terminal as it was. The shell traps Ctrl-C
+// so that it goes on to show the status.
+TEST(Terminal, CtrlCDuringTheDownloadSaysWhereItStopped) {
+  const std::string path = WriteRecords("pavo_interrupt.hex", 0x1000);
+  PtyBoard board;
+  auto tmux = ShellPane("trap 'echo' INT; PAVO_COM1=" + board.device() + " " + PAVO_PROGRAM + " -br4800 " + path +
+                        "; echo EXIT=$?; stty -a; sleep 60");
+  ASSERT_TRUE(tmux.Started()) << tmux.StartError();
+  for (int i = 0; i < 2000 && board.model().blocks() < 6; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  ASSERT_GE(board.model().blocks(), 6);
+  tmux.SendKeys({"C-c"});
+  ASSERT_TRUE(tmux.WaitForText("EXIT=")) << tmux.Capture();
+  board.Stop();
+  const std::string screen = tmux.Capture();
+  EXPECT_NE(screen.find(": interrupted by Ctrl-C; the board holds only part of"), std::string::npos)
+      << screen;
+  EXPECT_FALSE(board.model().started());
+  ExpectTheTerminalAsItWas(tmux, "EXIT=130");
 }
 
 // The shell after the program ended (its status, then `stty -a`) sees line editing, echo

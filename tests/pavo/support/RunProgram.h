@@ -8,6 +8,7 @@ namespace pavo::testing {
 
 struct ProgramResult {
   int status = -1;  // exit status, or -1 when it did not exit normally
+  int signal = 0;   // the signal that ended it, if one did
   std::string out;
   std::string err;
 };
