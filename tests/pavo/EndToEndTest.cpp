@@ -132,18 +132,24 @@ TEST_F(EndToEnd, BoardNeverAnswering) {
   EXPECT_EQ(board.model().syncBytes(), 49);
 }
 
-// A board that was started by a successful run takes no more sync bytes; that is no
-// board left waiting either.
+// A board that was started by a successful run runs the program, which takes the sync
+// bytes as its input: it ignores them, or answers with bytes of its own. Neither is a
+// board left waiting by a stopped run: the port's mark says the last run started the
+// program.
 TEST_F(EndToEnd, RerunAfterASuccessfulDownloadGivesNoResetHint) {
-  PtyBoard board;
-  const std::vector<std::pair<std::string, std::string>> environment {{"PAVO_COM1", board.device()}};
-  auto first = RunProgram({PAVO_PROGRAM, "-br256000", WriteFile(kFile)}, environment);
-  EXPECT_EQ(first.status, 0);
-  auto second = RunProgram({PAVO_PROGRAM, "-br256000", WriteFile(kFile)}, environment);
-  board.Stop();
-  EXPECT_EQ(second.status, 1);
-  EXPECT_NE(second.out.find("Trial Number=49*"), std::string::npos);
-  EXPECT_EQ(second.err, kNoSyncAnswer(board));
+  for (const std::string reply : {"", "?"}) {
+    SCOPED_TRACE("the program answers '" + reply + "'");
+    PtyBoard board(BoardBehaviour {.reply = reply});
+    const std::vector<std::pair<std::string, std::string>> environment {{"PAVO_COM1", board.device()}};
+    auto first = RunProgram({PAVO_PROGRAM, "-br256000", WriteFile(kFile)}, environment);
+    EXPECT_EQ(first.status, 0);
+    auto second = RunProgram({PAVO_PROGRAM, "-br256000", WriteFile(kFile)}, environment);
+    board.Stop();
+    EXPECT_EQ(second.status, 1);
+    EXPECT_NE(second.out.find("Trial Number=49*"), std::string::npos);
+    EXPECT_EQ(second.err, kNoSyncAnswer(board));
+    EXPECT_EQ(board.model().programInput(), std::string(49, '\x80'));
+  }
 }
 
 // A board whose loader still waits for a header from a run that was stopped takes the
@@ -285,67 +291,6 @@ TEST_F(EndToEnd, WaitLengthensTheAnswerWait) {
     EXPECT_EQ(result.err, "pavo: line 1: the record of 16 bytes at 0000H: no answer to its data block within 40 ms "
                           "(-wait MS waits longer)\n");
   }
-}
-
-// After a successful run the board runs the program, which answers what it gets with
-// bytes of its own. The next run that gets no sync answer must not call that a board left
-// waiting by a stopped run: the port's mark says the last run started the program.
-TEST_F(EndToEnd, AProgramStartedByTheLastRunIsNoBoardLeftWaiting) {
-  PtyBoard board(BoardBehaviour {.reply = "?"});
-  const std::vector<std::pair<std::string, std::string>> environment {{"PAVO_COM1", board.device()}};
-  auto first = RunProgram({PAVO_PROGRAM, "-br256000", WriteFile(kFile)}, environment);
-  EXPECT_EQ(first.status, 0);
-  auto second = RunProgram({PAVO_PROGRAM, "-br256000", WriteFile(kFile)}, environment);
-  board.Stop();
-  EXPECT_EQ(second.status, 1);
-  EXPECT_EQ(second.err, kNoSyncAnswer(board));
-  EXPECT_EQ(board.model().programInput(), std::string(49, '\x80'));
-}
-
-// Ctrl-C in the middle of a download: the line names the record it stopped at and says
-// that the board holds part of the program; the run then ends as Ctrl-C ends a program
-// (a shell shows status 130), with the port as it was found.
-TEST_F(EndToEnd, InterruptedDownloadSaysWhereItStopped) {
-  const std::string pidFile = ::testing::TempDir() + "pavo_interrupt_" + std::to_string(getpid()) + ".pid";
-  std::string text;
-  for (unsigned address = 0; address < 0x0800; address += 16) {
-    char body[64];
-    int at = std::snprintf(body, sizeof body, "10%04X00", address);
-    for (int i = 0; i < 16; ++i) at += std::snprintf(body + at, sizeof body - size_t(at), "%02X", (address + unsigned(i)) & 0xFF);
-    text += HexLine(body);
-  }
-  PtyBoard board;
-  const termios before = SetForeignSettings(board.master());
-  // At 4800 baud the 128 records take some seconds; Ctrl-C comes after the sixth block.
-  std::thread interrupter([&] {
-    for (int i = 0; i < 2000 && board.model().blocks() < 6; ++i) usleep(5000);
-    pid_t pid = 0;
-    std::ifstream(pidFile) >> pid;
-    if (pid > 0) kill(pid, SIGINT);
-  });
-  auto result = RunProgram({"/bin/sh", "-c", "echo $$ > " + pidFile + "; exec " + PAVO_PROGRAM + " -br4800 " +
-                                                 WriteFile(text + ":00000001FF\r\n")},
-                           {{"PAVO_COM1", board.device()}});
-  interrupter.join();
-  board.Stop();
-  EXPECT_EQ(result.signal, SIGINT);
-  EXPECT_EQ(result.out, kSynced);
-  // The record named is the one whose block was going out: every record before it is loaded.
-  unsigned line = 0;
-  char address[8] = {};
-  ASSERT_EQ(std::sscanf(result.err.c_str(), "pavo: line %u: the record of 16 bytes at %5s", &line, address), 2)
-      << result.err;
-  char expected[160];
-  std::snprintf(expected, sizeof expected,
-                "pavo: line %u: the record of 16 bytes at %04XH: interrupted by Ctrl-C; the board holds only part of "
-                "the program\n",
-                line, (line - 1) * 16);
-  EXPECT_EQ(result.err, expected);
-  EXPECT_GE(board.model().bytesLoaded(), int(line - 1) * 16);
-  EXPECT_LE(board.model().bytesLoaded(), int(line) * 16);
-  EXPECT_FALSE(board.model().started());
-  ExpectPortAsFound(board, before);
-  unlink(pidFile.c_str());
 }
 
 struct FailureCase {
@@ -627,12 +572,62 @@ TEST_F(EndToEnd, FastModeNamesTheRecordOfARefusedBlock) {
   EXPECT_EQ(result.err, "pavo: line 5: the record of 16 bytes at 0140H: the board answered its data block with 0FFH\n");
 }
 
+// Runs pavo with the arguments on the port through a shell that notes its process id, and
+// sends it the signal once the board has had the blocks.
+testing::ProgramResult RunAndSignal(const PtyBoard& board, int blocks, int signo, const std::string& arguments,
+                                    const std::string& port) {
+  const std::string pidFile = ::testing::TempDir() + "pavo_signalled_" + std::to_string(getpid()) + ".pid";
+  unlink(pidFile.c_str());
+  std::thread signaller([&] {
+    for (int i = 0; i < 4000 && board.model().blocks() < blocks; ++i) usleep(5000);
+    pid_t pid = 0;
+    for (int i = 0; i < 400 && pid <= 0; ++i, usleep(5000)) std::ifstream(pidFile) >> pid;
+    if (pid > 0) kill(pid, signo);
+  });
+  auto result = RunProgram({"/bin/sh", "-c", "echo $$ > " + pidFile + "; exec " + PAVO_PROGRAM + " " + arguments},
+                           {{"PAVO_COM1", port}});
+  signaller.join();
+  unlink(pidFile.c_str());
+  return result;
+}
+
+// Ctrl-C in the middle of a download: the line names the record it stopped at and says
+// that the board holds part of the program; the run then ends as Ctrl-C ends a program
+// (a shell shows status 130), with the port as it was found.
+TEST_F(EndToEnd, InterruptedDownloadSaysWhereItStopped) {
+  std::map<uint32_t, uint8_t> image;
+  std::string text;
+  for (uint32_t address = 0; address < 0x0800; address += 16) text += RunOfRecords(address, {16}, image);
+  PtyBoard board;
+  const termios before = SetForeignSettings(board.master());
+  // At 4800 baud the 128 records take seconds; Ctrl-C comes after the sixth block.
+  auto result = RunAndSignal(board, 6, SIGINT, "-br4800 " + WriteFile(text + ":00000001FF\r\n"), board.device());
+  board.Stop();
+  EXPECT_EQ(result.signal, SIGINT);
+  EXPECT_EQ(result.out, kSynced);
+  // The record named is the one whose block was going out: every record before it is loaded.
+  unsigned line = 0;
+  char address[8] = {};
+  ASSERT_EQ(std::sscanf(result.err.c_str(), "pavo: line %u: the record of 16 bytes at %5s", &line, address), 2)
+      << result.err;
+  char expected[160];
+  std::snprintf(expected, sizeof expected,
+                "pavo: line %u: the record of 16 bytes at %04XH: interrupted by Ctrl-C; the board holds only part of "
+                "the program\n",
+                line, (line - 1) * 16);
+  EXPECT_EQ(result.err, expected);
+  EXPECT_GE(board.model().bytesLoaded(), int(line - 1) * 16);
+  EXPECT_LE(board.model().bytesLoaded(), int(line) * 16);
+  EXPECT_FALSE(board.model().started());
+  ExpectPortAsFound(board, before);
+}
+
+
 // A run stopped in the middle of its download leaves the loader waiting for blocks; the
 // next run on the same port that gets no sync answer names the reset. The port is a link
 // that points at the first board, then at a silent one.
 TEST_F(EndToEnd, RunAfterAStoppedDownloadNamesTheReset) {
   const std::string port = ::testing::TempDir() + "pavo_port_" + std::to_string(getpid());
-  const std::string pidFile = port + ".pid";
   std::map<uint32_t, uint8_t> image;
   std::string text;
   for (uint32_t address = 0; address < 0x1000; address += 0x20) text += RunOfRecords(address, {16}, image);
@@ -640,18 +635,9 @@ TEST_F(EndToEnd, RunAfterAStoppedDownloadNamesTheReset) {
     PtyBoard first;
     unlink(port.c_str());
     ASSERT_EQ(symlink(first.device().c_str(), port.c_str()), 0);
-    // At 110 baud pavo listens 182 ms after each answer for a second byte: the download
-    // lasts a minute, time enough to stop it after its first blocks.
-    std::thread stopper([&] {
-      for (int i = 0; i < 2000 && first.model().blocks() < 2; ++i) usleep(10000);
-      pid_t pid = 0;
-      std::ifstream(pidFile) >> pid;
-      if (pid > 0) kill(pid, SIGTERM);
-    });
-    auto stopped = RunProgram({"/bin/sh", "-c", "echo $$ > " + pidFile + "; exec " + PAVO_PROGRAM + " -br110 " +
-                                                    WriteFile(text + ":00000001FF\r\n")},
-                              {{"PAVO_COM1", port}});
-    stopper.join();
+    // At 110 baud each block takes its time on the wire: the download lasts minutes, time
+    // enough to stop it after its first blocks.
+    auto stopped = RunAndSignal(first, 2, SIGTERM, "-br110 " + WriteFile(text + ":00000001FF\r\n"), port);
     first.Stop();
     EXPECT_EQ(stopped.status, -1) << "the first run was not stopped";
     EXPECT_GE(first.model().blocks(), 2);
@@ -666,7 +652,6 @@ TEST_F(EndToEnd, RunAfterAStoppedDownloadNamesTheReset) {
   EXPECT_EQ(result.err, kLeftWaitingHint + "pavo: COM1 (" + port +
                             "): no answer to 49 sync bytes within 103 ms each (-wait MS waits longer)\n");
   unlink(port.c_str());
-  unlink(pidFile.c_str());
 }
 
 struct ArgumentCase {
