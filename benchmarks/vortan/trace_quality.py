@@ -1,17 +1,21 @@
 #!/usr/bin/env python3
 """How well `vortan --list --trace` tells code from data, beside d52 -t and dis51.
 
-Compiles a set of realistic sdcc programs and assembles two as31 programs, takes the truth
-from the toolchains' own listings (sdcc's .rst file of each program: instruction lines carry
-a cycle count, data lines do not; the .map file's areas for the library code that has no
-listing; as31's .lst: directive lines are data) and scores each disassembler:
-code bytes listed as code, data bytes listed as data, data bytes decoded as instructions,
-and the branch targets (direct branches and calls, jump-table and function-pointer entries)
-that got a label.
+Two sets of programs: the C programs of tests/vortan/trace/programs compiled with sdcc
+(and a few variants: another memory model, another code address, a program over 8 KB),
+and every as31 program there (hand-written firmware: monitors, an interpreter, boot
+loaders and small programs of the hard cases). The truth comes from the toolchains' own
+listings: sdcc's .rst file of each program (instruction lines carry a cycle count, data
+lines do not) with the .map file's areas for the library code that has no listing; for
+as31 the tool as31_truth, which reads as31's listing. Each disassembler is scored on:
+code bytes listed as code, data bytes listed as data, data bytes decoded as
+instructions, and the targets (direct branches and calls; code labels in tables, pushed
+as return addresses or loaded as constants) that got a label.
 
-    benchmarks/vortan/trace_quality.py [build/vortan]
+    benchmarks/vortan/trace_quality.py [build/vortan [build/tests/as31_truth]]
 
-d52 and dis51 are run when installed (apt-get install d52 dis51). Needs sdcc and as31.
+d52 and dis51 are run when installed (tools/install-deps.sh installs both). Needs sdcc,
+as31 and the build's as31_truth.
 """
 import os
 import re
@@ -51,15 +55,12 @@ PROGRAMS = [
     ("interrupts", program("interrupts"), []),
     ("strings", program("strings"), []),
     ("pointers", program("pointers"), []),
+    ("scheduler", program("scheduler"), []),
     ("large-model", program("large-model"), ["--model-large"]),
     ("over-8k", big_program(), []),
     ("code-at-4000", program("switches"), ["--code-loc", "0x4000"]),
     ("strings-medium", program("strings"), ["--model-medium"]),
-    # Assembler programs (as31): texts after the calls that print them, tables of AJMPs and
-    # of handler addresses, a program linked at 8000h.
-    ("as31-monitor", program("monitor", ".asm"), ["as31"]),
-    ("as31-loader", program("loader", ".asm"), ["as31"]),
-]
+] + [(os.path.splitext(name)[0], None, ["as31"]) for name in sorted(os.listdir(PROGRAM_DIR)) if name.endswith(".asm")]
 
 ROW = re.compile(r"^\s+([0-9A-F]{6}) ((?:[0-9A-F]{2} )+)\s*(\[\s*\d+\])?")
 CONTINUATION = re.compile(r"^\s{13}((?:[0-9A-F]{2} ?)+)\s*$")
@@ -96,42 +97,34 @@ def branch_target(image, address):
     return None
 
 
-def as31_truth(name, image):
-    """The as31 listing: directive lines (.db, .word) are data, the others instructions. A
-    line holds the address (columns 1-4), up to four bytes (7-19) and the source (20-); the
-    bytes of a long directive go on over lines that hold no address, its source on the last."""
-    role, starts, labels, table_refs = {}, [], {}, []
-    group, pending = None, []
-    for line in open(name + ".lst"):
-        line = line.rstrip("\n")
-        address = int(line[:4], 16) if re.match(r"^[0-9A-F]{4}:", line) else None
-        source = line[19:].split(";")[0].strip()
-        label = re.match(r"^(\w+):\s*(.*)$", source)
-        statement = label.group(2) if label else source
-        if address is not None:
-            group = [address, []]
-            for waiting in pending:
-                labels[waiting] = address
-            pending = []
-        if label:
-            if group is not None:
-                labels[label.group(1)] = group[0]
-            else:
-                pending.append(label.group(1))
-        if group is None:
-            continue
-        group[1] += line[6:19].split()
-        if statement:
-            kind = "data" if statement.startswith(".") else "code"
-            if kind == "code" and group[1]:
-                starts.append(group[0])
-            for i in range(len(group[1])):
-                role[group[0] + i] = kind
-            if kind == "data":
-                table_refs += re.findall(r"(\w+) & 0ffh", statement)
-            group = None
+def as31_truth(tool, name, image):
+    """as31_truth's spans: instructions are code, directives data. The targets: where the
+    instructions branch or call directly, and every code label (a label on an instruction)
+    that a statement names otherwise: in a table (.dw, .db with & 0ffh or >> 8), as an
+    immediate (MOV DPTR,#task, MOV A,#(loop & 0ffh)) or a value to push."""
+    source = os.path.join(PROGRAM_DIR, name + ".asm")
+    text = subprocess.run([tool, source, name + ".ihx"], check=True, capture_output=True, text=True).stdout
+    role, starts, labels, texts = {}, [], {}, []
+    for line in text.splitlines():
+        fields = line.split(" ", 5)
+        if fields[0] == "span":
+            address, length, kind = int(fields[1], 16), int(fields[2], 16), fields[3]
+            for i in range(length):
+                role[address + i] = kind
+            if kind == "code":
+                starts.append(address)
+            texts.append((kind, fields[5] if len(fields) > 5 else ""))
+        elif fields[0] == "label":
+            labels[fields[1].lower()] = int(fields[2], 16)
+    code_labels = {name: address for name, address in labels.items() if address in starts}
     targets = {t for t in (branch_target(image, a) for a in starts) if t is not None and t in image}
-    targets |= {labels[name] for name in table_refs if name in labels}
+    for kind, statement in texts:
+        operands = statement.split(None, 1)[1] if " " in statement.strip() else ""
+        operands = re.sub(r"\"[^\"]*\"|'[^']*'", "", operands)  # words inside texts name nothing
+        words = re.findall(r"\b[A-Za-z_]\w*", operands)  # not the h of 0FFh
+        if kind == "code" and "#" not in statement:
+            continue  # a branch's operand: its target was taken above
+        targets |= {code_labels[word.lower()] for word in words if word.lower() in code_labels}
     return {address: role.get(address, "code") for address in image}, targets
 
 
@@ -208,15 +201,18 @@ def spread(lines, image):
 
 def run_vortan(vortan, name, image):
     text = subprocess.run([vortan, "--list", name + ".ihx", "--trace"], capture_output=True, text=True).stdout
-    lines, labels = [], set()
+    lines, labels, pending = [], set(), False
     for line in text.splitlines():
-        label = re.match(r"^L([0-9A-F]{4}):$", line)
-        if label:
-            labels.add(int(label.group(1), 16))
+        if re.match(r"^[A-Za-z_$.][\w$.]*:\s*(;.*)?$", line):
+            pending = True  # a label names the address of the next line
             continue
         row = re.match(r"^ ([0-9A-F]{4}) : .{12}(\S+)", line)
         if row and row.group(2) != "ORG":
-            lines.append((int(row.group(1), 16), "data" if row.group(2) == "DB" else "code"))
+            address = int(row.group(1), 16)
+            lines.append((address, "data" if row.group(2) in ("DB", "DW") else "code"))
+            if pending:
+                labels.add(address)
+            pending = False
     return spread(lines, image), labels
 
 
@@ -262,23 +258,36 @@ def score(roles, labels, expected, targets):
     code = [a for a, kind in expected.items() if kind == "code"]
     data = [a for a, kind in expected.items() if kind == "data"]
     return {
-        "code": (sum(roles.get(a) == "code" for a in code), len(code)),
-        "data": (sum(roles.get(a, "data") == "data" for a in data), len(data)),
-        "wrong": sum(roles.get(a) == "code" for a in data),
-        "targets": (len(targets & labels), len(targets)),
+        "code": [sum(roles.get(a) == "code" for a in code), len(code)],
+        "data": [sum(roles.get(a, "data") == "data" for a in data), len(data)],
+        "wrong": [sum(roles.get(a) == "code" for a in data), len(data)],
+        "targets": [len(targets & labels), len(targets)],
     }
 
 
-def percent(pair):
-    return 100.0 * pair[0] / pair[1] if pair[1] else 100.0
+def percent(pair, empty=100.0):
+    return 100.0 * pair[0] / pair[1] if pair[1] else empty
+
+
+TABLE_ROW = "%-15s %-15s %6s %7s %7s %10s %9s"
+
+
+def row(program, tool, size, result, digits=1):
+    number = "%%.%df%%%%" % digits
+    return TABLE_ROW % (program, tool, size, number % percent(result["code"]), number % percent(result["data"]),
+                  number % percent(result["wrong"], 0.0), "%d/%d" % tuple(result["targets"]))
 
 
 def main():
     vortan = os.path.abspath(sys.argv[1] if len(sys.argv) > 1 else "build/vortan")
-    if not os.access(vortan, os.X_OK):
-        sys.exit("no program at %s (make first)" % vortan)
-    if not shutil.which("sdcc"):
-        sys.exit("sdcc not installed (tools/install-deps.sh installs it)")
+    truth_tool = os.path.abspath(sys.argv[2] if len(sys.argv) > 2 else
+                                 os.path.join(os.path.dirname(vortan), "tests", "as31_truth"))
+    for needed in (vortan, truth_tool):
+        if not os.access(needed, os.X_OK):
+            sys.exit("no program at %s (make first)" % needed)
+    for needed in ("sdcc", "as31"):
+        if not shutil.which(needed):
+            sys.exit("%s not installed (tools/install-deps.sh installs it)" % needed)
     tools = [("vortan --trace", lambda n, i: run_vortan(vortan, n, i))]
     for tool, runner in (("d52 -t", run_d52), ("dis51", run_dis51)):
         if shutil.which(tool.split()[0]):
@@ -287,18 +296,20 @@ def main():
             print("%s not installed: left out" % tool.split()[0])
     work = tempfile.mkdtemp()
     os.chdir(work)
-    totals = {tool: {"code": [0, 0], "data": [0, 0], "wrong": 0, "targets": [0, 0]} for tool, _ in tools}
-    header = "%-15s %-15s %7s %7s %7s %9s %9s" % ("program", "tool", "bytes", "code%", "data%", "data->code", "labelled")
+    # Totals of each set (compiled, hand-written) for each tool.
+    totals = {}
+    header = TABLE_ROW % ("program", "tool", "bytes", "code", "data", "data>code", "labelled")
     print(header)
     print("-" * len(header))
     for name, source, options in PROGRAMS:
         if options == ["as31"]:
-            with open(name + ".asm", "w") as out:
-                out.write(source)
-            subprocess.run(["as31", "-l", "-Fhex", "-O" + name + ".ihx", name + ".asm"], check=True, capture_output=True)
+            kind = "as31"
+            subprocess.run([truth_tool, os.path.join(PROGRAM_DIR, name + ".asm"), name + ".ihx"], check=True,
+                           capture_output=True)
             image = read_hex(name + ".ihx")
-            expected, targets = as31_truth(name, image)
+            expected, targets = as31_truth(truth_tool, name, image)
         else:
+            kind = "sdcc"
             with open(name + ".c", "w") as out:
                 out.write(source)
             subprocess.run(["sdcc", "-mmcs51"] + options + [name + ".c"], check=True, capture_output=True)
@@ -307,20 +318,15 @@ def main():
         for tool, runner in tools:
             roles, labels = runner(name, image)
             result = score(roles, labels, expected, targets)
-            total = totals[tool]
-            for key in ("code", "data", "targets"):
+            total = totals.setdefault((kind, tool), {key: [0, 0] for key in result})
+            for key in result:
                 total[key][0] += result[key][0]
                 total[key][1] += result[key][1]
-            total["wrong"] += result["wrong"]
-            print("%-15s %-15s %7d %6.1f%% %6.1f%% %9d %5d/%-4d" % (
-                name, tool, len(image), percent(result["code"]), percent(result["data"]), result["wrong"],
-                result["targets"][0], result["targets"][1]))
+            print(row(name, tool, len(image), result))
     print("-" * len(header))
-    for tool, _ in tools:
-        total = totals[tool]
-        print("%-15s %-15s %7d %6.2f%% %6.2f%% %9d %5d/%-4d" % (
-            "all", tool, total["code"][1] + total["data"][1], percent(total["code"]), percent(total["data"]),
-            total["wrong"], total["targets"][0], total["targets"][1]))
+    for (kind, tool), total in totals.items():
+        size = total["code"][1] + total["data"][1]
+        print(row("all " + kind, tool, size, total, 2))
     shutil.rmtree(work)
 
 

@@ -27,6 +27,7 @@ const std::vector<Folder> kFolders = {
     {"platform", "platform", {}},
     {"core", "core", {}},
     {"ui", "ui", {"platform", "core"}},
+    {"annotations", "pure", {"core"}},
     {"symbols", "pure", {"core"}},
     {"engine", "pure", {"core", "symbols"}},
     {"objfile", "pure", {"core"}},
@@ -38,7 +39,7 @@ const std::vector<Folder> kFolders = {
     {"maps", "commands", {"platform", "core", "ui", "symbols"}},
     {"options", "commands", {"platform", "core", "ui", "symbols"}},
     {"app", "app",
-     {"platform", "core", "ui", "symbols", "engine", "objfile", "listing", "trace", "loadsave", "log", "views", "maps",
+     {"platform", "core", "ui", "annotations", "symbols", "engine", "objfile", "listing", "trace", "loadsave", "log", "views", "maps",
       "options"}},
 };
 

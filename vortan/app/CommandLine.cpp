@@ -55,19 +55,6 @@ const char* const kCommandLineHelp =
 
 namespace {
 
-// Hex, as C writes it (0x10), as an assembler writes it (10H, 0FFFFH) or bare (10).
-bool ParseAddress(std::string_view text, uint16_t& address) {
-  if (text.size() > 2 && (text.starts_with("0x") || text.starts_with("0X"))) {
-    text.remove_prefix(2);
-  } else if (text.size() > 1 && (text.ends_with('h') || text.ends_with('H'))) {
-    text.remove_suffix(1);
-  }
-  uint32_t value = 0;
-  if (text.size() > 8 || !ParseHex(text, value) || value > 0xFFFF) return false;
-  address = static_cast<uint16_t>(value);
-  return true;
-}
-
 std::string Lower(std::string text) {
   std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return std::tolower(c); });
   return text;
@@ -105,7 +92,11 @@ class Parser {
   void TakeAddress(std::string_view name, std::optional<std::string_view> inlineValue, uint16_t& target) {
     const auto value = Value(name, inlineValue);
     if (!value) return;
-    if (!ParseAddress(*value, target)) Fail("invalid address '" + *value + "' for " + std::string(name));
+    if (const std::optional<uint16_t> address = ParseAddress(*value)) {
+      target = *address;
+    } else {
+      Fail("invalid address '" + *value + "' for " + std::string(name));
+    }
   }
 
   void SetMode(RunMode mode) {

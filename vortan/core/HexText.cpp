@@ -33,4 +33,21 @@ bool ParseHex(std::string_view text, uint32_t& value) {
   return ok;
 }
 
+std::optional<uint16_t> ParseAddress(std::string_view text) {
+  if (text.size() > 2 && (text.starts_with("0x") || text.starts_with("0X"))) {
+    text.remove_prefix(2);
+  } else if (text.size() > 1 && (text.ends_with('h') || text.ends_with('H'))) {
+    text.remove_suffix(1);
+  }
+  if (text.empty()) return std::nullopt;
+  uint32_t value = 0;
+  for (char ch : text) {
+    const uint8_t digit = HexDigitValue(ch);
+    if (digit == 0xFF) return std::nullopt;
+    value = (value << 4) | digit;
+    if (value > 0xFFFF) return std::nullopt;  // checked per digit, so that no length wraps
+  }
+  return static_cast<uint16_t>(value);
+}
+
 }  // namespace vortan

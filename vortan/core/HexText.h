@@ -5,6 +5,7 @@
 #include <array>
 #include <cstdint>
 #include <cstring>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -20,6 +21,10 @@ bool IsHexDigit(char ch);
 // make the result false but are skipped, so `value` holds the digits that were there
 // ("1G2" gives false and 12h); the symbol file reader relies on that value.
 bool ParseHex(std::string_view text, uint32_t& value);
+// A code address as people type it: bare hex ("1F00"), as an assembler writes it ("1F00H",
+// "0FFFFH") or as C writes it ("0x1F00"); leading zeros are allowed, as nm prints them.
+// Nothing else: no blanks, no other characters, nothing above FFFFh.
+std::optional<uint16_t> ParseAddress(std::string_view text);
 
 // The same texts written into a caller's buffer, for the formatters of long listings that
 // build their lines without allocating. Each returns the end of what it wrote.

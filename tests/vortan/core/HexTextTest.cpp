@@ -51,5 +51,17 @@ TEST(HexText, DigitValues) {
   EXPECT_FALSE(IsHexDigit(' '));
 }
 
+// Addresses in every form the tools print them: bare, with H, with 0x, with nm's leading zeros.
+TEST(HexText, ParseAddressTakesTheFormsToolsPrint) {
+  const std::pair<const char*, uint16_t> good[] = {
+      {"1F00", 0x1F00}, {"1f00h", 0x1F00}, {"0FFFFH", 0xFFFF}, {"0x1F00", 0x1F00}, {"0X0", 0},
+      {"0000000000001139", 0x1139}, {"0", 0}, {"00000000000000000000FFFF", 0xFFFF},
+  };
+  for (const auto& [text, value] : good) EXPECT_EQ(ParseAddress(text), value) << text;
+  for (const char* text : {"", "H", "0x", "0x10H", "10000", "0x10000", "1 0", "12G", "-1", "$10", "100000000000000001"}) {
+    EXPECT_EQ(ParseAddress(text), std::nullopt) << text;
+  }
+}
+
 }  // namespace
 }  // namespace vortan
