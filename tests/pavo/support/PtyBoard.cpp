@@ -48,8 +48,11 @@ void PtyBoard::Run() {
       }
       if (int gap = model_.secondAnswerDelayUs(); gap > 0 && answer.size() > 1) {
         WriteAllTo(pty_.master(), answer.data(), 1);
+        const auto first = std::chrono::steady_clock::now();
         std::this_thread::sleep_for(std::chrono::microseconds(gap));
         WriteAllTo(pty_.master(), answer.data() + 1, answer.size() - 1);
+        const auto took = std::chrono::steady_clock::now() - first;
+        secondAnswerLateUs_ = int(std::chrono::duration_cast<std::chrono::microseconds>(took).count()) - gap;
         continue;
       }
       WriteAllTo(pty_.master(), answer.data(), answer.size());

@@ -20,6 +20,8 @@ class PtyBoard {
   // Ends the board's thread; the model may be inspected afterwards.
   void Stop();
   const BoardModel& model() const { return model_; }
+  // How much later than asked the second answer went out: a busy machine holds a thread up.
+  int secondAnswerLateUs() const { return secondAnswerLateUs_; }
 
  private:
   void Run();
@@ -27,6 +29,7 @@ class PtyBoard {
   PtyPair pty_;
   BoardModel model_;
   std::atomic<bool> stop_ {false};
+  std::atomic<int> secondAnswerLateUs_ {0};
   std::thread thread_;
 };
 
