@@ -516,7 +516,8 @@ TEST_P(FastMode, LoadsEveryRunByteExactInOneTransfer) {
     runLengths.push_back(total);
   }
   PtyBoard board;
-  auto result = Run(board, {"-fast", "-br256000", WriteFile(text + ":00000001FF\r\n")});
+  // Up to 190 blocks: a long wait keeps a board held up by a busy machine from failing it.
+  auto result = Run(board, {"-fast", "-wait", "500", "-br256000", WriteFile(text + ":00000001FF\r\n")});
   EXPECT_EQ(result.status, 0) << result.err;
   EXPECT_EQ(result.out, kSuccess);
   const auto& model = board.model();

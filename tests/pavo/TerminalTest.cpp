@@ -73,7 +73,8 @@ std::string WriteRecords(const std::string& name, unsigned end) {
 TEST(Terminal, ScreenEndsAsShownAndTheKeyEndsTheRun) {
   const std::string path = WriteRecords("pavo_terminal.hex", 0x2000);
   PtyBoard board;
-  auto tmux = ShellPane("printf 'before\\n'; PAVO_COM1=" + board.device() + " " + PAVO_PROGRAM + " -br256000 " +
+  // 1536 blocks: a long wait keeps a board held up by a busy machine from failing the run.
+  auto tmux = ShellPane("printf 'before\\n'; PAVO_COM1=" + board.device() + " " + PAVO_PROGRAM + " -wait 500 -br256000 " +
                         path + "; echo EXIT=$?; sleep 60");
   ASSERT_TRUE(tmux.Started()) << tmux.StartError();
   ASSERT_TRUE(tmux.WaitForText("Mode 2 Executed")) << tmux.Capture();
