@@ -2,6 +2,8 @@
 // disassembly view and the LOG listing do, and assembling typed lines.
 #include <benchmark/benchmark.h>
 
+#include <array>
+
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -46,10 +48,14 @@ void PrepareWorkbench() {
 void BM_DisassembleWholeImage(benchmark::State& state) {
   PrepareWorkbench();
   int64_t instructions = 0;
+  // The names are looked up once for all lines, as the search and the listings do.
+  const vortan::Symbolizer names(session.ShownNames());
+  std::array<char, vortan::kLineCapacity> buffer;
   for (auto _ : state) {
     uint32_t offset = 0;
     while (offset < 0x10000) {
-      const vortan::DisassembledInstruction line = vortan::DisassembleInstruction(session.code, static_cast<uint16_t>(offset), session.ShownNames());
+      const vortan::InstructionText line =
+          vortan::DisassembleInstructionInto(buffer, session.code, static_cast<uint16_t>(offset), names);
       benchmark::DoNotOptimize(line.text.data());
       offset += static_cast<uint32_t>(line.length);
       ++instructions;

@@ -1,7 +1,7 @@
 // vortan --list --trace of a whole 64 KB image: the tracer and the traced listing inside the
 // process, and the whole batch command (file read, trace, listing to /dev/null). The image
 // is 64 KB of pseudo-random bytes, so that the tracer meets every opcode, many paths and
-// many overlapping decodes. Goal: under 10 ms, a few times the plain listing (bench_batch).
+// many overlapping decodes. Goal: the whole command under 3 ms.
 #include <benchmark/benchmark.h>
 
 #include <unistd.h>
@@ -17,10 +17,11 @@
 #include "benchmarks/vortan/WorkbenchSetup.h"
 #include "vortan/app/BatchListing.h"
 #include "vortan/app/CommandLine.h"
+#include "vortan/listing/CodeListing.h"
+#include "vortan/listing/ListingOutput.h"
 #include "vortan/objfile/ObjectFileWriters.h"
 #include "vortan/symbols/SymbolTables.h"
 #include "vortan/trace/CodeTracer.h"
-#include "vortan/trace/TracedListing.h"
 #include "vortan/core/CodeMemory.h"
 #include "vortan/core/Session.h"
 
@@ -63,12 +64,58 @@ void BM_TracedListingOfWholeImage(benchmark::State& state) {
   const vortan::trace::CodeImage code{*image.bytes, *image.loaded};
   const vortan::trace::TraceResult trace = vortan::trace::TraceCode(code, {});
   const bool assembler = state.range(0) == 1;
-  const vortan::trace::TracedListingOptions options{0x0000, 0xFFFF, assembler,
-                                                    assembler ? vortan::trace::Dialect::kSdas : vortan::trace::Dialect::kDefault,
-                                                    vortan::SymbolNaming{&session.symbols, 0x0001}};
-  for (auto _ : state) benchmark::DoNotOptimize(vortan::trace::TracedListing(code, trace, options));
+  vortan::CodeListingRequest request;
+  request.source = assembler;
+  request.dialect = assembler ? vortan::Dialect::kSdas : vortan::Dialect::kDefault;
+  request.names = vortan::SymbolNaming{&session.symbols, 0x0001};
+  request.trace = &trace;
+  for (auto _ : state) {
+    size_t size = 0;
+    vortan::ListingOutput out([&size](std::string_view lines) {
+      size += lines.size();
+      return true;
+    });
+    vortan::WriteCodeListing(code, request, out);
+    out.Finish();
+    benchmark::DoNotOptimize(size);
+  }
 }
 BENCHMARK(BM_TracedListingOfWholeImage)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+// A long run of SJMPs entered at 4600 places by as many MOV DPTR,#T; JMP @A+DPTR, all called
+// from a list that each interrupt vector leads to and that ends in the undefined opcode, so
+// that every vector's trial follows it all and is then dropped. Read from each entry to the
+// run's end, this took seconds. Goal: under 50 ms.
+struct ManyEntriesIntoOneRun {
+  std::unique_ptr<std::array<uint8_t, 65536>> bytes = std::make_unique<std::array<uint8_t, 65536>>();
+  std::unique_ptr<std::bitset<65536>> loaded = std::make_unique<std::bitset<65536>>();
+  ManyEntriesIntoOneRun() {
+    std::array<uint8_t, 65536>& b = *bytes;
+    constexpr int kEntries = 4600;
+    constexpr uint32_t kCalls = 0x0100, kStubs = 0x3700, kRun = 0x8000;
+    b[0] = 0x02, b[1] = 0x00, b[2] = 0x40;  // LJMP 0040h
+    b[0x40] = 0x80, b[0x41] = 0xFE;          // SJMP $
+    for (const uint16_t vector : vortan::trace::kInterruptVectors) {
+      b[vector] = 0x02, b[vector + 1u] = kCalls >> 8, b[vector + 2u] = kCalls & 0xFF;  // LJMP to the calls
+    }
+    for (int i = 0; i < kEntries; ++i) {
+      const uint32_t call = kCalls + 3u * i, stub = kStubs + 4u * i, table = kRun + 4u * i;
+      b[call] = 0x12, b[call + 1] = static_cast<uint8_t>(stub >> 8), b[call + 2] = static_cast<uint8_t>(stub);
+      b[stub] = 0x90, b[stub + 1] = static_cast<uint8_t>(table >> 8), b[stub + 2] = static_cast<uint8_t>(table);
+      b[stub + 3] = 0x73;  // JMP @A+DPTR
+    }
+    b[kCalls + 3u * kEntries] = 0xA5;
+    for (uint32_t at = kRun; at + 1 <= 0xFFFF; at += 2) b[at] = 0x80, b[at + 1] = 0x00;  // SJMP to the next
+    loaded->set();
+  }
+};
+
+void BM_TraceManyEntriesIntoOneRun(benchmark::State& state) {
+  const ManyEntriesIntoOneRun image;
+  const vortan::trace::CodeImage code{*image.bytes, *image.loaded};
+  for (auto _ : state) benchmark::DoNotOptimize(vortan::trace::TraceCode(code, {}));
+}
+BENCHMARK(BM_TraceManyEntriesIntoOneRun)->Unit(benchmark::kMillisecond);
 
 // The whole command as the program runs it, from the HEX file to /dev/null.
 void BM_TracedBatchListingOfWholeHexImage(benchmark::State& state) {

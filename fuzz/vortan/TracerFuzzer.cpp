@@ -24,9 +24,9 @@
 #include "fuzz/vortan/BundledSymbols.h"
 #include "fuzz/vortan/FuzzCheck.h"
 #include "vortan/engine/InstructionTable.h"
+#include "vortan/listing/CodeListing.h"
 #include "vortan/symbols/SymbolTables.h"
 #include "vortan/trace/CodeTracer.h"
-#include "vortan/trace/TracedListing.h"
 
 // The checks walk all 64 KB several times; their comparisons would swamp the fuzzer's
 // feedback from the code under test and slow every run down.
@@ -39,12 +39,14 @@
 namespace {
 
 using namespace vortan::trace;
+using vortan::CodeListingRequest;
+using vortan::Dialect;
 
 struct Input {
   std::unique_ptr<std::array<uint8_t, 65536>> bytes = std::make_unique<std::array<uint8_t, 65536>>();
   std::unique_ptr<std::bitset<65536>> loaded = std::make_unique<std::bitset<65536>>();
   std::vector<uint16_t> entries;
-  TracedListingOptions options;
+  CodeListingRequest options;
 };
 
 uint16_t Word(const uint8_t* at) { return static_cast<uint16_t>((at[0] << 8) | at[1]); }
@@ -54,7 +56,7 @@ std::unique_ptr<Input> Read(const uint8_t* data, size_t size) {
   constexpr size_t kFixed = 8;
   if (size < kFixed) return nullptr;
   auto input = std::make_unique<Input>();
-  input->options.assemblerForm = (data[0] & 1) != 0;
+  input->options.source = (data[0] & 1) != 0;
   constexpr Dialect kDialects[] = {Dialect::kDefault, Dialect::kAs31, Dialect::kSdas, Dialect::kDefault};
   input->options.dialect = kDialects[(data[0] >> 1) & 3];
   input->options.names = {&FuzzSession().symbols, Word(data + 1)};
@@ -99,6 +101,17 @@ NOT_FUZZED void CheckRoles(const Input& input, const TraceResult& trace) {
   }
 }
 
+std::string ListingText(const CodeImage& image, const CodeListingRequest& request) {
+  std::string text;
+  vortan::ListingOutput out([&text](std::string_view lines) {
+    text += lines;
+    return true;
+  });
+  vortan::WriteCodeListing(image, request, out);
+  out.Finish();
+  return text;
+}
+
 NOT_FUZZED std::vector<std::string_view> Lines(std::string_view text) {
   std::vector<std::string_view> lines;
   for (size_t at = 0; at < text.size();) {
@@ -108,6 +121,24 @@ NOT_FUZZED std::vector<std::string_view> Lines(std::string_view text) {
     at = end + 1;
   }
   return lines;
+}
+
+// The bytes a DB line's operands stand for: each quoted character, each other operand
+// (a number, LOW(...), HIGH(...)) one.
+NOT_FUZZED size_t DataBytes(std::string_view operands) {
+  size_t count = 0;
+  for (size_t at = 0; at < operands.size();) {
+    if (operands[at] == '\'') {
+      const size_t close = operands.find('\'', at + 1);
+      FUZZ_CHECK(close != std::string_view::npos, "a text without its closing quote");
+      count += close - at - 1;
+      at = close + 2;
+    } else {
+      ++count;
+      at = std::min(operands.find(',', at), operands.size()) + 1;
+    }
+  }
+  return count;
 }
 
 // The Listing form: each instruction line names its bytes, each data line its values or text.
@@ -121,8 +152,9 @@ NOT_FUZZED void CheckEveryByteListedOnce(const Input& input, const std::string& 
     const uint32_t address = std::stoul(std::string(line.substr(1, 4)), nullptr, 16);
     size_t count = 0;
     if (line.substr(kMnemonic, 3) == "DB ") {
-      const std::string_view operands = line.substr(kOperands, line.find("  ; ") - kOperands);
-      count = operands[0] == '\'' ? operands.size() - 2 : static_cast<size_t>(std::count(operands.begin(), operands.end(), ',') + 1);
+      count = DataBytes(line.substr(kOperands, line.find("  ; ") - kOperands));
+    } else if (line.substr(kMnemonic, 3) == "DW ") {
+      count = 2;
     } else {
       count = (line.substr(8, 12).find_last_not_of(' ') + 2) / 3;
     }
@@ -133,24 +165,25 @@ NOT_FUZZED void CheckEveryByteListedOnce(const Input& input, const std::string& 
     }
   }
   const uint16_t from = input.options.from, to = input.options.to;
-  for (uint32_t address = from; address <= to; ++address) {
-    // An instruction that starts in the range may end after it.
-    if (listed[address] == 0) FUZZ_CHECK(!(*input.loaded)[address], "a loaded byte of the range is not listed");
-    else FUZZ_CHECK((*input.loaded)[address], "an unloaded byte is listed");
+  for (uint32_t address = 0; address <= 0xFFFF; ++address) {
+    const bool wanted = address >= from && address <= to && (*input.loaded)[address];
+    if (wanted) FUZZ_CHECK(listed[address] == 1, "a loaded byte of the range is not listed");
+    else FUZZ_CHECK(listed[address] == 0, "a byte outside the range or unloaded is listed");
   }
 }
 
 bool IsHexDigit(char c) { return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'F'); }
 bool IsNamePart(char c) { return IsHexDigit(c) || (c >= 'a' && c <= 'z') || (c >= 'G' && c <= 'Z') || c == '_'; }
 
-// A label in any form is L and four hex digits, defined on a line of its own.
+// A label in any form is L (code) or D (data) and four hex digits, defined on a line of its own.
 NOT_FUZZED void CheckLabels(const Input& input, const std::string& listing) {
-  std::map<uint16_t, int> defined;
-  std::vector<uint16_t> named;
+  std::map<std::pair<char, uint16_t>, int> defined;
+  std::vector<std::pair<char, uint16_t>> named;
   for (std::string_view line : Lines(listing)) {
-    if (line.size() == 6 && line[0] == 'L' && line[5] == ':') {
+    if (line.size() == 6 && (line[0] == 'L' || line[0] == 'D') && line[5] == ':') {
       const uint16_t address = static_cast<uint16_t>(std::stoul(std::string(line.substr(1, 4)), nullptr, 16));
-      FUZZ_CHECK(++defined[address] == 1, "a label defined twice");
+      const std::pair<char, uint16_t> label(line[0], address);
+      FUZZ_CHECK(++defined[label] == 1, "a label defined twice");
       FUZZ_CHECK(address >= input.options.from && address <= input.options.to, "a label outside the range");
       continue;
     }
@@ -169,14 +202,14 @@ NOT_FUZZED void CheckLabels(const Input& input, const std::string& listing) {
       }
     }
     for (size_t at = 0; at + 5 <= code.size(); ++at) {
-      if (code[at] != 'L' || (at > 0 && IsNamePart(code[at - 1]))) continue;
+      if ((code[at] != 'L' && code[at] != 'D') || (at > 0 && IsNamePart(code[at - 1]))) continue;
       if (!IsHexDigit(code[at + 1]) || !IsHexDigit(code[at + 2]) || !IsHexDigit(code[at + 3]) || !IsHexDigit(code[at + 4]))
         continue;
       if (at + 5 < code.size() && IsNamePart(code[at + 5])) continue;
-      named.push_back(static_cast<uint16_t>(std::stoul(code.substr(at + 1, 4), nullptr, 16)));
+      named.push_back({code[at], static_cast<uint16_t>(std::stoul(code.substr(at + 1, 4), nullptr, 16))});
     }
   }
-  for (const uint16_t address : named) FUZZ_CHECK(defined.count(address) == 1, "a label named but not defined");
+  for (const auto& label : named) FUZZ_CHECK(defined.count(label) == 1, "a label named but not defined");
 }
 
 }  // namespace
@@ -190,15 +223,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::unique_ptr<Input> input = Read(data, size);
   if (!input) return 0;
   const CodeImage image{*input->bytes, *input->loaded};
-  const TraceResult trace = TraceCode(image, input->entries);
+  const TraceResult trace = TraceCode(image, {input->entries, {}});
   CheckRoles(*input, trace);
-  TracedListingOptions listingForm = input->options;
-  listingForm.assemblerForm = false;
+  CodeListingRequest listingForm = input->options;
+  listingForm.source = false;
   listingForm.dialect = Dialect::kDefault;
-  const std::string listing = TracedListing(image, trace, listingForm);
+  listingForm.trace = &trace;
+  const std::string listing = ListingText(image, listingForm);
   CheckEveryByteListedOnce(*input, listing);
-  if (input->options.assemblerForm) {
-    CheckLabels(*input, TracedListing(image, trace, input->options));
+  if (input->options.source) {
+    CodeListingRequest request = input->options;
+    request.trace = &trace;
+    CheckLabels(*input, ListingText(image, request));
   } else {
     CheckLabels(*input, listing);
   }

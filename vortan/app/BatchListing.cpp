@@ -12,6 +12,8 @@
 
 #include "vortan/app/BatchInput.h"
 #include "vortan/app/TracedBatchListing.h"
+#include "vortan/engine/Dialect.h"
+#include "vortan/listing/ListingOutput.h"
 #include "vortan/listing/Listings.h"
 #include "vortan/objfile/CodeMemoryLoad.h"
 #include "vortan/objfile/LoadedAddresses.h"
@@ -32,14 +34,14 @@ std::string StatusText(ReadStatus status) {
   return status == StatusBadChecksum ? "checksum error" : "invalid file format";
 }
 
-// Symbol names go to a terminal or a script as they are: a control character in a name
-// (an escape sequence, a NUL) is shown as "?" there. Reinstalled only when a name changes,
-// since the disassembler derives its operand texts again after every install.
-void ShowControlCharactersInSymbolNames(Session& session) {
+// The batch output is plain text for a terminal or a script: a control character in a symbol
+// name (an escape sequence, a NUL) and a byte from 80h on (not text in any one character
+// set, and broken UTF-8) are shown as "?" there. Reinstalled only when a name changes.
+void ShowOnlyTextInSymbolNames(Session& session) {
   const auto clean = [](std::string& name) {
     bool changed = false;
     for (char& c : name) {
-      if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) {
+      if (static_cast<unsigned char>(c) < 0x20 || static_cast<unsigned char>(c) >= 0x7F) {
         c = '?';
         changed = true;
       }
@@ -98,49 +100,6 @@ bool SelectMcu(Session& session, const std::optional<std::string>& name, std::st
   return true;
 }
 
-// The listing's lines gathered into large blocks, so that a listing of the whole image costs
-// a few writes instead of one per line; code lines are formatted straight into the block.
-class BlockOutput {
- public:
-  explicit BlockOutput(std::FILE* out) : out_(out), block_(std::make_unique_for_overwrite<char[]>(kBlockSize)) {}
-  bool operator()(std::string_view line) {
-    if (line.size() >= kBlockSize - used_ && !Flush()) return false;
-    if (line.size() >= kBlockSize) return Write(line) && Write("\n");
-    if (!line.empty()) std::memcpy(block_.get() + used_, line.data(), line.size());  // an empty view may have no data
-    used_ += line.size();
-    block_[used_++] = '\n';
-    return true;
-  }
-  // Room for one line and its line end.
-  ListingLineBuffer Room() {
-    if (kBlockSize - used_ < kListingLineCapacity + 1) Flush();
-    return ListingLineBuffer(block_.get() + used_, kListingLineCapacity);
-  }
-  bool Commit(size_t size) {
-    used_ += size;
-    block_[used_++] = '\n';
-    return !failed_;
-  }
-  // False when the output failed, now or before.
-  bool Flush() {
-    const bool written = Write({block_.get(), used_});
-    used_ = 0;
-    return written;
-  }
-
- private:
-  // Large enough that the writes are few, small enough that little memory is touched.
-  static constexpr size_t kBlockSize = 16 * 1024;
-  bool Write(std::string_view text) {
-    if (!text.empty() && std::fwrite(text.data(), 1, text.size(), out_) != text.size()) failed_ = true;
-    return !failed_;
-  }
-  std::FILE* out_;
-  std::unique_ptr<char[]> block_;
-  size_t used_ = 0;
-  bool failed_ = false;
-};
-
 // The exit status once the listing is written: 1 with the reason when standard output
 // failed (`written` false, or at the flush).
 int FinishOutput(bool written, std::FILE* out, std::FILE* err) {
@@ -156,7 +115,7 @@ int FinishOutput(bool written, std::FILE* out, std::FILE* err) {
 int RunBatchListing(Session& session, const CommandLine& line, std::FILE* out, std::FILE* err) {
   session.Reset();
   std::string error;
-  ShowControlCharactersInSymbolNames(session);
+  ShowOnlyTextInSymbolNames(session);
   if (!SelectMcu(session, line.mcu, error)) {
     std::fprintf(err, "vortan: %s\n", error.c_str());
     return 2;
@@ -225,22 +184,27 @@ int RunBatchListing(Session& session, const CommandLine& line, std::FILE* out, s
     return 2;
   }
 
-  if (line.trace) {
-    // The traced listing leaves the gaps out itself: it takes the whole span.
-    const std::string text = TracedListingText(session, line, outcome.loaded.Bits(), ranges.front().first, ranges.back().last, err);
-    return FinishOutput(std::fwrite(text.data(), 1, text.size(), out) == text.size(), out, err);
+  // The lines go out in large blocks: a listing of the whole image costs a few writes.
+  ListingOutput output([out](std::string_view lines) {
+    return std::fwrite(lines.data(), 1, lines.size(), out) == lines.size();
+  });
+  if (line.trace || line.dialect != Dialect::kDefault) {
+    // The traced listing and an assembler's source leave the gaps out themselves: they take
+    // the whole span.
+    WriteTracedListing(session, line, outcome.loaded.Bits(), ranges.front().first, ranges.back().last, output, err);
+    return FinishOutput(output.Finish(), out, err);
   }
-  BlockOutput output(out);
+  const FlatImage image(session.code);
   for (const AddressRange& range : ranges) {
     // One empty line between two ranges, as the LOG file has one after every listing.
-    if (&range != &ranges.front()) output(std::string_view());
+    if (&range != &ranges.front()) output.Line("");
     if (line.mode == RunMode::CodeListing) {
-      ListCode(session, range.first, range.last, line.assemblerFormat, output);
+      ListCode(image.Image(), session.ShownNames(), range.first, range.last, line.assemblerFormat, output);
     } else {
       ListData(session.code, range.first, range.last, line.assemblerFormat, output, CharacterColumn::Ascii);
     }
   }
-  return FinishOutput(output.Flush(), out, err);
+  return FinishOutput(output.Finish(), out, err);
 }
 
 }  // namespace vortan

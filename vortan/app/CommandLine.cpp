@@ -11,7 +11,7 @@ namespace vortan {
 const char* const kCommandLineSynopsis =
     "Usage: vortan [/43] [FILE] [--format hex|omf|bin] [--at ADDR]\n"
     "       vortan --list FILE [--format hex|omf|bin] [--at ADDR] [--from ADDR] [--to ADDR]\n"
-    "                          [--mcu NAME] [--no-symbols] [--asm]\n"
+    "                          [--mcu NAME] [--no-symbols] [--asm [--dialect as31|sdas]]\n"
     "       vortan --list FILE --trace [--format hex|omf|bin] [--at ADDR] [--from ADDR]\n"
     "                          [--to ADDR] [--mcu NAME] [--no-symbols] [--entry ADDR]...\n"
     "                          [--asm [--dialect as31|sdas]]\n"
@@ -42,7 +42,7 @@ const char* const kCommandLineHelp =
     "  --trace          follow the code from the reset and interrupt vectors: labels\n"
     "                   for branch targets, data as DB lines, gaps left out\n"
     "  --entry ADDR     one more entry point for --trace (hex, repeatable)\n"
-    "  --dialect NAME   with --trace --asm: the source for as31 or sdas (sdas8051)\n"
+    "  --dialect NAME   with --asm: the source for as31 or sdas (sdas8051)\n"
     "\n"
     "  --help           show this help and exit\n"
     "  --version        show the version and exit\n"
@@ -180,7 +180,7 @@ class Parser {
     } else if (name == "--dialect") {
       const auto value = Value(name, inlineValue);
       if (!value) return;
-      const auto dialect = trace::DialectByName(Lower(*value));
+      const auto dialect = DialectByName(Lower(*value));
       if (!dialect) return Fail("unknown dialect '" + *value + "' (as31 or sdas)");
       line().dialect = *dialect;
       line().dialectGiven = true;
@@ -194,9 +194,9 @@ class Parser {
   void CheckCombination() {
     const RunMode mode = line().mode;
     if (mode == RunMode::Help || mode == RunMode::Version) return;
-    if ((!line().entries.empty() || line().dialectGiven) && !line().trace)
-      return Fail("--entry and --dialect need --trace");
+    if (!line().entries.empty() && !line().trace) return Fail("--entry needs --trace");
     if (line().trace && mode != RunMode::CodeListing) return Fail("--trace needs --list");
+    if (line().dialectGiven && mode != RunMode::CodeListing) return Fail("--dialect needs --list");
     if (line().dialectGiven && !line().assemblerFormat) return Fail("--dialect needs --asm");
     if (IsListing(mode)) {
       if (!line().file) return Fail(std::string(mode == RunMode::CodeListing ? "--list" : "--dump") + " needs a file");

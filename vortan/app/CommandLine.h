@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "vortan/trace/AsmDialect.h"
+#include "vortan/engine/Dialect.h"
 
 namespace vortan {
 
@@ -25,7 +25,7 @@ struct CommandLine {
   // --trace: code told from data by following the flow from the vectors and the --entry points.
   bool trace = false;
   std::vector<uint16_t> entries;      // --entry ADDR, repeatable
-  trace::Dialect dialect = trace::Dialect::kDefault;  // --dialect as31|sdas (with --trace --asm)
+  Dialect dialect = Dialect::kDefault;  // --dialect as31|sdas (with --asm)
   bool dialectGiven = false;
 };
 

@@ -1,23 +1,30 @@
 #include "vortan/app/TracedBatchListing.h"
 
-#include <array>
-#include <memory>
+#include <optional>
 
-#include "vortan/symbols/SymbolTables.h"
+#include "vortan/listing/CodeListing.h"
+#include "vortan/listing/Listings.h"
 #include "vortan/trace/CodeTracer.h"
-#include "vortan/trace/TracedListing.h"
+#include "vortan/trace/TraceResult.h"
 
 namespace vortan {
 
-std::string TracedListingText(const Session& session, const CommandLine& line, const std::bitset<65536>& loaded, uint16_t from, uint16_t to,
-                              std::FILE* err) {
-  auto bytes = std::make_unique<std::array<uint8_t, 65536>>();
-  for (uint32_t address = 0; address <= 0xFFFF; ++address) (*bytes)[address] = session.code.Byte(static_cast<uint16_t>(address));
-  const trace::CodeImage image{*bytes, loaded};
-  const trace::TraceResult result = trace::TraceCode(image, line.entries);
-  for (const std::string& note : result.notes) std::fprintf(err, "vortan: trace: %s\n", note.c_str());
-  const trace::TracedListingOptions options{from, to, line.assemblerFormat, line.dialect, session.ShownNames()};
-  return trace::TracedListing(image, result, options);
+void WriteTracedListing(const Session& session, const CommandLine& line, const std::bitset<65536>& loaded,
+                        uint16_t from, uint16_t to, ListingOutput& out, std::FILE* err) {
+  const FlatImage image(session.code, loaded);
+  std::optional<trace::TraceResult> result;
+  if (line.trace) {
+    result = trace::TraceCode(image.Image(), {line.entries, {}});
+    for (const std::string& note : result->notes) std::fprintf(err, "vortan: trace: %s\n", note.c_str());
+  }
+  CodeListingRequest request;
+  request.from = from;
+  request.to = to;
+  request.source = line.assemblerFormat;
+  request.dialect = line.dialect;
+  request.names = session.ShownNames();
+  request.trace = result ? &*result : nullptr;
+  WriteCodeListing(image.Image(), request, out);
 }
 
 }  // namespace vortan

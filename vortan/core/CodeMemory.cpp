@@ -36,6 +36,11 @@ void CodeMemory::Write(uint16_t address, std::span<const uint8_t> bytes) {
   }
 }
 
+void CodeMemory::CopyTo(std::span<uint8_t, kCodeSize> out) const {
+  std::memcpy(out.data(), halves_[0].get(), kCodeHalfSize);
+  std::memcpy(out.data() + kCodeHalfSize, halves_[1].get(), kCodeHalfSize);
+}
+
 void CodeMemory::Store(uint16_t address, std::span<const uint8_t> bytes) {
   if (bytes.empty()) return;
   // More than 64 KB goes round code memory: only the last 64 KB stay, and they start where

@@ -61,6 +61,8 @@ class CodeMemory {
     return {Byte(address), Byte(static_cast<uint16_t>(address + 1)), Byte(static_cast<uint16_t>(address + 2))};
   }
   const BlockFlags& Blocks() const { return blocks_; }
+  // The whole image in one block of 64 KB, for the tracer and the listings.
+  void CopyTo(std::span<uint8_t, kCodeSize> out) const;
 
   // Stores `bytes` from `address` on; those past FFFFh go to 0000h on. One step of the
   // journal ("N bytes at XXXXh") unless a load group is open or no byte changes.

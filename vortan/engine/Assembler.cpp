@@ -108,14 +108,14 @@ bool Encode(const OperandField& field, uint16_t value, uint16_t address, Assembl
 
 // The instruction of `opcode` with these operands, if the opcode's operand kind takes them.
 bool TryOpcode(uint8_t opcode, std::span<const ClassifiedOperand> form, uint16_t address, AssembledInstruction& out) {
-  const uint16_t entry = InstructionTable[opcode];
-  const OperandLayout& layout = LayoutOfKind(EntryKind(entry));
+  const InstructionRow& row = InstructionTable[opcode];
+  const OperandLayout& layout = LayoutOfKind(row.kind);
   if (!layout.defined || layout.count != form.size()) return false;
   for (size_t i = 0; i < form.size(); ++i) {
     if (!Fits(layout.fields[i].element, form[i], opcode)) return false;
   }
   AssembledInstruction candidate;
-  candidate.length = EntryLength(entry);
+  candidate.length = row.length;
   candidate.bytes[0] = opcode;
   for (size_t i = 0; i < form.size(); ++i) {
     if (!Encode(layout.fields[i], form[i].value, address, candidate)) return false;

@@ -1,13 +1,6 @@
 #pragma once
-// One instruction of code memory as one line of fixed layout. The disassembly view and the
-// LOG listing cut the line at fixed positions (1-based):
-//   1-4   address, four upper-case hex digits
-//   5-7   " : "
-//   8-19  the instruction's bytes, "XX", "XX XX" or "XX XX XX", filled with blanks to 12
-//   20-28 the mnemonic, filled with blanks to 9
-//   29-   the operands, separated by "," without blanks (nothing for none)
-// The line is not trimmed, so an instruction without operands ends in the mnemonic's blanks.
-#include <array>
+// One instruction of code memory as the disassembly view shows it: the screen's line
+// (InstructionPrinter.h gives its fixed layout), named as the view names it, and its length.
 #include <cstddef>
 #include <cstdint>
 #include <span>
@@ -16,21 +9,21 @@
 
 #include "vortan/core/CodeMemory.h"
 #include "vortan/core/SymbolTableTypes.h"
+#include "vortan/engine/InstructionPrinter.h"
+#include "vortan/engine/Symbolizer.h"
 
 namespace vortan {
 
-constexpr int kLineBytesPosition = 8;
-constexpr int kLineMnemonicPosition = 20;
-constexpr int kLineOperandPosition = 29;
-constexpr int kLineMaxLength = 45;  // 28 up to the operands, at most 17 of operands
+// The longest screen line: 28 characters up to the operands and at most 17 of operands,
+// since the names of SFRs and bits have at most 8 characters.
+constexpr int kLineMaxLength = 45;
 
-// A caller's room for one line. Symbol names have at most 8 characters, so even three
-// operands of the longest kind fit.
-constexpr size_t kLineCapacity = 64;
+// A caller's room for one line.
+constexpr size_t kLineCapacity = kPrintedLineCapacity;
 using LineBuffer = std::span<char, kLineCapacity>;
 
 struct DisassembledInstruction {
-  std::string text;  // the line described above
+  std::string text;  // the screen's line
   int length = 0;    // bytes of the instruction: 1, 2 or 3 (2 for the undefined A5h)
 };
 
@@ -44,19 +37,18 @@ DisassembledInstruction FormatInstruction(uint16_t address, uint8_t b0, uint8_t 
 // 0000h on.
 DisassembledInstruction DisassembleInstruction(const CodeMemory& code, uint16_t address, const SymbolNaming& names);
 
-// A line written into a caller's buffer, for listings of many lines.
+// A line written into a caller's buffer, for the many lines of a search.
 struct InstructionText {
   std::string_view text;  // lies in the caller's buffer
   int length = 0;         // bytes of the instruction
 };
 
-// The same lines written into `out` instead of a new string.
-InstructionText FormatInstructionInto(LineBuffer out, uint16_t address, uint8_t b0, uint8_t b1, uint8_t b2,
-                                      const SymbolNaming& names);
+// The same line written into `out`, named by a symbolizer the caller built once for all lines.
 inline InstructionText DisassembleInstructionInto(LineBuffer out, const CodeMemory& code, uint16_t address,
-                                                  const SymbolNaming& names) {
-  const std::array<uint8_t, 3> bytes = code.ThreeBytes(address);
-  return FormatInstructionInto(out, address, bytes[0], bytes[1], bytes[2], names);
+                                                  const Symbolizer& names) {
+  const DecodedInstruction instruction = Decode(code, address);
+  const char* end = PrintInstruction(out.data(), LineLayout::kScreen, instruction, names);
+  return {{out.data(), static_cast<size_t>(end - out.data())}, instruction.Length()};
 }
 
 }  // namespace vortan

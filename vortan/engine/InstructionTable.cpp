@@ -1,5 +1,7 @@
 #include "vortan/engine/InstructionTable.h"
 
+#include "vortan/engine/OperandLayout.h"
+
 namespace vortan {
 
 using enum Mnemonic;
@@ -7,13 +9,30 @@ using enum OperandKind;
 
 namespace {
 
-constexpr bool EveryLengthValid() {
-  for (uint16_t entry : InstructionTable) {
-    if (EntryLength(entry) < 1 || EntryLength(entry) > 3) return false;
+// What the rows must agree on among themselves: a length of 1-3 that the operand layout's
+// bytes fit in, and a flow that goes with the operands (a target where the flow needs one).
+constexpr bool RowsAgree() {
+  for (int opcode = 0; opcode < 256; ++opcode) {
+    const InstructionRow& row = InstructionTable[opcode];
+    if (row.length < 1 || row.length > 3) return false;
+    const OperandLayout& layout = LayoutOfKind(row.kind);
+    if (!layout.defined) return false;
+    bool target = false;
+    for (int i = 0; i < layout.count; ++i) {
+      const OperandField& field = layout.fields[i];
+      const int lastByte = field.element == OperandElement::kAddr16 || field.element == OperandElement::kImmediate16
+                               ? 2
+                               : field.byteIndex;
+      if (lastByte >= row.length) return false;
+      target = target || field.element == OperandElement::kRel || field.element == OperandElement::kAddr11 ||
+               field.element == OperandElement::kAddr16;
+    }
+    const bool needsTarget = row.flow == Flow::kJump || row.flow == Flow::kBranch || row.flow == Flow::kCall;
+    if (target != needsTarget) return false;
   }
   return true;
 }
-static_assert(EveryLengthValid(), "every opcode is 1 to 3 bytes long");
+static_assert(RowsAgree(), "every row's length, operands and flow fit together");
 
 constexpr std::string_view TextOf(Mnemonic mnemonic) { return MnemonicTable[static_cast<int>(mnemonic)].Text(); }
 static_assert(TextOf(kJc) == "JC" && TextOf(kJcEntry) == "JC" && TextOf(kInval) == "INVAL" && TextOf(kXrl) == "XRL",
@@ -35,7 +54,7 @@ constexpr OpcodeIndex BuildOpcodeIndex() {
   for (int slot = 0; slot < kMnemonicCount; ++slot) {
     index.first[slot] = next;
     for (int opcode = 0; opcode < 256; ++opcode) {
-      if (static_cast<int>(SearchSlot(EntryMnemonic(InstructionTable[opcode]))) == slot) {
+      if (static_cast<int>(SearchSlot(InstructionTable[opcode].mnemonic)) == slot) {
         index.opcodes[next++] = static_cast<uint8_t>(opcode);
       }
     }
@@ -48,7 +67,7 @@ static_assert(kOpcodeIndex.first[kMnemonicCount] == 256, "every opcode belongs t
 
 }  // namespace
 
-int InstructionLength(uint8_t opcode) { return EntryLength(InstructionTable[opcode]); }
+int InstructionLength(uint8_t opcode) { return InstructionTable[opcode].length; }
 
 std::span<const uint8_t> OpcodesOfMnemonic(Mnemonic mnemonic) {
   const int slot = static_cast<int>(SearchSlot(mnemonic));

@@ -1,8 +1,8 @@
 #pragma once
-// The 8051 instruction set as two constant tables: the mnemonic names and one packed word per
-// opcode byte. The disassembler turns bytes into text with them, the views and the LOG listing
-// step from instruction to instruction with the length field, and the one-line assembler finds
-// the typed mnemonic and the encodings in them.
+// The 8051 instruction set as constant tables: the mnemonic names, and one row per opcode byte
+// with its mnemonic, operand kind, length, flow and what it writes. Everything that knows an
+// instruction reads it here: the decoder and the printer, the one-line assembler, the
+// tracer and its register tracker, the listings.
 #include <array>
 #include <cstdint>
 #include <optional>
@@ -58,9 +58,10 @@ inline std::string_view MnemonicText(Mnemonic mnemonic) {
   return MnemonicTable[static_cast<size_t>(mnemonic)].Text();
 }
 
-// Which operands an instruction has, in which order, and which bytes supply them.
-// B0 is the opcode, B1 and B2 the bytes after it; Rn takes n from B0 bits 0-2, @Ri takes i
-// from B0 bit 0. The numbers are fixed: they are stored in the instruction table.
+// Which operands an instruction has, in which order, and which bytes supply them
+// (OperandLayout.h spells each out). B0 is the opcode, B1 and B2 the bytes after it; Rn takes
+// n from B0 bits 0-2, @Ri takes i from B0 bit 0. The numbers are those of the 8051 opcode
+// tables this workbench has always used.
 enum class OperandKind : uint8_t {
   kNoOperand = 0,       // none
   kAB = 1,              // AB
@@ -109,171 +110,326 @@ enum class OperandKind : uint8_t {
 };
 constexpr int kOperandKindCount = 44;
 
-constexpr uint16_t PackEntry(int length, Mnemonic mnemonic, OperandKind kind) {
-  return static_cast<uint16_t>(length | (static_cast<int>(mnemonic) << 2) | (static_cast<int>(kind) << 8));
-}
+// How control goes on after an instruction.
+enum class Flow : uint8_t {
+  kNext,       // to the next instruction
+  kJump,       // to its target only (SJMP, AJMP, LJMP)
+  kBranch,     // to its target or the next instruction (the conditional jumps, CJNE, DJNZ)
+  kCall,       // to its target, and back to the next instruction (ACALL, LCALL)
+  kReturn,     // to an address taken from the stack (RET, RETI)
+  kComputed,   // to A + DPTR (JMP @A+DPTR)
+  kUndefined,  // nowhere: the undefined opcode A5h
+};
+
+// What an instruction writes, one bit each. kDirect, kBit, kRn and kAtRi name the operand of
+// that element that comes first in the operand layout (the destination); kCarry stands for
+// the flags of PSW it sets; kStack for SP and the stack (PUSH, POP, the calls and returns).
+enum WriteBit : uint16_t {
+  kWritesA = 1 << 0,
+  kWritesB = 1 << 1,
+  kWritesCarry = 1 << 2,
+  kWritesDirect = 1 << 3,
+  kWritesBit = 1 << 4,
+  kWritesRn = 1 << 5,
+  kWritesAtRi = 1 << 6,
+  kWritesDptr = 1 << 7,
+  kWritesStack = 1 << 8,
+  kWritesExternal = 1 << 9,  // external data memory (MOVX)
+};
+
+// One opcode: what the data sheet's opcode map says about it.
+struct InstructionRow {
+  Mnemonic mnemonic;
+  uint8_t length;  // 1-3 bytes; 2 for the undefined A5h, which shows its next byte
+  OperandKind kind;
+  Flow flow;
+  uint16_t writes;  // WriteBit values
+
+  constexpr bool Writes(WriteBit what) const { return (writes & what) != 0; }
+  constexpr bool operator==(const InstructionRow&) const = default;
+};
 
 namespace detail::instruction_rows {
-// A shorthand that keeps each row of the table on one line.
-constexpr uint16_t E(int length, Mnemonic mnemonic, OperandKind kind) { return PackEntry(length, mnemonic, kind); }
 using enum Mnemonic;
 using enum OperandKind;
+using enum Flow;
+// Short names that keep each row on one line: W(ToA, ToCarry) writes A and the flags.
+inline constexpr WriteBit ToA = kWritesA, ToB = kWritesB, ToCarry = kWritesCarry, ToDirect = kWritesDirect,
+                          ToBit = kWritesBit, ToRn = kWritesRn, ToAtRi = kWritesAtRi, ToDptr = kWritesDptr,
+                          ToStack = kWritesStack, ToExternal = kWritesExternal;
+template <typename... Bits>
+constexpr uint16_t W(Bits... bits) {
+  return static_cast<uint16_t>((0 | ... | static_cast<uint16_t>(bits)));
+}
+constexpr InstructionRow R(Mnemonic mnemonic, int length, OperandKind kind, Flow flow, uint16_t writes) {
+  return {mnemonic, static_cast<uint8_t>(length), kind, flow, writes};
+}
 
 // Row n is opcode n, as in the opcode map of the standard 8051; the register forms repeat
-// their family's word, the register number comes from the opcode when shown.
-inline constexpr std::array<uint16_t, 256> kInstructionRows = {
-    /* 00 */ E(1, kNop, kNoOperand),       /* 01 */ E(2, kAjmp, kAddr11),
-    /* 02 */ E(3, kLjmp, kAddr16),         /* 03 */ E(1, kRr, kA),
-    /* 04 */ E(1, kInc, kA),               /* 05 */ E(2, kInc, kDirect),
-    /* 06 */ E(1, kInc, kAtRi),            /* 07 */ E(1, kInc, kAtRi),
-    /* 08 */ E(1, kInc, kRn),              /* 09 */ E(1, kInc, kRn),
-    /* 0A */ E(1, kInc, kRn),              /* 0B */ E(1, kInc, kRn),
-    /* 0C */ E(1, kInc, kRn),              /* 0D */ E(1, kInc, kRn),
-    /* 0E */ E(1, kInc, kRn),              /* 0F */ E(1, kInc, kRn),
-
-    /* 10 */ E(3, kJbc, kBit_Rel),         /* 11 */ E(2, kAcall, kAddr11),
-    /* 12 */ E(3, kLcall, kAddr16),        /* 13 */ E(1, kRrc, kA),
-    /* 14 */ E(1, kDec, kA),               /* 15 */ E(2, kDec, kDirect),
-    /* 16 */ E(1, kDec, kAtRi),            /* 17 */ E(1, kDec, kAtRi),
-    /* 18 */ E(1, kDec, kRn),              /* 19 */ E(1, kDec, kRn),
-    /* 1A */ E(1, kDec, kRn),              /* 1B */ E(1, kDec, kRn),
-    /* 1C */ E(1, kDec, kRn),              /* 1D */ E(1, kDec, kRn),
-    /* 1E */ E(1, kDec, kRn),              /* 1F */ E(1, kDec, kRn),
-
-    /* 20 */ E(3, kJb, kBit_Rel),          /* 21 */ E(2, kAjmp, kAddr11),
-    /* 22 */ E(1, kRet, kNoOperand),       /* 23 */ E(1, kRl, kA),
-    /* 24 */ E(2, kAdd, kA_Imm),           /* 25 */ E(2, kAdd, kA_Direct),
-    /* 26 */ E(1, kAdd, kA_AtRi),          /* 27 */ E(1, kAdd, kA_AtRi),
-    /* 28 */ E(1, kAdd, kA_Rn),            /* 29 */ E(1, kAdd, kA_Rn),
-    /* 2A */ E(1, kAdd, kA_Rn),            /* 2B */ E(1, kAdd, kA_Rn),
-    /* 2C */ E(1, kAdd, kA_Rn),            /* 2D */ E(1, kAdd, kA_Rn),
-    /* 2E */ E(1, kAdd, kA_Rn),            /* 2F */ E(1, kAdd, kA_Rn),
-
-    /* 30 */ E(3, kJnb, kBit_Rel),         /* 31 */ E(2, kAcall, kAddr11),
-    /* 32 */ E(1, kReti, kNoOperand),      /* 33 */ E(1, kRlc, kA),
-    /* 34 */ E(2, kAddc, kA_Imm),          /* 35 */ E(2, kAddc, kA_Direct),
-    /* 36 */ E(1, kAddc, kA_AtRi),         /* 37 */ E(1, kAddc, kA_AtRi),
-    /* 38 */ E(1, kAddc, kA_Rn),           /* 39 */ E(1, kAddc, kA_Rn),
-    /* 3A */ E(1, kAddc, kA_Rn),           /* 3B */ E(1, kAddc, kA_Rn),
-    /* 3C */ E(1, kAddc, kA_Rn),           /* 3D */ E(1, kAddc, kA_Rn),
-    /* 3E */ E(1, kAddc, kA_Rn),           /* 3F */ E(1, kAddc, kA_Rn),
-
-    /* 40 */ E(2, kJcEntry, kRel),         /* 41 */ E(2, kAjmp, kAddr11),
-    /* 42 */ E(2, kOrl, kDirect_A),        /* 43 */ E(3, kOrl, kDirect_Imm),
-    /* 44 */ E(2, kOrl, kA_Imm),           /* 45 */ E(2, kOrl, kA_Direct),
-    /* 46 */ E(1, kOrl, kA_AtRi),          /* 47 */ E(1, kOrl, kA_AtRi),
-    /* 48 */ E(1, kOrl, kA_Rn),            /* 49 */ E(1, kOrl, kA_Rn),
-    /* 4A */ E(1, kOrl, kA_Rn),            /* 4B */ E(1, kOrl, kA_Rn),
-    /* 4C */ E(1, kOrl, kA_Rn),            /* 4D */ E(1, kOrl, kA_Rn),
-    /* 4E */ E(1, kOrl, kA_Rn),            /* 4F */ E(1, kOrl, kA_Rn),
-
-    /* 50 */ E(2, kJnc, kRel),             /* 51 */ E(2, kAcall, kAddr11),
-    /* 52 */ E(2, kAnl, kDirect_A),        /* 53 */ E(3, kAnl, kDirect_Imm),
-    /* 54 */ E(2, kAnl, kA_Imm),           /* 55 */ E(2, kAnl, kA_Direct),
-    /* 56 */ E(1, kAnl, kA_AtRi),          /* 57 */ E(1, kAnl, kA_AtRi),
-    /* 58 */ E(1, kAnl, kA_Rn),            /* 59 */ E(1, kAnl, kA_Rn),
-    /* 5A */ E(1, kAnl, kA_Rn),            /* 5B */ E(1, kAnl, kA_Rn),
-    /* 5C */ E(1, kAnl, kA_Rn),            /* 5D */ E(1, kAnl, kA_Rn),
-    /* 5E */ E(1, kAnl, kA_Rn),            /* 5F */ E(1, kAnl, kA_Rn),
-
-    /* 60 */ E(2, kJz, kRel),              /* 61 */ E(2, kAjmp, kAddr11),
-    /* 62 */ E(2, kXrl, kDirect_A),        /* 63 */ E(3, kXrl, kDirect_Imm),
-    /* 64 */ E(2, kXrl, kA_Imm),           /* 65 */ E(2, kXrl, kA_Direct),
-    /* 66 */ E(1, kXrl, kA_AtRi),          /* 67 */ E(1, kXrl, kA_AtRi),
-    /* 68 */ E(1, kXrl, kA_Rn),            /* 69 */ E(1, kXrl, kA_Rn),
-    /* 6A */ E(1, kXrl, kA_Rn),            /* 6B */ E(1, kXrl, kA_Rn),
-    /* 6C */ E(1, kXrl, kA_Rn),            /* 6D */ E(1, kXrl, kA_Rn),
-    /* 6E */ E(1, kXrl, kA_Rn),            /* 6F */ E(1, kXrl, kA_Rn),
-
-    /* 70 */ E(2, kJnz, kRel),             /* 71 */ E(2, kAcall, kAddr11),
-    /* 72 */ E(2, kOrl, kC_Bit),           /* 73 */ E(1, kJmp, kAtADptr),
-    /* 74 */ E(2, kMov, kA_Imm),           /* 75 */ E(3, kMov, kDirect_Imm),
-    /* 76 */ E(2, kMov, kAtRi_Imm),        /* 77 */ E(2, kMov, kAtRi_Imm),
-    /* 78 */ E(2, kMov, kRn_Imm),          /* 79 */ E(2, kMov, kRn_Imm),
-    /* 7A */ E(2, kMov, kRn_Imm),          /* 7B */ E(2, kMov, kRn_Imm),
-    /* 7C */ E(2, kMov, kRn_Imm),          /* 7D */ E(2, kMov, kRn_Imm),
-    /* 7E */ E(2, kMov, kRn_Imm),          /* 7F */ E(2, kMov, kRn_Imm),
-
-    /* 80 */ E(2, kSjmp, kRel),            /* 81 */ E(2, kAjmp, kAddr11),
-    /* 82 */ E(2, kAnl, kC_Bit),           /* 83 */ E(1, kMovc, kA_AtAPc),
-    /* 84 */ E(1, kDiv, kAB),              /* 85 */ E(3, kMov, kDirect_Direct),
-    /* 86 */ E(2, kMov, kDirect_AtRi),     /* 87 */ E(2, kMov, kDirect_AtRi),
-    /* 88 */ E(2, kMov, kDirect_Rn),       /* 89 */ E(2, kMov, kDirect_Rn),
-    /* 8A */ E(2, kMov, kDirect_Rn),       /* 8B */ E(2, kMov, kDirect_Rn),
-    /* 8C */ E(2, kMov, kDirect_Rn),       /* 8D */ E(2, kMov, kDirect_Rn),
-    /* 8E */ E(2, kMov, kDirect_Rn),       /* 8F */ E(2, kMov, kDirect_Rn),
-
-    /* 90 */ E(3, kMov, kDptr_Imm16),      /* 91 */ E(2, kAcall, kAddr11),
-    /* 92 */ E(2, kMov, kBit_C),           /* 93 */ E(1, kMovc, kA_AtADptr),
-    /* 94 */ E(2, kSubb, kA_Imm),          /* 95 */ E(2, kSubb, kA_Direct),
-    /* 96 */ E(1, kSubb, kA_AtRi),         /* 97 */ E(1, kSubb, kA_AtRi),
-    /* 98 */ E(1, kSubb, kA_Rn),           /* 99 */ E(1, kSubb, kA_Rn),
-    /* 9A */ E(1, kSubb, kA_Rn),           /* 9B */ E(1, kSubb, kA_Rn),
-    /* 9C */ E(1, kSubb, kA_Rn),           /* 9D */ E(1, kSubb, kA_Rn),
-    /* 9E */ E(1, kSubb, kA_Rn),           /* 9F */ E(1, kSubb, kA_Rn),
-
-    /* A0 */ E(2, kOrl, kC_NotBit),        /* A1 */ E(2, kAjmp, kAddr11),
-    /* A2 */ E(2, kMov, kC_Bit),           /* A3 */ E(1, kInc, kDptr),
-    /* A4 */ E(1, kMul, kAB),              /* A5 */ E(2, kInval, kNoOperand),
-    /* A6 */ E(2, kMov, kAtRi_Direct),     /* A7 */ E(2, kMov, kAtRi_Direct),
-    /* A8 */ E(2, kMov, kRn_Direct),       /* A9 */ E(2, kMov, kRn_Direct),
-    /* AA */ E(2, kMov, kRn_Direct),       /* AB */ E(2, kMov, kRn_Direct),
-    /* AC */ E(2, kMov, kRn_Direct),       /* AD */ E(2, kMov, kRn_Direct),
-    /* AE */ E(2, kMov, kRn_Direct),       /* AF */ E(2, kMov, kRn_Direct),
-
-    /* B0 */ E(2, kAnl, kC_NotBit),        /* B1 */ E(2, kAcall, kAddr11),
-    /* B2 */ E(2, kCpl, kBit),             /* B3 */ E(1, kCpl, kC),
-    /* B4 */ E(3, kCjne, kA_Imm_Rel),      /* B5 */ E(3, kCjne, kA_Direct_Rel),
-    /* B6 */ E(3, kCjne, kAtRi_Imm_Rel),   /* B7 */ E(3, kCjne, kAtRi_Imm_Rel),
-    /* B8 */ E(3, kCjne, kRn_Imm_Rel),     /* B9 */ E(3, kCjne, kRn_Imm_Rel),
-    /* BA */ E(3, kCjne, kRn_Imm_Rel),     /* BB */ E(3, kCjne, kRn_Imm_Rel),
-    /* BC */ E(3, kCjne, kRn_Imm_Rel),     /* BD */ E(3, kCjne, kRn_Imm_Rel),
-    /* BE */ E(3, kCjne, kRn_Imm_Rel),     /* BF */ E(3, kCjne, kRn_Imm_Rel),
-
-    /* C0 */ E(2, kPush, kDirect),         /* C1 */ E(2, kAjmp, kAddr11),
-    /* C2 */ E(2, kClr, kBit),             /* C3 */ E(1, kClr, kC),
-    /* C4 */ E(1, kSwap, kA),              /* C5 */ E(2, kXch, kA_Direct),
-    /* C6 */ E(1, kXch, kA_AtRi),          /* C7 */ E(1, kXch, kA_AtRi),
-    /* C8 */ E(1, kXch, kA_Rn),            /* C9 */ E(1, kXch, kA_Rn),
-    /* CA */ E(1, kXch, kA_Rn),            /* CB */ E(1, kXch, kA_Rn),
-    /* CC */ E(1, kXch, kA_Rn),            /* CD */ E(1, kXch, kA_Rn),
-    /* CE */ E(1, kXch, kA_Rn),            /* CF */ E(1, kXch, kA_Rn),
-
-    /* D0 */ E(2, kPop, kDirect),          /* D1 */ E(2, kAcall, kAddr11),
-    /* D2 */ E(2, kSetb, kBit),            /* D3 */ E(1, kSetb, kC),
-    /* D4 */ E(1, kDa, kA),                /* D5 */ E(3, kDjnz, kDirect_Rel),
-    /* D6 */ E(1, kXchd, kA_AtRi),         /* D7 */ E(1, kXchd, kA_AtRi),
-    /* D8 */ E(2, kDjnz, kRn_Rel),         /* D9 */ E(2, kDjnz, kRn_Rel),
-    /* DA */ E(2, kDjnz, kRn_Rel),         /* DB */ E(2, kDjnz, kRn_Rel),
-    /* DC */ E(2, kDjnz, kRn_Rel),         /* DD */ E(2, kDjnz, kRn_Rel),
-    /* DE */ E(2, kDjnz, kRn_Rel),         /* DF */ E(2, kDjnz, kRn_Rel),
-
-    /* E0 */ E(1, kMovx, kA_AtDptr),       /* E1 */ E(2, kAjmp, kAddr11),
-    /* E2 */ E(1, kMovx, kA_AtRi),         /* E3 */ E(1, kMovx, kA_AtRi),
-    /* E4 */ E(1, kClr, kA),               /* E5 */ E(2, kMov, kA_Direct),
-    /* E6 */ E(1, kMov, kA_AtRi),          /* E7 */ E(1, kMov, kA_AtRi),
-    /* E8 */ E(1, kMov, kA_Rn),            /* E9 */ E(1, kMov, kA_Rn),
-    /* EA */ E(1, kMov, kA_Rn),            /* EB */ E(1, kMov, kA_Rn),
-    /* EC */ E(1, kMov, kA_Rn),            /* ED */ E(1, kMov, kA_Rn),
-    /* EE */ E(1, kMov, kA_Rn),            /* EF */ E(1, kMov, kA_Rn),
-
-    /* F0 */ E(1, kMovx, kAtDptr_A),       /* F1 */ E(2, kAcall, kAddr11),
-    /* F2 */ E(1, kMovx, kAtRi_A),         /* F3 */ E(1, kMovx, kAtRi_A),
-    /* F4 */ E(1, kCpl, kA),               /* F5 */ E(2, kMov, kDirect_A),
-    /* F6 */ E(1, kMov, kAtRi_A),          /* F7 */ E(1, kMov, kAtRi_A),
-    /* F8 */ E(1, kMov, kRn_A),            /* F9 */ E(1, kMov, kRn_A),
-    /* FA */ E(1, kMov, kRn_A),            /* FB */ E(1, kMov, kRn_A),
-    /* FC */ E(1, kMov, kRn_A),            /* FD */ E(1, kMov, kRn_A),
-    /* FE */ E(1, kMov, kRn_A),            /* FF */ E(1, kMov, kRn_A),
-};
+// their family's row, the register number comes from the opcode.
+inline constexpr std::array<InstructionRow, 256> kInstructionRows = {{
+    /* 00 */ R(kNop, 1, kNoOperand, kNext, W()),
+    /* 01 */ R(kAjmp, 2, kAddr11, kJump, W()),
+    /* 02 */ R(kLjmp, 3, kAddr16, kJump, W()),
+    /* 03 */ R(kRr, 1, kA, kNext, W(ToA)),
+    /* 04 */ R(kInc, 1, kA, kNext, W(ToA)),
+    /* 05 */ R(kInc, 2, kDirect, kNext, W(ToDirect)),
+    /* 06 */ R(kInc, 1, kAtRi, kNext, W(ToAtRi)),
+    /* 07 */ R(kInc, 1, kAtRi, kNext, W(ToAtRi)),
+    /* 08 */ R(kInc, 1, kRn, kNext, W(ToRn)),
+    /* 09 */ R(kInc, 1, kRn, kNext, W(ToRn)),
+    /* 0A */ R(kInc, 1, kRn, kNext, W(ToRn)),
+    /* 0B */ R(kInc, 1, kRn, kNext, W(ToRn)),
+    /* 0C */ R(kInc, 1, kRn, kNext, W(ToRn)),
+    /* 0D */ R(kInc, 1, kRn, kNext, W(ToRn)),
+    /* 0E */ R(kInc, 1, kRn, kNext, W(ToRn)),
+    /* 0F */ R(kInc, 1, kRn, kNext, W(ToRn)),
+    /* 10 */ R(kJbc, 3, kBit_Rel, kBranch, W(ToBit)),
+    /* 11 */ R(kAcall, 2, kAddr11, kCall, W(ToStack)),
+    /* 12 */ R(kLcall, 3, kAddr16, kCall, W(ToStack)),
+    /* 13 */ R(kRrc, 1, kA, kNext, W(ToA, ToCarry)),
+    /* 14 */ R(kDec, 1, kA, kNext, W(ToA)),
+    /* 15 */ R(kDec, 2, kDirect, kNext, W(ToDirect)),
+    /* 16 */ R(kDec, 1, kAtRi, kNext, W(ToAtRi)),
+    /* 17 */ R(kDec, 1, kAtRi, kNext, W(ToAtRi)),
+    /* 18 */ R(kDec, 1, kRn, kNext, W(ToRn)),
+    /* 19 */ R(kDec, 1, kRn, kNext, W(ToRn)),
+    /* 1A */ R(kDec, 1, kRn, kNext, W(ToRn)),
+    /* 1B */ R(kDec, 1, kRn, kNext, W(ToRn)),
+    /* 1C */ R(kDec, 1, kRn, kNext, W(ToRn)),
+    /* 1D */ R(kDec, 1, kRn, kNext, W(ToRn)),
+    /* 1E */ R(kDec, 1, kRn, kNext, W(ToRn)),
+    /* 1F */ R(kDec, 1, kRn, kNext, W(ToRn)),
+    /* 20 */ R(kJb, 3, kBit_Rel, kBranch, W()),
+    /* 21 */ R(kAjmp, 2, kAddr11, kJump, W()),
+    /* 22 */ R(kRet, 1, kNoOperand, kReturn, W(ToStack)),
+    /* 23 */ R(kRl, 1, kA, kNext, W(ToA)),
+    /* 24 */ R(kAdd, 2, kA_Imm, kNext, W(ToA, ToCarry)),
+    /* 25 */ R(kAdd, 2, kA_Direct, kNext, W(ToA, ToCarry)),
+    /* 26 */ R(kAdd, 1, kA_AtRi, kNext, W(ToA, ToCarry)),
+    /* 27 */ R(kAdd, 1, kA_AtRi, kNext, W(ToA, ToCarry)),
+    /* 28 */ R(kAdd, 1, kA_Rn, kNext, W(ToA, ToCarry)),
+    /* 29 */ R(kAdd, 1, kA_Rn, kNext, W(ToA, ToCarry)),
+    /* 2A */ R(kAdd, 1, kA_Rn, kNext, W(ToA, ToCarry)),
+    /* 2B */ R(kAdd, 1, kA_Rn, kNext, W(ToA, ToCarry)),
+    /* 2C */ R(kAdd, 1, kA_Rn, kNext, W(ToA, ToCarry)),
+    /* 2D */ R(kAdd, 1, kA_Rn, kNext, W(ToA, ToCarry)),
+    /* 2E */ R(kAdd, 1, kA_Rn, kNext, W(ToA, ToCarry)),
+    /* 2F */ R(kAdd, 1, kA_Rn, kNext, W(ToA, ToCarry)),
+    /* 30 */ R(kJnb, 3, kBit_Rel, kBranch, W()),
+    /* 31 */ R(kAcall, 2, kAddr11, kCall, W(ToStack)),
+    /* 32 */ R(kReti, 1, kNoOperand, kReturn, W(ToStack)),
+    /* 33 */ R(kRlc, 1, kA, kNext, W(ToA, ToCarry)),
+    /* 34 */ R(kAddc, 2, kA_Imm, kNext, W(ToA, ToCarry)),
+    /* 35 */ R(kAddc, 2, kA_Direct, kNext, W(ToA, ToCarry)),
+    /* 36 */ R(kAddc, 1, kA_AtRi, kNext, W(ToA, ToCarry)),
+    /* 37 */ R(kAddc, 1, kA_AtRi, kNext, W(ToA, ToCarry)),
+    /* 38 */ R(kAddc, 1, kA_Rn, kNext, W(ToA, ToCarry)),
+    /* 39 */ R(kAddc, 1, kA_Rn, kNext, W(ToA, ToCarry)),
+    /* 3A */ R(kAddc, 1, kA_Rn, kNext, W(ToA, ToCarry)),
+    /* 3B */ R(kAddc, 1, kA_Rn, kNext, W(ToA, ToCarry)),
+    /* 3C */ R(kAddc, 1, kA_Rn, kNext, W(ToA, ToCarry)),
+    /* 3D */ R(kAddc, 1, kA_Rn, kNext, W(ToA, ToCarry)),
+    /* 3E */ R(kAddc, 1, kA_Rn, kNext, W(ToA, ToCarry)),
+    /* 3F */ R(kAddc, 1, kA_Rn, kNext, W(ToA, ToCarry)),
+    /* 40 */ R(kJcEntry, 2, kRel, kBranch, W()),
+    /* 41 */ R(kAjmp, 2, kAddr11, kJump, W()),
+    /* 42 */ R(kOrl, 2, kDirect_A, kNext, W(ToDirect)),
+    /* 43 */ R(kOrl, 3, kDirect_Imm, kNext, W(ToDirect)),
+    /* 44 */ R(kOrl, 2, kA_Imm, kNext, W(ToA)),
+    /* 45 */ R(kOrl, 2, kA_Direct, kNext, W(ToA)),
+    /* 46 */ R(kOrl, 1, kA_AtRi, kNext, W(ToA)),
+    /* 47 */ R(kOrl, 1, kA_AtRi, kNext, W(ToA)),
+    /* 48 */ R(kOrl, 1, kA_Rn, kNext, W(ToA)),
+    /* 49 */ R(kOrl, 1, kA_Rn, kNext, W(ToA)),
+    /* 4A */ R(kOrl, 1, kA_Rn, kNext, W(ToA)),
+    /* 4B */ R(kOrl, 1, kA_Rn, kNext, W(ToA)),
+    /* 4C */ R(kOrl, 1, kA_Rn, kNext, W(ToA)),
+    /* 4D */ R(kOrl, 1, kA_Rn, kNext, W(ToA)),
+    /* 4E */ R(kOrl, 1, kA_Rn, kNext, W(ToA)),
+    /* 4F */ R(kOrl, 1, kA_Rn, kNext, W(ToA)),
+    /* 50 */ R(kJnc, 2, kRel, kBranch, W()),
+    /* 51 */ R(kAcall, 2, kAddr11, kCall, W(ToStack)),
+    /* 52 */ R(kAnl, 2, kDirect_A, kNext, W(ToDirect)),
+    /* 53 */ R(kAnl, 3, kDirect_Imm, kNext, W(ToDirect)),
+    /* 54 */ R(kAnl, 2, kA_Imm, kNext, W(ToA)),
+    /* 55 */ R(kAnl, 2, kA_Direct, kNext, W(ToA)),
+    /* 56 */ R(kAnl, 1, kA_AtRi, kNext, W(ToA)),
+    /* 57 */ R(kAnl, 1, kA_AtRi, kNext, W(ToA)),
+    /* 58 */ R(kAnl, 1, kA_Rn, kNext, W(ToA)),
+    /* 59 */ R(kAnl, 1, kA_Rn, kNext, W(ToA)),
+    /* 5A */ R(kAnl, 1, kA_Rn, kNext, W(ToA)),
+    /* 5B */ R(kAnl, 1, kA_Rn, kNext, W(ToA)),
+    /* 5C */ R(kAnl, 1, kA_Rn, kNext, W(ToA)),
+    /* 5D */ R(kAnl, 1, kA_Rn, kNext, W(ToA)),
+    /* 5E */ R(kAnl, 1, kA_Rn, kNext, W(ToA)),
+    /* 5F */ R(kAnl, 1, kA_Rn, kNext, W(ToA)),
+    /* 60 */ R(kJz, 2, kRel, kBranch, W()),
+    /* 61 */ R(kAjmp, 2, kAddr11, kJump, W()),
+    /* 62 */ R(kXrl, 2, kDirect_A, kNext, W(ToDirect)),
+    /* 63 */ R(kXrl, 3, kDirect_Imm, kNext, W(ToDirect)),
+    /* 64 */ R(kXrl, 2, kA_Imm, kNext, W(ToA)),
+    /* 65 */ R(kXrl, 2, kA_Direct, kNext, W(ToA)),
+    /* 66 */ R(kXrl, 1, kA_AtRi, kNext, W(ToA)),
+    /* 67 */ R(kXrl, 1, kA_AtRi, kNext, W(ToA)),
+    /* 68 */ R(kXrl, 1, kA_Rn, kNext, W(ToA)),
+    /* 69 */ R(kXrl, 1, kA_Rn, kNext, W(ToA)),
+    /* 6A */ R(kXrl, 1, kA_Rn, kNext, W(ToA)),
+    /* 6B */ R(kXrl, 1, kA_Rn, kNext, W(ToA)),
+    /* 6C */ R(kXrl, 1, kA_Rn, kNext, W(ToA)),
+    /* 6D */ R(kXrl, 1, kA_Rn, kNext, W(ToA)),
+    /* 6E */ R(kXrl, 1, kA_Rn, kNext, W(ToA)),
+    /* 6F */ R(kXrl, 1, kA_Rn, kNext, W(ToA)),
+    /* 70 */ R(kJnz, 2, kRel, kBranch, W()),
+    /* 71 */ R(kAcall, 2, kAddr11, kCall, W(ToStack)),
+    /* 72 */ R(kOrl, 2, kC_Bit, kNext, W(ToCarry)),
+    /* 73 */ R(kJmp, 1, kAtADptr, kComputed, W()),
+    /* 74 */ R(kMov, 2, kA_Imm, kNext, W(ToA)),
+    /* 75 */ R(kMov, 3, kDirect_Imm, kNext, W(ToDirect)),
+    /* 76 */ R(kMov, 2, kAtRi_Imm, kNext, W(ToAtRi)),
+    /* 77 */ R(kMov, 2, kAtRi_Imm, kNext, W(ToAtRi)),
+    /* 78 */ R(kMov, 2, kRn_Imm, kNext, W(ToRn)),
+    /* 79 */ R(kMov, 2, kRn_Imm, kNext, W(ToRn)),
+    /* 7A */ R(kMov, 2, kRn_Imm, kNext, W(ToRn)),
+    /* 7B */ R(kMov, 2, kRn_Imm, kNext, W(ToRn)),
+    /* 7C */ R(kMov, 2, kRn_Imm, kNext, W(ToRn)),
+    /* 7D */ R(kMov, 2, kRn_Imm, kNext, W(ToRn)),
+    /* 7E */ R(kMov, 2, kRn_Imm, kNext, W(ToRn)),
+    /* 7F */ R(kMov, 2, kRn_Imm, kNext, W(ToRn)),
+    /* 80 */ R(kSjmp, 2, kRel, kJump, W()),
+    /* 81 */ R(kAjmp, 2, kAddr11, kJump, W()),
+    /* 82 */ R(kAnl, 2, kC_Bit, kNext, W(ToCarry)),
+    /* 83 */ R(kMovc, 1, kA_AtAPc, kNext, W(ToA)),
+    /* 84 */ R(kDiv, 1, kAB, kNext, W(ToA, ToB, ToCarry)),
+    /* 85 */ R(kMov, 3, kDirect_Direct, kNext, W(ToDirect)),
+    /* 86 */ R(kMov, 2, kDirect_AtRi, kNext, W(ToDirect)),
+    /* 87 */ R(kMov, 2, kDirect_AtRi, kNext, W(ToDirect)),
+    /* 88 */ R(kMov, 2, kDirect_Rn, kNext, W(ToDirect)),
+    /* 89 */ R(kMov, 2, kDirect_Rn, kNext, W(ToDirect)),
+    /* 8A */ R(kMov, 2, kDirect_Rn, kNext, W(ToDirect)),
+    /* 8B */ R(kMov, 2, kDirect_Rn, kNext, W(ToDirect)),
+    /* 8C */ R(kMov, 2, kDirect_Rn, kNext, W(ToDirect)),
+    /* 8D */ R(kMov, 2, kDirect_Rn, kNext, W(ToDirect)),
+    /* 8E */ R(kMov, 2, kDirect_Rn, kNext, W(ToDirect)),
+    /* 8F */ R(kMov, 2, kDirect_Rn, kNext, W(ToDirect)),
+    /* 90 */ R(kMov, 3, kDptr_Imm16, kNext, W(ToDptr)),
+    /* 91 */ R(kAcall, 2, kAddr11, kCall, W(ToStack)),
+    /* 92 */ R(kMov, 2, kBit_C, kNext, W(ToBit)),
+    /* 93 */ R(kMovc, 1, kA_AtADptr, kNext, W(ToA)),
+    /* 94 */ R(kSubb, 2, kA_Imm, kNext, W(ToA, ToCarry)),
+    /* 95 */ R(kSubb, 2, kA_Direct, kNext, W(ToA, ToCarry)),
+    /* 96 */ R(kSubb, 1, kA_AtRi, kNext, W(ToA, ToCarry)),
+    /* 97 */ R(kSubb, 1, kA_AtRi, kNext, W(ToA, ToCarry)),
+    /* 98 */ R(kSubb, 1, kA_Rn, kNext, W(ToA, ToCarry)),
+    /* 99 */ R(kSubb, 1, kA_Rn, kNext, W(ToA, ToCarry)),
+    /* 9A */ R(kSubb, 1, kA_Rn, kNext, W(ToA, ToCarry)),
+    /* 9B */ R(kSubb, 1, kA_Rn, kNext, W(ToA, ToCarry)),
+    /* 9C */ R(kSubb, 1, kA_Rn, kNext, W(ToA, ToCarry)),
+    /* 9D */ R(kSubb, 1, kA_Rn, kNext, W(ToA, ToCarry)),
+    /* 9E */ R(kSubb, 1, kA_Rn, kNext, W(ToA, ToCarry)),
+    /* 9F */ R(kSubb, 1, kA_Rn, kNext, W(ToA, ToCarry)),
+    /* A0 */ R(kOrl, 2, kC_NotBit, kNext, W(ToCarry)),
+    /* A1 */ R(kAjmp, 2, kAddr11, kJump, W()),
+    /* A2 */ R(kMov, 2, kC_Bit, kNext, W(ToCarry)),
+    /* A3 */ R(kInc, 1, kDptr, kNext, W(ToDptr)),
+    /* A4 */ R(kMul, 1, kAB, kNext, W(ToA, ToB, ToCarry)),
+    /* A5 */ R(kInval, 2, kNoOperand, kUndefined, W()),
+    /* A6 */ R(kMov, 2, kAtRi_Direct, kNext, W(ToAtRi)),
+    /* A7 */ R(kMov, 2, kAtRi_Direct, kNext, W(ToAtRi)),
+    /* A8 */ R(kMov, 2, kRn_Direct, kNext, W(ToRn)),
+    /* A9 */ R(kMov, 2, kRn_Direct, kNext, W(ToRn)),
+    /* AA */ R(kMov, 2, kRn_Direct, kNext, W(ToRn)),
+    /* AB */ R(kMov, 2, kRn_Direct, kNext, W(ToRn)),
+    /* AC */ R(kMov, 2, kRn_Direct, kNext, W(ToRn)),
+    /* AD */ R(kMov, 2, kRn_Direct, kNext, W(ToRn)),
+    /* AE */ R(kMov, 2, kRn_Direct, kNext, W(ToRn)),
+    /* AF */ R(kMov, 2, kRn_Direct, kNext, W(ToRn)),
+    /* B0 */ R(kAnl, 2, kC_NotBit, kNext, W(ToCarry)),
+    /* B1 */ R(kAcall, 2, kAddr11, kCall, W(ToStack)),
+    /* B2 */ R(kCpl, 2, kBit, kNext, W(ToBit)),
+    /* B3 */ R(kCpl, 1, kC, kNext, W(ToCarry)),
+    /* B4 */ R(kCjne, 3, kA_Imm_Rel, kBranch, W(ToCarry)),
+    /* B5 */ R(kCjne, 3, kA_Direct_Rel, kBranch, W(ToCarry)),
+    /* B6 */ R(kCjne, 3, kAtRi_Imm_Rel, kBranch, W(ToCarry)),
+    /* B7 */ R(kCjne, 3, kAtRi_Imm_Rel, kBranch, W(ToCarry)),
+    /* B8 */ R(kCjne, 3, kRn_Imm_Rel, kBranch, W(ToCarry)),
+    /* B9 */ R(kCjne, 3, kRn_Imm_Rel, kBranch, W(ToCarry)),
+    /* BA */ R(kCjne, 3, kRn_Imm_Rel, kBranch, W(ToCarry)),
+    /* BB */ R(kCjne, 3, kRn_Imm_Rel, kBranch, W(ToCarry)),
+    /* BC */ R(kCjne, 3, kRn_Imm_Rel, kBranch, W(ToCarry)),
+    /* BD */ R(kCjne, 3, kRn_Imm_Rel, kBranch, W(ToCarry)),
+    /* BE */ R(kCjne, 3, kRn_Imm_Rel, kBranch, W(ToCarry)),
+    /* BF */ R(kCjne, 3, kRn_Imm_Rel, kBranch, W(ToCarry)),
+    /* C0 */ R(kPush, 2, kDirect, kNext, W(ToStack)),
+    /* C1 */ R(kAjmp, 2, kAddr11, kJump, W()),
+    /* C2 */ R(kClr, 2, kBit, kNext, W(ToBit)),
+    /* C3 */ R(kClr, 1, kC, kNext, W(ToCarry)),
+    /* C4 */ R(kSwap, 1, kA, kNext, W(ToA)),
+    /* C5 */ R(kXch, 2, kA_Direct, kNext, W(ToA, ToDirect)),
+    /* C6 */ R(kXch, 1, kA_AtRi, kNext, W(ToA, ToAtRi)),
+    /* C7 */ R(kXch, 1, kA_AtRi, kNext, W(ToA, ToAtRi)),
+    /* C8 */ R(kXch, 1, kA_Rn, kNext, W(ToA, ToRn)),
+    /* C9 */ R(kXch, 1, kA_Rn, kNext, W(ToA, ToRn)),
+    /* CA */ R(kXch, 1, kA_Rn, kNext, W(ToA, ToRn)),
+    /* CB */ R(kXch, 1, kA_Rn, kNext, W(ToA, ToRn)),
+    /* CC */ R(kXch, 1, kA_Rn, kNext, W(ToA, ToRn)),
+    /* CD */ R(kXch, 1, kA_Rn, kNext, W(ToA, ToRn)),
+    /* CE */ R(kXch, 1, kA_Rn, kNext, W(ToA, ToRn)),
+    /* CF */ R(kXch, 1, kA_Rn, kNext, W(ToA, ToRn)),
+    /* D0 */ R(kPop, 2, kDirect, kNext, W(ToDirect, ToStack)),
+    /* D1 */ R(kAcall, 2, kAddr11, kCall, W(ToStack)),
+    /* D2 */ R(kSetb, 2, kBit, kNext, W(ToBit)),
+    /* D3 */ R(kSetb, 1, kC, kNext, W(ToCarry)),
+    /* D4 */ R(kDa, 1, kA, kNext, W(ToA, ToCarry)),
+    /* D5 */ R(kDjnz, 3, kDirect_Rel, kBranch, W(ToDirect)),
+    /* D6 */ R(kXchd, 1, kA_AtRi, kNext, W(ToA, ToAtRi)),
+    /* D7 */ R(kXchd, 1, kA_AtRi, kNext, W(ToA, ToAtRi)),
+    /* D8 */ R(kDjnz, 2, kRn_Rel, kBranch, W(ToRn)),
+    /* D9 */ R(kDjnz, 2, kRn_Rel, kBranch, W(ToRn)),
+    /* DA */ R(kDjnz, 2, kRn_Rel, kBranch, W(ToRn)),
+    /* DB */ R(kDjnz, 2, kRn_Rel, kBranch, W(ToRn)),
+    /* DC */ R(kDjnz, 2, kRn_Rel, kBranch, W(ToRn)),
+    /* DD */ R(kDjnz, 2, kRn_Rel, kBranch, W(ToRn)),
+    /* DE */ R(kDjnz, 2, kRn_Rel, kBranch, W(ToRn)),
+    /* DF */ R(kDjnz, 2, kRn_Rel, kBranch, W(ToRn)),
+    /* E0 */ R(kMovx, 1, kA_AtDptr, kNext, W(ToA)),
+    /* E1 */ R(kAjmp, 2, kAddr11, kJump, W()),
+    /* E2 */ R(kMovx, 1, kA_AtRi, kNext, W(ToA)),
+    /* E3 */ R(kMovx, 1, kA_AtRi, kNext, W(ToA)),
+    /* E4 */ R(kClr, 1, kA, kNext, W(ToA)),
+    /* E5 */ R(kMov, 2, kA_Direct, kNext, W(ToA)),
+    /* E6 */ R(kMov, 1, kA_AtRi, kNext, W(ToA)),
+    /* E7 */ R(kMov, 1, kA_AtRi, kNext, W(ToA)),
+    /* E8 */ R(kMov, 1, kA_Rn, kNext, W(ToA)),
+    /* E9 */ R(kMov, 1, kA_Rn, kNext, W(ToA)),
+    /* EA */ R(kMov, 1, kA_Rn, kNext, W(ToA)),
+    /* EB */ R(kMov, 1, kA_Rn, kNext, W(ToA)),
+    /* EC */ R(kMov, 1, kA_Rn, kNext, W(ToA)),
+    /* ED */ R(kMov, 1, kA_Rn, kNext, W(ToA)),
+    /* EE */ R(kMov, 1, kA_Rn, kNext, W(ToA)),
+    /* EF */ R(kMov, 1, kA_Rn, kNext, W(ToA)),
+    /* F0 */ R(kMovx, 1, kAtDptr_A, kNext, W(ToExternal)),
+    /* F1 */ R(kAcall, 2, kAddr11, kCall, W(ToStack)),
+    /* F2 */ R(kMovx, 1, kAtRi_A, kNext, W(ToExternal)),
+    /* F3 */ R(kMovx, 1, kAtRi_A, kNext, W(ToExternal)),
+    /* F4 */ R(kCpl, 1, kA, kNext, W(ToA)),
+    /* F5 */ R(kMov, 2, kDirect_A, kNext, W(ToDirect)),
+    /* F6 */ R(kMov, 1, kAtRi_A, kNext, W(ToAtRi)),
+    /* F7 */ R(kMov, 1, kAtRi_A, kNext, W(ToAtRi)),
+    /* F8 */ R(kMov, 1, kRn_A, kNext, W(ToRn)),
+    /* F9 */ R(kMov, 1, kRn_A, kNext, W(ToRn)),
+    /* FA */ R(kMov, 1, kRn_A, kNext, W(ToRn)),
+    /* FB */ R(kMov, 1, kRn_A, kNext, W(ToRn)),
+    /* FC */ R(kMov, 1, kRn_A, kNext, W(ToRn)),
+    /* FD */ R(kMov, 1, kRn_A, kNext, W(ToRn)),
+    /* FE */ R(kMov, 1, kRn_A, kNext, W(ToRn)),
+    /* FF */ R(kMov, 1, kRn_A, kNext, W(ToRn)),
+}};
 }  // namespace detail::instruction_rows
 
-// One word per opcode: bits 0-1 length (1-3), bits 2-7 mnemonic slot, bits 8-15 operand kind.
-inline constexpr const std::array<uint16_t, 256>& InstructionTable = detail::instruction_rows::kInstructionRows;
-
-constexpr int EntryLength(uint16_t entry) { return entry & 0x03; }
-constexpr Mnemonic EntryMnemonic(uint16_t entry) { return static_cast<Mnemonic>((entry >> 2) & 0x3F); }
-constexpr OperandKind EntryKind(uint16_t entry) { return static_cast<OperandKind>(entry >> 8); }
+// The rows of all 256 opcodes.
+inline constexpr const std::array<InstructionRow, 256>& InstructionTable = detail::instruction_rows::kInstructionRows;
+constexpr const InstructionRow& RowOf(uint8_t opcode) { return InstructionTable[opcode]; }
 
 // Bytes of the instruction that starts with `opcode`: 1, 2 or 3 (2 for the undefined A5h).
 int InstructionLength(uint8_t opcode);

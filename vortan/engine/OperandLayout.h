@@ -110,6 +110,10 @@ constexpr uint16_t Addr11Page(uint16_t instructionAddress) {
   return static_cast<uint16_t>(instructionAddress + 2) & kPageMask;
 }
 
+// The byte that holds a bit address: RAM 20h-2Fh for bits 00h-7Fh, the SFR at a multiple
+// of 8 for bits 80h-FFh; the bit's number in it is its lowest three bits.
+constexpr uint8_t ByteOfBit(uint8_t bit) { return bit < 0x80 ? static_cast<uint8_t>(0x20 + bit / 8) : bit & 0xF8; }
+
 // The text of a fixed word ("A", "@A+DPTR", ...); empty for the other elements.
 constexpr std::string_view FixedOperandText(OperandElement element) {
   switch (element) {

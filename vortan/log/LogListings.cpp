@@ -12,24 +12,33 @@ namespace vortan {
 
 namespace {
 
-// A failed write closes the LOG file, which ends the listing.
-auto ToLogFile(Session& session) {
-  return [&session](std::string_view line) {
-    WriteLogLine(session, line);
+// The listing's lines, one by one, into the LOG file, which adds each line's end. A failed
+// write closes the LOG file, which ends the listing.
+ListingOutput ToLogFile(Session& session) {
+  return ListingOutput([&session](std::string_view lines) {
+    for (size_t at = 0; at < lines.size() && session.logFileOpen;) {
+      const size_t end = lines.find('\n', at);
+      WriteLogLine(session, lines.substr(at, end - at));
+      at = end + 1;
+    }
     return session.logFileOpen;
-  };
+  });
 }
 
 }  // namespace
 
 void WriteCodeListing(Session& session, uint16_t start, uint16_t end) {
-  ListCode(session, start, end, session.optionLogFormat, ToLogFile(session));
+  ListingOutput out = ToLogFile(session);
+  ListCode(session, start, end, session.optionLogFormat, out);
+  out.Finish();
   WriteLogLine(session, "");
   FlushLog(session);
 }
 
 void WriteDataListing(Session& session, uint16_t start, uint16_t end) {
-  ListData(session.code, start, end, session.optionLogFormat, ToLogFile(session));
+  ListingOutput out = ToLogFile(session);
+  ListData(session.code, start, end, session.optionLogFormat, out);
+  out.Finish();
   FlushLog(session);
 }
 

@@ -5,89 +5,58 @@
 #include <bitset>
 #include <cstdio>
 #include <memory>
+#include <optional>
+#include <string>
+#include <tuple>
 
-#include "vortan/engine/InstructionTable.h"
+#include "vortan/core/HexText.h"
+#include "vortan/engine/DecodedInstruction.h"
+#include "vortan/trace/JumpPatterns.h"
 #include "vortan/trace/RegisterValues.h"
 
 namespace vortan::trace {
 
 namespace {
 
-constexpr uint8_t kInvalidOpcode = 0xA5;
-constexpr uint8_t kPopDph[] = {0xD0, 0x83}, kPopDpl[] = {0xD0, 0x82};
+std::string Hex4(uint32_t value) { return HexWord(static_cast<uint16_t>(value)); }
 
-std::string Hex4(uint32_t value) {
-  char text[8];
-  std::snprintf(text, sizeof text, "%04X", static_cast<unsigned>(value & 0xFFFF));
-  return text;
-}
-
-bool IsJump(uint8_t op) { return op == 0x80 || op == 0x02 || (op & 0x1F) == 0x01; }
-
-// The target of an AJMP/ACALL (addr11), an LJMP/LCALL (addr16) or of a relative branch.
-uint16_t TargetOf(uint16_t address, std::span<const uint8_t> bytes) {
-  const uint8_t op = bytes[0];
-  const int length = static_cast<int>(bytes.size());
-  if ((op & 0x1F) == 0x01 || (op & 0x1F) == 0x11)
-    return static_cast<uint16_t>(((address + 2) & 0xF800) | ((op & 0xE0) << 3) | bytes[1]);
-  if (op == 0x02 || op == 0x12) return static_cast<uint16_t>((bytes[1] << 8) | bytes[2]);
-  return static_cast<uint16_t>(address + length + static_cast<int8_t>(bytes[length - 1]));
-}
-
-enum class Flow : uint8_t { kNext, kBranch, kJump, kCall, kEnd, kComputed };
-
-Flow FlowOf(uint8_t op) {
-  switch (EntryKind(InstructionTable[op])) {
-    case OperandKind::kRel:
-      return op == 0x80 ? Flow::kJump : Flow::kBranch;
-    case OperandKind::kRn_Rel: case OperandKind::kBit_Rel: case OperandKind::kA_Imm_Rel:
-    case OperandKind::kA_Direct_Rel: case OperandKind::kAtRi_Imm_Rel: case OperandKind::kRn_Imm_Rel:
-    case OperandKind::kDirect_Rel:
-      return Flow::kBranch;
-    case OperandKind::kAddr11:
-      return (op & 0x10) != 0 ? Flow::kCall : Flow::kJump;
-    case OperandKind::kAddr16:
-      return op == 0x12 ? Flow::kCall : Flow::kJump;
-    case OperandKind::kAtADptr:
-      return Flow::kComputed;
-    default:
-      return op == 0x22 || op == 0x32 ? Flow::kEnd : Flow::kNext;
-  }
-}
-
-class Tracer {
+class Tracer final : public TableReader {
  public:
-  explicit Tracer(const CodeImage& image) : image_(&image) {}
+  Tracer(const CodeImage& image, const std::vector<bool>& userData) : image_(&image), userData_(&userData) {}
 
   // Follows every path from `entry`. False when one of them ran into a fault (an overlap,
   // unloaded memory, the undefined opcode), which makes a vector's code doubtful.
   bool Run(uint16_t entry) {
     faults_ = 0;
-    pending_.push_back({entry, {}});
+    Queue(entry, nullptr);
     for (;;) {
       while (!pending_.empty()) {
         const Pending start = pending_.back();
         pending_.pop_back();
-        Path(start.address, start.values);
+        if (start.withValues) {
+          const RegisterValues values = pendingValues_.back();
+          pendingValues_.pop_back();
+          Path(start.address, values);
+        } else {
+          Path(start.address, {});
+        }
       }
-      if (!ReadWordTables()) break;
+      if (deferred_.empty()) break;
+      const std::vector<DeferredTable> tables = std::move(deferred_);
+      deferred_.clear();
+      for (const DeferredTable& table : tables) table.pattern->Read(table.at, table.sighting, *this);
+      if (pending_.empty()) break;
     }
     return faults_ == 0;
   }
 
   TraceResult& result() { return result_; }
 
- private:
-  bool Loaded(uint32_t address) const { return address <= 0xFFFF && image_->loaded[address]; }
-  uint8_t Byte(uint32_t address) const { return image_->bytes[address & 0xFFFF]; }
-
-  void Note(std::string text) {
-    ++faults_;
-    result_.notes.push_back(std::move(text));
-  }
-
-  // A branch target, followed with the registers as they are at the branch (`values`).
-  void Target(uint16_t from, uint16_t target, const RegisterValues& values = {}) {
+  // A branch target, followed with the registers as they are at the branch (`values`). The
+  // references of the instructions themselves are collected once the trace is done
+  // (References below); those a table or a computed jump makes are kept here.
+  void Target(uint16_t from, uint16_t target, std::optional<ReferenceKind> kind, const RegisterValues* values = nullptr) {
+    if (kind) result_.references.push_back({from, target, *kind});
     result_.targets[target] = true;
     if (!Loaded(target)) {
       Note(Hex4(from) + ": the branch to " + Hex4(target) + " leads into memory that was not loaded");
@@ -95,79 +64,120 @@ class Tracer {
     }
     // Code that was followed before is not followed again.
     if (result_.roles[target] == ByteRole::kOpcode) return;
-    pending_.push_back({target, values});
+    Queue(target, values);
   }
 
+  // TableReader: what the patterns read tables with.
+  bool Loaded(uint32_t address) const override { return address <= 0xFFFF && image_->loaded[address]; }
+  uint8_t Byte(uint32_t address) const override { return image_->bytes[address & 0xFFFF]; }
+  ByteRole Role(uint32_t address) const override { return result_.roles[address & 0xFFFF]; }
+  bool IsTarget(uint32_t address) const override { return result_.targets[address & 0xFFFF]; }
   // A target read from a table, followed with no register known: queued once, however many
   // computed jumps use the table. Thousands of jumps into one long table would otherwise
   // queue its entries again for each jump, faster than they are followed.
-  void TableTarget(uint16_t from, uint16_t target) {
+  void Follow(uint16_t from, uint16_t target, ReferenceKind kind) override {
     if (Loaded(target) && tableTargets_[target]) {
+      result_.references.push_back({from, target, kind});
       result_.targets[target] = true;
       return;
     }
     tableTargets_[target] = true;
-    Target(from, target);
+    Target(from, target, kind);
+  }
+  bool FirstReadOfRunEntry(uint16_t entry) override {
+    if (runEntries_[entry]) return false;
+    runEntries_[entry] = true;
+    return true;
+  }
+  void Found(const TableFound& table) override { result_.tables.push_back(table); }
+  void Entry(const TableEntry& entry) override { result_.tableEntries.push_back(entry); }
+
+ private:
+  // Loaded and not in a range the user marked as data (there are none when `userData_` is empty).
+  // A path to follow later, with the registers as given or none known. Tables queue thousands
+  // of targets with none known: those take two bytes each.
+  void Queue(uint16_t address, const RegisterValues* values) {
+    const bool known = values != nullptr && !values->NothingKnown();
+    pending_.push_back({address, known});
+    if (known) pendingValues_.push_back(*values);
+  }
+
+  bool CodeMayLieAt(uint32_t address) const {
+    return Loaded(address) && (userData_->empty() || !(*userData_)[address]);
+  }
+
+  void Note(std::string text) {
+    ++faults_;
+    result_.notes.push_back(std::move(text));
   }
 
   void Path(uint16_t address, RegisterValues values) {
     uint16_t from = address;
     for (;;) {
-      if (!Loaded(address)) {
-        if (address != from) Note(Hex4(from) + ": the code runs on into " + Hex4(address) + ", which was not loaded");
+      if (!CodeMayLieAt(address)) {
+        if (!Loaded(address)) {
+          if (address != from) Note(Hex4(from) + ": the code runs on into " + Hex4(address) + ", which was not loaded");
+        } else {
+          Note(Hex4(from) + ": the code reaches " + Hex4(address) + ", which is marked as data");
+        }
         return;
       }
       const ByteRole role = result_.roles[address];
       if (role == ByteRole::kOpcode) return;
       if (role == ByteRole::kOperand) return Overlap(address, address);
-      const uint8_t op = Byte(address);
-      if (op == kInvalidOpcode) {
-        Note(Hex4(address) + ": the flow from " + Hex4(from) + " reaches the undefined opcode A5h");
+      const DecodedInstruction instruction = Decode(address, {Byte(address), Byte(address + 1u), Byte(address + 2u)});
+      if (instruction.GetFlow() == Flow::kUndefined) {
+        Note(Hex4(address) + ": the flow from " + Hex4(from) + " reaches the undefined opcode " +
+             HexByte(instruction.Opcode()) + "h");
         return;
       }
-      const int length = InstructionLength(op);
+      const int length = instruction.Length();
       for (int i = 1; i < length; ++i) {
-        if (!Loaded(address + i)) {
-          Note(Hex4(address) + ": the instruction runs into " + Hex4(address + i) + ", which was not loaded");
+        if (!CodeMayLieAt(address + static_cast<uint32_t>(i))) {
+          Note(Hex4(address) + ": the instruction runs into " + Hex4(address + i) +
+               (Loaded(address + static_cast<uint32_t>(i)) ? ", which is marked as data" : ", which was not loaded"));
           return;
         }
-        if (result_.roles[address + i] != ByteRole::kData) return Overlap(address, address + i);
+        if (result_.roles[address + i] != ByteRole::kData) return Overlap(address, address + static_cast<uint32_t>(i));
       }
       result_.roles[address] = ByteRole::kOpcode;
       for (int i = 1; i < length; ++i) result_.roles[address + i] = ByteRole::kOperand;
-      const std::span<const uint8_t> bytes = image_->bytes.subspan(address, static_cast<size_t>(length));
-      values.Step(address, bytes, image_->bytes);
-      const uint32_t next = address + static_cast<uint32_t>(length);
+      ReadThroughDptr(instruction, values);
+      values.Step(instruction, image_->bytes);
+      const uint32_t next = instruction.End();
       from = address;
-      switch (FlowOf(op)) {
+      switch (instruction.GetFlow()) {
         case Flow::kNext:
+        case Flow::kUndefined:
           break;
         case Flow::kBranch:
-          Target(address, TargetOf(address, bytes), values);
+          Target(address, *CodeTarget(instruction), std::nullopt, &values);
           break;
         case Flow::kJump:
-          Target(address, TargetOf(address, bytes), values);
+          Target(address, *CodeTarget(instruction), std::nullopt, &values);
           return;
-        case Flow::kEnd:
-          if (op == 0x22) PushedReturn(address, values);
+        case Flow::kReturn:
+          if (instruction.GetMnemonic() == Mnemonic::kRet) PushedReturn(address, values);
           return;
         case Flow::kComputed:
-          ComputedJump(address, values);
+          ComputedJumpAt(address, values);
           return;
         case Flow::kCall: {
-          const uint16_t callee = TargetOf(address, bytes);
-          Target(address, callee, values.ForCallee());
-          if (IsDptrTrampoline(callee)) {
+          const uint16_t callee = *CodeTarget(instruction);
+          const RegisterValues calleeValues = values.ForCallee();
+          Target(address, callee, std::nullopt, &calleeValues);
+          const CalleeEffect effect = EffectOf(callee);
+          if (effect == CalleeEffect::kJumpsToDptr) {
             RegisterValues atJump = values;
             atJump.a = {Value::Kind::kConst, 0, 0};
-            ComputedJump(address, atJump);
+            ComputedJumpAt(address, atJump);
           }
           // The callee may change any register; what was pushed stays.
           RegisterValues after;
           after.stack = values.stack;
           after.depth = values.depth;
           values = after;
-          if (ReadsInlineData(callee)) {
+          if (effect == CalleeEffect::kReadsInlineText) {
             // The callee takes its return address as a pointer to the bytes after the call and
             // returns after their terminating zero: a text placed in the code.
             uint32_t end = next;
@@ -195,41 +205,49 @@ class Tracer {
          ", which was reached first; that decode is kept");
   }
 
-  // A routine that only jumps to DPTR: CLR A, JMP @A+DPTR (a compiler's call through a pointer).
-  bool IsDptrTrampoline(uint16_t callee) const {
-    return Loaded(callee) && Loaded(callee + 1u) && Byte(callee) == 0xE4 && Byte(callee + 1u) == 0x73;
-  }
-
-  // A routine that starts by popping its return address into DPTR reads the bytes after its call.
-  bool ReadsInlineData(uint16_t callee) const {
-    if (!Loaded(callee) || !Loaded(callee + 3u)) return false;
-    const std::array<uint8_t, 4> head = {Byte(callee), Byte(callee + 1u), Byte(callee + 2u), Byte(callee + 3u)};
-    const auto is = [&](int at, const uint8_t (&pair)[2]) { return head[at] == pair[0] && head[at + 1] == pair[1]; };
-    return (is(0, kPopDph) && is(2, kPopDpl)) || (is(0, kPopDpl) && is(2, kPopDph));
-  }
-
-  void ComputedJump(uint16_t at, const RegisterValues& values) {
-    const Value& a = values.a;
-    const Value& dpl = values.dpl;
-    const Value& dph = values.dph;
-    using Kind = Value::Kind;
-    if (dpl.kind == Kind::kConst && dph.kind == Kind::kConst) {
-      const auto table = static_cast<uint16_t>((dph.number << 8) | dpl.number);
-      // A = 0 (CLR A) makes it a jump to one address. Any other A is an index, even where
-      // this path knows its value (a loop's first round): the table's jumps are all followed.
-      if (a.kind == Kind::kConst && a.number == 0) return TableTarget(at, table);
-      if (a.kind == Kind::kConst) TableTarget(at, static_cast<uint16_t>(table + a.number));
-      return JumpRun(at, table);
+  CalleeEffect EffectOf(uint16_t callee) const {
+    for (const CalleePattern* pattern : CalleePatterns()) {
+      if (const std::optional<CalleeEffect> effect = pattern->Match(callee, *this)) return *effect;
     }
-    if (dpl.kind != Kind::kTableByte || dph.kind != Kind::kTableByte || a.kind != Kind::kConst || a.number != 0)
+    return CalleeEffect::kReturns;
+  }
+
+  // The address MOV DPTR,#data16 loaded, used: named in the listing where it is labelled.
+  void UseOfLoadedDptr(const RegisterValues& values) {
+    const std::optional<uint16_t> dptr = values.ConstantDptr();
+    if (!dptr || !values.dptrLoadedAt) return;
+    result_.addressConstants[*values.dptrLoadedAt] = *dptr;
+    result_.references.push_back({*values.dptrLoadedAt, *dptr, ReferenceKind::kLoads});
+  }
+
+  // MOVC A,@A+DPTR and MOVX through DPTR as MOV DPTR,#data16 left it: data code reads there.
+  void ReadThroughDptr(const DecodedInstruction& instruction, const RegisterValues& values) {
+    if (!values.dptrLoadedAt) return;
+    const Mnemonic mnemonic = instruction.GetMnemonic();
+    const bool movc = mnemonic == Mnemonic::kMovc && instruction.Find(OperandElement::kAtADptr);
+    const bool movx = mnemonic == Mnemonic::kMovx && instruction.Find(OperandElement::kAtDptr);
+    if (!(movc || movx)) return;
+    const std::optional<uint16_t> dptr = values.ConstantDptr();
+    if (!dptr) return;
+    result_.dataTargets[*dptr] = true;
+    result_.references.push_back({instruction.address, *dptr, ReferenceKind::kReads});
+    UseOfLoadedDptr(values);
+  }
+
+  // The first pattern that recognises the jump reads its table, now or once every path has
+  // been followed.
+  void ComputedJumpAt(uint16_t at, const RegisterValues& values) {
+    const ComputedJump jump{at, values};
+    for (const JumpPattern* pattern : JumpPatterns()) {
+      const std::optional<Sighting> sighting = pattern->Match(jump);
+      if (!sighting) continue;
+      UseOfLoadedDptr(values);
+      if (sighting->afterPaths) {
+        deferred_.push_back({pattern, at, *sighting});
+      } else {
+        pattern->Read(at, *sighting, *this);
+      }
       return;
-    if (dpl.number == dph.number && (dpl.offset + 1 == dph.offset || dph.offset + 1 == dpl.offset)) {
-      const uint8_t stride = dpl.stride != 0 ? dpl.stride : 2;
-      if (stride < 2) return;
-      wordTables_.push_back({static_cast<uint16_t>(dpl.number + std::min(dpl.offset, dph.offset)),
-                             dpl.offset < dph.offset, stride});
-    } else if (dpl.number != dph.number && dpl.offset == dph.offset) {
-      SplitTable(at, dpl.number, dph.number);
     }
   }
 
@@ -240,106 +258,119 @@ class Tracer {
     atJump.dpl = values.stack[values.depth - 2];
     atJump.dph = values.stack[values.depth - 1];
     atJump.a = {Value::Kind::kConst, 0, 0};
-    ComputedJump(at, atJump);
+    ComputedJumpAt(at, atJump);
   }
 
-  // A table of jumps (SJMP, AJMP or LJMP of one kind) indexed by A: followed while the
-  // instructions there are jumps of the table's kind.
-  void JumpRun(uint16_t at, uint16_t table) {
-    if (!Loaded(table) || !IsJump(Byte(table))) return;
-    // A table read before gave all its entries then: no later read can find more.
-    if (jumpTables_[table]) return;
-    jumpTables_[table] = true;
-    const int length = InstructionLength(Byte(table));
-    const bool ajmp = (Byte(table) & 0x1F) == 0x01;
-    for (uint32_t entry = table; entry + length - 1 <= 0xFFFF && Loaded(entry + length - 1); entry += length) {
-      const uint8_t op = Byte(entry);
-      if (ajmp ? (op & 0x1F) != 0x01 : op != Byte(table)) break;
-      if (result_.roles[entry] == ByteRole::kOperand) break;
-      TableTarget(at, static_cast<uint16_t>(entry));
-    }
-  }
-
-  // Two tables of the low and the high bytes of the targets, the first ending where the
-  // second begins.
-  void SplitTable(uint16_t at, uint16_t low, uint16_t high) {
-    const int count = low < high ? high - low : low - high;
-    if (count <= 0 || count > 256) return;
-    for (int i = 0; i < count; ++i) {
-      if (!Loaded(low + static_cast<uint32_t>(i)) || !Loaded(high + static_cast<uint32_t>(i))) return;
-      TableTarget(at, static_cast<uint16_t>(Byte(low + static_cast<uint32_t>(i)) | (Byte(high + static_cast<uint32_t>(i)) << 8)));
-    }
-  }
-
-  // Tables of 16-bit code addresses (function pointers) whose length no instruction tells:
-  // read once every path has been followed, entry by entry while the entry lies in data
-  // and points at loaded memory that is not inside an instruction.
-  bool ReadWordTables() {
-    bool found = false;
-    while (!wordTables_.empty()) {
-      const WordTable table = wordTables_.back();
-      wordTables_.pop_back();
-      for (uint32_t entry = table.start; entry + 1 <= 0xFFFF; entry += table.stride) {
-        if (!Loaded(entry) || !Loaded(entry + 1) || result_.roles[entry] != ByteRole::kData ||
-            result_.roles[entry + 1] != ByteRole::kData || (entry != table.start && result_.targets[entry]))
-          break;
-        const uint8_t first = Byte(entry), second = Byte(entry + 1);
-        const auto target = static_cast<uint16_t>(table.lowFirst ? first | (second << 8) : (first << 8) | second);
-        if (!Loaded(target) || result_.roles[target] == ByteRole::kOperand || (target >= table.start && target <= entry + 1))
-          break;
-        if (!tableTargets_[target]) {
-          tableTargets_[target] = true;
-          pending_.push_back({target, {}});
-          found = true;
-        }
-        result_.targets[target] = true;
-      }
-    }
-    return found;
-  }
-
-  struct WordTable {
-    uint16_t start;  // the first entry's address
-    bool lowFirst;
-    uint8_t stride;  // from one entry to the next: 2, or the size of a record holding the address
+  struct Pending {
+    uint16_t address;
+    bool withValues;  // the registers are the top of pendingValues_
+  };
+  struct DeferredTable {
+    const JumpPattern* pattern;
+    uint16_t at;
+    Sighting sighting;
   };
 
   const CodeImage* image_;
+  const std::vector<bool>* userData_;  // the user's data, text and word ranges
   TraceResult result_;
-  struct Pending {
-    uint16_t address;
-    RegisterValues values;
-  };
   std::vector<Pending> pending_;
-  std::vector<WordTable> wordTables_;
-  std::vector<bool> tableTargets_ = std::vector<bool>(65536, false);  // queued by TableTarget
-  std::vector<bool> jumpTables_ = std::vector<bool>(65536, false);    // read by JumpRun
+  std::vector<RegisterValues> pendingValues_;
+  std::vector<DeferredTable> deferred_;
+  std::vector<bool> tableTargets_ = std::vector<bool>(65536, false);  // queued by Follow
+  std::vector<bool> runEntries_ = std::vector<bool>(65536, false);    // read as part of a run of jumps
   int faults_ = 0;
 };
 
+// Every reference: those of the jumps, branches and calls the trace kept as code, and those
+// the tables and computed jumps made; by target, then by referrer, each once. There are tens
+// of thousands in a large image: they are gathered by referrer, then sorted by target in two
+// stable passes of one byte each.
+void References(const CodeImage& image, TraceResult& result) {
+  std::vector<CrossReference> kept = std::move(result.references);
+  std::sort(kept.begin(), kept.end(),
+            [](const CrossReference& a, const CrossReference& b) { return std::tie(a.from, a.kind) < std::tie(b.from, b.kind); });
+  std::vector<CrossReference> all;
+  all.reserve(kept.size() + 4096);
+  auto next = kept.begin();
+  for (uint32_t address = 0; address <= 0xFFFF; ++address) {
+    for (; next != kept.end() && next->from == address; ++next) all.push_back(*next);
+    if (result.roles[address] != ByteRole::kOpcode) continue;
+    const DecodedInstruction instruction =
+        Decode(static_cast<uint16_t>(address),
+               {image.bytes[address], image.bytes[(address + 1) & 0xFFFF], image.bytes[(address + 2) & 0xFFFF]});
+    const std::optional<uint16_t> target = CodeTarget(instruction);
+    if (!target) continue;
+    const Flow flow = instruction.GetFlow();
+    all.push_back({static_cast<uint16_t>(address), *target,
+                   flow == Flow::kCall ? ReferenceKind::kCall : flow == Flow::kJump ? ReferenceKind::kJump : ReferenceKind::kBranch});
+  }
+  std::vector<CrossReference> sorted(all.size());
+  for (const int shift : {0, 8}) {
+    std::array<uint32_t, 257> first{};
+    for (const CrossReference& reference : all) ++first[((reference.to >> shift) & 0xFF) + 1u];
+    for (size_t i = 1; i < first.size(); ++i) first[i] += first[i - 1];
+    for (const CrossReference& reference : all) sorted[first[(reference.to >> shift) & 0xFF]++] = reference;
+    all.swap(sorted);
+  }
+  all.erase(std::unique(all.begin(), all.end()), all.end());
+  result.references = std::move(all);
+}
+
+// Table entries by address, each once.
+void Order(TraceResult& result) {
+  const auto byAddress = [](const TableEntry& a, const TableEntry& b) { return a.address < b.address; };
+  std::stable_sort(result.tableEntries.begin(), result.tableEntries.end(), byAddress);
+  result.tableEntries.erase(std::unique(result.tableEntries.begin(), result.tableEntries.end(),
+                                        [](const TableEntry& a, const TableEntry& b) { return a.address == b.address; }),
+                            result.tableEntries.end());
+}
+
 }  // namespace
 
-TraceResult TraceCode(const CodeImage& image, std::span<const uint16_t> entries) {
+TraceResult TraceCode(const CodeImage& image, const TraceHints& hints) {
   // A program linked to run from another address than 0000h (one a monitor starts) has its
   // vectors where its code starts.
   uint32_t base = 0;
   while (base <= 0xFFFF && !image.loaded[base]) ++base;
   if (base > 0xFFFF) return {};
-  Tracer tracer(image);
+  std::vector<bool> userData;
+  std::vector<uint16_t> entries = hints.entries;
+  for (const UserRange& range : hints.ranges) {
+    if (range.kind == RangeKind::kCode) {
+      entries.push_back(range.first);
+      continue;
+    }
+    if (userData.empty()) userData.assign(65536, false);
+    for (uint32_t address = range.first; address <= range.last; ++address) userData[address] = true;
+  }
+  Tracer tracer(image, userData);
   tracer.result().targets[base] = true;
   tracer.Run(static_cast<uint16_t>(base));
   // An entry point named more than once is traced, and noted, once.
-  auto named = std::make_unique<std::bitset<65536>>();
+  std::vector<uint16_t> traced;
   for (const uint16_t entry : entries) {
-    if (named->test(entry)) continue;
-    named->set(entry);
+    if (std::find(traced.begin(), traced.end(), entry) != traced.end()) continue;
+    traced.push_back(entry);
     tracer.result().targets[entry] = true;
     if (!image.loaded[entry]) tracer.result().notes.push_back(Hex4(entry) + ": the entry point was not loaded");
     tracer.Run(entry);
   }
+  // Each word of a range of code addresses leads to code.
+  for (const UserRange& range : hints.ranges) {
+    if (range.kind != RangeKind::kWords) continue;
+    for (uint32_t entry = range.first; entry + 1 <= range.last; entry += 2) {
+      const auto target = static_cast<uint16_t>(image.bytes[entry] << 8 | image.bytes[entry + 1]);
+      tracer.Follow(static_cast<uint16_t>(entry), target, ReferenceKind::kTable);
+      tracer.Entry({static_cast<uint16_t>(entry), EntryForm::kWordHighFirst, target});
+      tracer.Run(target);
+    }
+  }
   for (const uint16_t offset : kInterruptVectors) {
     const uint32_t vector = base + offset;
-    if (vector > 0xFFFF || !image.loaded[vector] || tracer.result().roles[vector] != ByteRole::kData) continue;
+    if (vector > 0xFFFF || !image.loaded[vector] || (!userData.empty() && userData[vector]) ||
+        tracer.result().roles[vector] != ByteRole::kData)
+      continue;
     // A vector that no code leads to may hold code or anything else: it counts when its code
     // can be followed without a fault.
     Tracer trial = tracer;
@@ -348,6 +379,8 @@ TraceResult TraceCode(const CodeImage& image, std::span<const uint16_t> entries)
       tracer = std::move(trial);
     }
   }
+  Order(tracer.result());
+  References(image, tracer.result());
   return std::move(tracer.result());
 }
 

@@ -2,10 +2,15 @@
 // What the tracer knows about the registers while it walks one path: enough to see where a
 // computed jump (JMP @A+DPTR) goes in the forms compilers emit. A value is a constant, a
 // constant plus an index the tracer cannot know (the address of a table being indexed), or a
-// byte read with MOVC from a table.
+// byte read with MOVC from a table. The effect of each instruction is read from its row:
+// moves, the few arithmetic steps that index tables, and for everything else what the row
+// says it writes becomes unknown.
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <span>
+
+#include "vortan/engine/DecodedInstruction.h"
 
 namespace vortan::trace {
 
@@ -23,6 +28,7 @@ struct Value {
 struct MemoryValue {
   uint8_t address = 0;
   Value value;
+  bool operator==(const MemoryValue&) const = default;
 };
 
 struct RegisterValues {
@@ -31,6 +37,8 @@ struct RegisterValues {
   std::array<Value, 8> r;  // R0-R7 of bank 0, which is also direct address 0-7
   Value dpl, dph;
   uint8_t dptrSteps = 0;   // INC DPTR since DPL and DPH were set from an indexed table address
+  // The MOV DPTR,#data16 whose value DPTR still holds, for the listing to name that value.
+  std::optional<uint16_t> dptrLoadedAt;
   // What this path pushed and has not popped, the last push at the end (a few are enough for
   // the PUSH low, PUSH high, RET that jumps to a computed address).
   std::array<Value, 4> stack;
@@ -50,9 +58,14 @@ struct RegisterValues {
     return callee;
   }
 
-  // The effect of the instruction `bytes` (1 to 3 bytes) at `address`; `code` is the whole
-  // image, for MOVC reads of constants.
-  void Step(uint16_t address, std::span<const uint8_t> bytes, std::span<const uint8_t, 65536> code);
+  // Nothing known: the state after a call, of a table's targets.
+  bool NothingKnown() const;
+
+  // DPTR as one constant, when both halves are known.
+  std::optional<uint16_t> ConstantDptr() const;
+
+  // The effect of `instruction`; `code` is the whole image, for MOVC reads of constants.
+  void Step(const DecodedInstruction& instruction, std::span<const uint8_t, 65536> code);
 };
 
 }  // namespace vortan::trace

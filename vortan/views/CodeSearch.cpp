@@ -119,7 +119,7 @@ std::optional<SearchHit> FindInstruction(const Session& session, std::string_vie
   const auto contains = [&](std::string_view line) {
     return InstructionWordsInto(shown, line).find(words) != std::string_view::npos;
   };
-  const SymbolNaming names = session.ShownNames();
+  const Symbolizer names(session.ShownNames());
   const auto disassemble = [&](uint16_t address) {
     return DisassembleInstructionInto(buffer, session.code, address, names);
   };

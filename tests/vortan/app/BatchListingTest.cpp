@@ -53,10 +53,12 @@ TEST_F(BatchListingTest, CodeListingEqualsTheLogLinesOverManyOutputBlocks) {
 
     // Code memory now holds the image: the lines the LOG file would get, one by one.
     std::string logLines;
-    ListCode(session, 0x0000, 0xFFFF, assemblerForm, [&logLines](std::string_view text) {
-      logLines.append(text).push_back('\n');
+    ListingOutput lines([&logLines](std::string_view text) {
+      logLines += text;
       return true;
     });
+    ListCode(session, 0x0000, 0xFFFF, assemblerForm, lines);
+    lines.Finish();
     EXPECT_GT(batch.size(), 100'000u);  // far more than one output block
     EXPECT_TRUE(batch == logLines) << "the batch listing differs from the LOG lines";
   }

@@ -110,23 +110,25 @@ TEST(CommandLineTest, FormatFollowsTheExtension) {
   for (const auto& [name, format] : cases) EXPECT_EQ(FormatFromFileName(name), format) << name;
 }
 
-TEST(CommandLineTest, TraceTakesEntryPointsAndADialect) {
+TEST(CommandLineTest, ListingsTakeEntryPointsAndADialect) {
   const CommandLineParse parse = ParseCommandLine(
       Words({"--list", "fw.hex", "--trace", "--entry", "100", "--entry=2A0", "--asm", "--dialect", "SDAS"}));
   ASSERT_EQ(parse.error, "");
   EXPECT_TRUE(parse.line.trace);
   EXPECT_EQ(parse.line.entries, (std::vector<uint16_t>{0x100, 0x2A0}));
-  EXPECT_EQ(parse.line.dialect, trace::Dialect::kSdas);
+  EXPECT_EQ(parse.line.dialect, Dialect::kSdas);
   EXPECT_EQ(ParseCommandLine(Words({"--list", "fw.hex", "--trace", "--asm", "--dialect=as31"})).line.dialect,
-            trace::Dialect::kAs31);
-  EXPECT_EQ(ParseCommandLine(Words({"--list", "fw.hex", "--trace"})).line.dialect, trace::Dialect::kDefault);
+            Dialect::kAs31);
+  EXPECT_EQ(ParseCommandLine(Words({"--list", "fw.hex", "--trace"})).line.dialect, Dialect::kDefault);
+  // The plain listing in an assembler's form.
+  EXPECT_EQ(ParseCommandLine(Words({"--list", "fw.hex", "--asm", "--dialect", "sdas"})).error, "");
 
   const struct {
     std::vector<std::string> words;
     const char* error;
   } cases[] = {
-      {Words({"--list", "a.hex", "--entry", "100"}), "--entry and --dialect need --trace"},
-      {Words({"--list", "a.hex", "--asm", "--dialect", "as31"}), "--entry and --dialect need --trace"},
+      {Words({"--list", "a.hex", "--entry", "100"}), "--entry needs --trace"},
+      {Words({"--dump", "a.hex", "--asm", "--dialect", "as31"}), "--dialect needs --list"},
       {Words({"--dump", "a.hex", "--trace"}), "--trace needs --list"},
       {Words({"a.hex", "--trace"}), "--trace needs --list"},
       {Words({"--list", "a.hex", "--trace", "--dialect", "as31"}), "--dialect needs --asm"},

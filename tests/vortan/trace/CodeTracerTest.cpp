@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <ostream>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -94,6 +95,16 @@ const std::vector<FlowCase> kFlowCases = {
                 0xA3, 0xE4, 0x93, 0xC0, 0xE0, 0x22}},
       {0x0020, {0x30, 0x00, 0x34, 0x00, 0x07, 0x0E}}, {0x0030, {0x22, 0xFF, 0xFF, 0xFF, 0x22}}},
      {}, {0x0013, 0x0030, 0x0034}, {0x0020, 0x0021, 0x0024, 0x0031}, {0x0030, 0x0034}, {}},
+    // MOV DPTR,#0010h; CLR A; SETB ACC.0; JMP @A+DPTR: the bit write leaves A unknown, so
+    // the jump is not taken for a jump to 0010h (it goes to 0011h), and 0010h is no
+    // instruction (MOV A,#22h there would take the RET at 0011h).
+    {"BitWriteToAccEndsWhatIsKnownOfA",
+     {{0x0000, {0x90, 0x00, 0x10, 0xE4, 0xD2, 0xE0, 0x73}}, {0x0010, {0x74, 0x22}}},
+     {}, {0x0000, 0x0003, 0x0004, 0x0006}, {0x0010, 0x0011}, {}, {}},
+    // The same with a write to A through its direct address and through its register.
+    {"DirectWriteToAccEndsWhatIsKnownOfA",
+     {{0x0000, {0x90, 0x00, 0x10, 0xE4, 0x05, 0xE0, 0x73}}, {0x0010, {0x74, 0x22}}},
+     {}, {0x0000, 0x0003, 0x0004, 0x0006}, {0x0010, 0x0011}, {}, {}},
     // A program linked to run from 4000h has its vectors there.
     {"VectorsWhereAProgramLinkedAwayFromZeroStarts",
      {{0x4000, {0x02, 0x40, 0x10}}, {0x400B, {0x02, 0x40, 0x20}}, {0x4010, {0x22}}, {0x4020, {0x32}}},
@@ -139,7 +150,7 @@ TEST_P(FlowTest, TracesTheFlow) {
   const FlowCase& row = GetParam();
   TraceImage image;
   for (const Piece& piece : row.pieces) image.Put(piece.address, piece.bytes);
-  const TraceResult result = TraceCode(image.Image(), row.entries);
+  const TraceResult result = TraceCode(image.Image(), {row.entries, {}});
   for (const uint16_t address : row.code)
     EXPECT_EQ(result.roles[address], ByteRole::kOpcode) << std::hex << address;
   for (const uint16_t address : row.data)
@@ -151,6 +162,76 @@ TEST_P(FlowTest, TracesTheFlow) {
 
 INSTANTIATE_TEST_SUITE_P(Cases, FlowTest, testing::ValuesIn(kFlowCases),
                          [](const testing::TestParamInfo<FlowCase>& info) { return std::string(info.param.name); });
+
+// What the trace keeps besides the roles: the tables it read, how each table byte is to be
+// listed, the data code reads through DPTR, and who refers to each address.
+TEST(CodeTracerTest, ResultKeepsTablesDataReadsAndReferences) {
+  // 0000h: LCALL 0020h; MOV DPTR,#0030h; MOV A,R7; MOVC A,@A+DPTR; SJMP $.
+  // 0020h: MOV DPTR,#0040h; JMP @A+DPTR into two SJMPs at 0040h to 0044h and 0045h.
+  TraceImage image({{0x0000, {0x12, 0x00, 0x20, 0x90, 0x00, 0x30, 0xEF, 0x93, 0x80, 0xFE}},
+                    {0x0020, {0x90, 0x00, 0x40, 0x73}},
+                    {0x0030, {'T', 'e', 'x', 't'}},
+                    {0x0040, {0x80, 0x02, 0x80, 0x01, 0x22, 0x22}}});
+  const TraceResult result = TraceCode(image.Image(), {});
+  ASSERT_EQ(result.tables.size(), 1u);
+  EXPECT_EQ(result.tables[0].kind, TableKind::kJumps);
+  EXPECT_EQ(result.tables[0].jumpAt, 0x0023);
+  EXPECT_EQ(result.tables[0].start, 0x0040);
+  EXPECT_EQ(result.tables[0].count, 2);
+  EXPECT_TRUE(result.dataTargets[0x0030]);
+  EXPECT_EQ(result.addressConstants.at(0x0003), 0x0030);
+  EXPECT_EQ(result.addressConstants.at(0x0020), 0x0040);
+  const auto refs = [&](uint16_t to) {
+    const std::span<const CrossReference> found = result.ReferencesTo(to);
+    return std::vector<CrossReference>(found.begin(), found.end());
+  };
+  EXPECT_EQ(refs(0x0020), (std::vector<CrossReference>{{0x0000, 0x0020, ReferenceKind::kCall}}));
+  EXPECT_EQ(refs(0x0030), (std::vector<CrossReference>{{0x0003, 0x0030, ReferenceKind::kLoads},
+                                                       {0x0007, 0x0030, ReferenceKind::kReads}}));
+  EXPECT_EQ(refs(0x0042), (std::vector<CrossReference>{{0x0023, 0x0042, ReferenceKind::kComputed}}));
+  EXPECT_EQ(refs(0x0044), (std::vector<CrossReference>{{0x0040, 0x0044, ReferenceKind::kJump}}));
+  EXPECT_EQ(refs(0x0008), (std::vector<CrossReference>{{0x0008, 0x0008, ReferenceKind::kJump}}));
+  EXPECT_TRUE(refs(0x0031).empty());
+}
+
+// A table of code addresses low byte first and split low/high tables leave how each of their
+// bytes is to be listed.
+TEST(CodeTracerTest, TableBytesAreKeptWithTheAddressTheyHold) {
+  TraceImage image;
+  // The function-pointer table of FunctionPointerTableCalledThroughDptr above.
+  image.Put(0x0000, {0xEF, 0x25, 0xE0, 0x24, 0x30, 0xF5, 0x82, 0x74, 0x00, 0x35, 0xF0, 0xF5, 0x83, 0xE4, 0x93, 0xFD,
+                     0xA3, 0xE4, 0x93, 0xFE, 0x8D, 0x82, 0x8E, 0x83, 0x12, 0x00, 0x40, 0x22});
+  image.Put(0x0030, {0x50, 0x00, 0x54, 0x00, 0x48, 0x69});
+  image.Put(0x0040, {0xE4, 0x73});
+  image.Put(0x0050, {0x22, 0xFF, 0xFF, 0xFF, 0x22});
+  const TraceResult result = TraceCode(image.Image(), {});
+  EXPECT_EQ(result.tableEntries, (std::vector<TableEntry>{{0x0030, EntryForm::kWordLowFirst, 0x0050},
+                                                          {0x0032, EntryForm::kWordLowFirst, 0x0054}}));
+  // Both computed jumps use it: the call of the routine that jumps to DPTR, and its JMP.
+  ASSERT_EQ(result.tables.size(), 2u);
+  for (const TableFound& table : result.tables) {
+    EXPECT_EQ(table.kind, TableKind::kWords);
+    EXPECT_EQ(table.start, 0x0030);
+    EXPECT_EQ(table.count, 2);
+  }
+  EXPECT_EQ(result.tables[0].jumpAt, 0x0018);
+  EXPECT_EQ(result.tables[1].jumpAt, 0x0041);
+}
+
+// A user's ranges: a data range is never taken for code, and the code running into it is
+// noted; a range of code addresses leads to each of them.
+TEST(CodeTracerTest, UserRangesOfDataAndOfCodeAddresses) {
+  TraceImage image({{0x0000, {0x74, 0x01, 0x22}}, {0x0100, {0x02, 0x00, 0x00, 0x01, 0x10}}, {0x0110, {0x22}}});
+  TraceHints hints;
+  hints.ranges = {{0x0001, 0x0002, RangeKind::kData}, {0x0103, 0x0104, RangeKind::kWords}};
+  const TraceResult result = TraceCode(image.Image(), hints);
+  EXPECT_EQ(result.roles[0x0000], ByteRole::kData);
+  EXPECT_EQ(result.roles[0x0110], ByteRole::kOpcode);
+  EXPECT_TRUE(result.targets[0x0110]);
+  ASSERT_FALSE(result.notes.empty());
+  EXPECT_NE(result.notes[0].find("0000: the instruction runs into 0001, which is marked as data"), std::string::npos)
+      << result.notes[0];
+}
 
 // Nothing but the traced code is taken for code: every byte no path reaches stays data.
 TEST(CodeTracerTest, UnreachedBytesStayData) {

@@ -71,11 +71,13 @@ class TracedRoundTrip : public ::testing::TestWithParam<std::string> {
   // The traced listing of `file` in `dialect`, assembled; the assembled bytes.
   // `options` go to the program too; it runs in the test's folder, where a test may put a
   // symbol definition file.
-  ByteMap Assemble(const std::string& file, const std::string& dialect, const std::string& options = "") {
-    const std::string source = dir.File("traced-" + dialect + ".asm");
+  ByteMap Assemble(const std::string& file, const std::string& dialect, const std::string& options = "",
+                   bool traced = true) {
+    const std::string source = dir.File(std::string(traced ? "traced-" : "plain-") + dialect + ".asm");
     const testsupport::CommandResult listing =
-        RunCommand({"sh", "-c", "cd '" + dir.Path() + "' && '" + VORTAN_PROGRAM + "' --list '" + file +
-                                    "' --trace --asm --dialect " + dialect + " " + options + " > '" + source + "'"});
+        RunCommand({"sh", "-c", "cd '" + dir.Path() + "' && '" + VORTAN_PROGRAM + "' --list '" + file + "'" +
+                                    (traced ? " --trace" : "") + " --asm --dialect " + dialect + " " + options + " > '" +
+                                    source + "'"});
     EXPECT_EQ(listing.exitCode, 0);
     if (dialect == "as31") {
       const testsupport::CommandResult as31 = RunCommand({"as31", "-Fhex", "-O" + dir.File("as31.hex"), source});
@@ -90,22 +92,29 @@ class TracedRoundTrip : public ::testing::TestWithParam<std::string> {
     return testsupport::HexBytes(testing::ReadText(dir.File("sdas.ihx")));
   }
 
+  // The traced listing and the plain one, in both dialects.
   void ExpectRoundTrip(const std::string& file, const std::string& options = "") {
     const ByteMap loaded = LoadedBytes(file);
     ASSERT_FALSE(loaded.empty()) << file;
-    for (const std::string dialect : {"as31", "sdas"}) {
-      SCOPED_TRACE(dialect);
-      const ByteMap assembled = Assemble(file, dialect, options);
-      EXPECT_EQ(assembled.size(), loaded.size());
-      size_t wrong = 0;
-      for (const auto& [address, byte] : loaded) {
-        const auto found = assembled.find(address);
-        if (found == assembled.end() || found->second != byte) {
-          if (++wrong <= 5) ADD_FAILURE() << std::hex << "address " << address << ": loaded " << int(byte);
-        }
+    for (const bool traced : {true, false}) {
+      for (const std::string dialect : {"as31", "sdas"}) {
+        SCOPED_TRACE(dialect + (traced ? " traced" : " plain"));
+        ExpectBytes(loaded, Assemble(file, dialect, options, traced));
       }
-      EXPECT_EQ(wrong, 0u);
     }
+  }
+
+  // The assembled bytes are the loaded ones, at their addresses, and no others.
+  static void ExpectBytes(const ByteMap& loaded, const ByteMap& assembled) {
+    EXPECT_EQ(assembled.size(), loaded.size());
+    size_t wrong = 0;
+    for (const auto& [address, byte] : loaded) {
+      const auto found = assembled.find(address);
+      if (found == assembled.end() || found->second != byte) {
+        if (++wrong <= 5) ADD_FAILURE() << std::hex << "address " << address << ": loaded " << int(byte);
+      }
+    }
+    EXPECT_EQ(wrong, 0u);
   }
 
   testing::TempDirectory dir;

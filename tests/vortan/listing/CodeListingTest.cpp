@@ -7,13 +7,39 @@
 #include <ostream>
 #include <string>
 
-#include "TraceImage.h"
-#include "vortan/trace/AsmDialect.h"
+#include "tests/vortan/trace/TraceImage.h"
+#include "vortan/engine/Dialect.h"
+#include "vortan/listing/CodeListing.h"
 #include "vortan/trace/CodeTracer.h"
-#include "vortan/trace/TracedListing.h"
 
-namespace vortan::trace::test {
+namespace vortan::test {
 namespace {
+
+using trace::TraceResult;
+using trace::test::TraceImage;
+
+// The traced listing of `image` as one text.
+std::string Listing(const TraceImage& image, CodeListingRequest request) {
+  const TraceResult trace = trace::TraceCode(image.Image(), {});
+  request.trace = &trace;
+  std::string text;
+  ListingOutput out([&text](std::string_view lines) {
+    text += lines;
+    return true;
+  });
+  WriteCodeListing(image.Image(), request, out);
+  out.Finish();
+  return text;
+}
+
+CodeListingRequest Request(uint16_t from, uint16_t to, bool source, Dialect dialect = Dialect::kDefault) {
+  CodeListingRequest request;
+  request.from = from;
+  request.to = to;
+  request.source = source;
+  request.dialect = dialect;
+  return request;
+}
 
 // LJMP 0010h, the text "Hello" and its zero; a gap; SJMP to itself at 0010h; a gap; two
 // bytes at 0100h that no code reaches.
@@ -36,8 +62,7 @@ const FormCase kFormCases[] = {
      " 0000 :             ORG      0000H\n"
      "L0000:\n"
      " 0000 : 02 00 10    LJMP     L0010\n"
-     " 0003 :             DB       'Hello'\n"
-     " 0008 :             DB       00H  ; .\n"
+     " 0003 :             DB       'Hello',00H\n"
      " 0010 :             ORG      0010H\n"
      "L0010:\n"
      " 0010 : 80 FE       SJMP     L0010\n"
@@ -47,8 +72,7 @@ const FormCase kFormCases[] = {
      "\tCSEG\tAT\t00000H\n\n"
      "L0000:\n"
      "\tLJMP \tL0010\n"
-     "\tDB\t'Hello'\n"
-     "\tDB\t00H\t; .\n"
+     "\tDB\t'Hello',00H\n"
      "\n\tCSEG\tAT\t00010H\n\n"
      "L0010:\n"
      "\tSJMP \tL0010\n"
@@ -58,8 +82,7 @@ const FormCase kFormCases[] = {
      "\t.org\t0000H\n\n"
      "L0000:\n"
      "\tLJMP \tL0010\n"
-     "\t.byte\t\"Hello\"\n"
-     "\t.byte\t00H\t; .\n"
+     "\t.byte\t\"Hello\",00H\n"
      "\n\t.org\t0010H\n\n"
      "L0010:\n"
      "\tSJMP \tL0010\n"
@@ -83,10 +106,7 @@ class FormTest : public testing::TestWithParam<FormCase> {};
 
 TEST_P(FormTest, WritesTheLines) {
   const FormCase& row = GetParam();
-  const TraceImage image = SmallProgram();
-  const TraceResult trace = TraceCode(image.Image(), {});
-  const TracedListingOptions options{0x0000, 0xFFFF, row.assemblerForm, row.dialect, 0};
-  EXPECT_EQ(TracedListing(image.Image(), trace, options), row.expected);
+  EXPECT_EQ(Listing(SmallProgram(), Request(0x0000, 0xFFFF, row.assemblerForm, row.dialect)), row.expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(Forms, FormTest, testing::ValuesIn(kFormCases),
@@ -98,9 +118,7 @@ TEST(TracedListingTest, RangeCutsLabelsAndData) {
   std::vector<uint8_t> table(20);
   for (size_t i = 0; i < table.size(); ++i) table[i] = static_cast<uint8_t>(0x80 + i);
   image.Put(0x0002, table);
-  const TraceResult trace = TraceCode(image.Image(), {});
-  const TracedListingOptions options{0x0000, 0x0016, true, Dialect::kDefault, 0};
-  EXPECT_EQ(TracedListing(image.Image(), trace, options),
+  EXPECT_EQ(Listing(image, Request(0x0000, 0x0016, true)),
             "\tCSEG\tAT\t00000H\n\n"
             "L0000:\n"
             "\tSJMP \t0022H\n"
@@ -108,49 +126,20 @@ TEST(TracedListingTest, RangeCutsLabelsAndData) {
             "\tDB\t90H,91H,92H,93H\t; ....\n");
 }
 
-struct NameCase {
-  Dialect dialect;
-  const char* name;
-  uint8_t address;
-  bool usable;
-  const char* line;
-};
-
-// as31 knows the 8051's names: defining one again stops it, so a known name with its own
-// address needs no line and one with another address cannot be used.
-const NameCase kNameCases[] = {
-    {Dialect::kAs31, "ACC", 0xE0, true, ""},
-    {Dialect::kAs31, "P1", 0x91, false, ""},
-    {Dialect::kAs31, "CKCON", 0x8E, true, "\t.equ\tCKCON, 8EH"},
-    {Dialect::kAs31, "WDTRST", 0xA6, true, "\t.equ\tWDTRST, 0A6H"},
-    {Dialect::kSdas, "ACC", 0xE0, true, "ACC = 0xE0"},
-    {Dialect::kSdas, "T2CON", 0xC8, true, "T2CON = 0xC8"},
-    {Dialect::kSdas, "B", 0xF0, false, ""},
-    {Dialect::kSdas, "P1.0", 0x90, false, ""},
-    {Dialect::kDefault, "ACC", 0xE0, true, ""},
-};
-
-TEST(AsmDialectTest, NamesAreDefinedWhereTheAssemblerNeedsThem) {
-  for (const NameCase& row : kNameCases) {
-    SCOPED_TRACE(row.name);
-    const NameDefinition definition = DefineName(row.dialect, row.name, row.address);
-    EXPECT_EQ(definition.usable, row.usable);
-    EXPECT_EQ(definition.line, row.line);
+// The bytes a DB line's operands stand for: each quoted character, each other operand one.
+size_t DataBytes(std::string_view operands) {
+  size_t count = 0;
+  for (size_t at = 0; at < operands.size();) {
+    if (operands[at] == '\'') {
+      const size_t close = operands.find('\'', at + 1);
+      count += close - at - 1;
+      at = close + 2;
+    } else {
+      ++count;
+      at = std::min(operands.find(',', at), operands.size()) + 1;
+    }
   }
-}
-
-TEST(AsmDialectTest, NumbersInSdasSpelling) {
-  const struct {
-    const char* operands;
-    const char* expected;
-  } cases[] = {
-      {"A,#12H", "A,#0x12"},   {"A,#0A5H", "A,#0xA5"},      {"DPTR,#0F000H", "DPTR,#0xF000"},
-      {"C,/8CH", "C,/0x8C"},  {"40H,30H", "0x40,0x30"},    {"R7,#00H,L0123", "R7,#0x00,L0123"},
-      {"A,DPH", "A,DPH"},     {"@A+DPTR", "@A+DPTR"},
-      // Digits inside a name are no number: the 8052's timer 2 reload registers.
-      {"RCAP2H,#8DH", "RCAP2H,#0x8D"}, {"A,RCAP2H", "A,RCAP2H"},
-  };
-  for (const auto& c : cases) EXPECT_EQ(DialectOperands(Dialect::kSdas, c.operands), c.expected) << c.operands;
+  return count;
 }
 
 // Pseudo-random bytes in runs with gaps between them, the last run up to FFFFh: whatever the
@@ -171,8 +160,7 @@ TEST(TracedListingTest, EveryLoadedByteIsListedOnce) {
     address += run + gap;
   }
   image.Put(0xFFF0, std::vector<uint8_t>(16, 0x02));  // LJMPs running over the end of memory
-  const TraceResult trace = TraceCode(image.Image(), {});
-  const std::string listing = TracedListing(image.Image(), trace, {});
+  const std::string listing = Listing(image, {});
   std::vector<int> listed(65536, 0);
   size_t at = 0;
   while (at < listing.size()) {
@@ -184,7 +172,7 @@ TEST(TracedListingTest, EveryLoadedByteIsListedOnce) {
     size_t count = 0;
     if (line.substr(20, 2) == "DB") {
       const std::string operands = line.substr(29, line.find("  ; ") == std::string::npos ? std::string::npos : line.find("  ; ") - 29);
-      count = operands[0] == '\'' ? operands.size() - 2 : static_cast<size_t>(std::count(operands.begin(), operands.end(), ',') + 1);
+      count = DataBytes(operands);
     } else {
       count = (line.substr(8, 12).find_last_not_of(' ') + 2) / 3;
     }
@@ -196,4 +184,4 @@ TEST(TracedListingTest, EveryLoadedByteIsListedOnce) {
 }
 
 }  // namespace
-}  // namespace vortan::trace::test
+}  // namespace vortan::test

@@ -1,0 +1,198 @@
+#include "vortan/trace/JumpPatterns.h"
+
+#include <algorithm>
+#include <array>
+
+#include "vortan/engine/DecodedInstruction.h"
+
+namespace vortan::trace {
+
+namespace {
+
+using Kind = Value::Kind;
+
+constexpr uint8_t kDpl = 0x82, kDph = 0x83;
+
+bool IsConstant(const Value& value, std::optional<uint16_t> number = std::nullopt) {
+  return value.kind == Kind::kConst && (!number || value.number == *number);
+}
+
+// The instruction at `address` as the reader has it.
+DecodedInstruction InstructionAt(const TableReader& reader, uint32_t address) {
+  return Decode(static_cast<uint16_t>(address),
+                {reader.Byte(address), reader.Byte(address + 1), reader.Byte(address + 2)});
+}
+
+// CLR A with a constant DPTR: a jump to that one address.
+class OneAddressThroughDptr final : public JumpPattern {
+ public:
+  std::string_view Name() const override { return "one address through DPTR"; }
+  std::optional<Sighting> Match(const ComputedJump& jump) const override {
+    const std::optional<uint16_t> dptr = jump.values.ConstantDptr();
+    if (!dptr || !IsConstant(jump.values.a, 0)) return std::nullopt;
+    Sighting sighting;
+    sighting.start = *dptr;
+    return sighting;
+  }
+  void Read(uint16_t at, const Sighting& sighting, TableReader& reader) const override {
+    reader.Follow(at, sighting.start, ReferenceKind::kComputed);
+  }
+};
+
+// A constant DPTR indexed by A: a table of jumps (SJMP, AJMP or LJMP of one kind), followed
+// while the instructions there are jumps of the table's kind. Any A is taken as an index, even
+// where this path knows its value (a loop's first round): the table's jumps are all followed.
+class RunOfJumps final : public JumpPattern {
+ public:
+  std::string_view Name() const override { return "table of jumps"; }
+  std::optional<Sighting> Match(const ComputedJump& jump) const override {
+    const std::optional<uint16_t> dptr = jump.values.ConstantDptr();
+    if (!dptr) return std::nullopt;
+    Sighting sighting;
+    sighting.start = *dptr;
+    if (IsConstant(jump.values.a)) sighting.indexedBy = jump.values.a.number;
+    return sighting;
+  }
+  void Read(uint16_t at, const Sighting& sighting, TableReader& reader) const override {
+    if (sighting.indexedBy) {
+      reader.Follow(at, static_cast<uint16_t>(sighting.start + *sighting.indexedBy), ReferenceKind::kComputed);
+    }
+    const uint16_t table = sighting.start;
+    if (!reader.Loaded(table)) return;
+    const DecodedInstruction first = InstructionAt(reader, table);
+    if (first.GetFlow() != Flow::kJump) return;
+    const int length = first.Length();
+    uint16_t count = 0;
+    for (uint32_t entry = table; entry + length - 1 <= 0xFFFF && reader.Loaded(entry + length - 1); entry += length) {
+      if (InstructionAt(reader, entry).GetMnemonic() != first.GetMnemonic()) break;
+      if (reader.Role(entry) == ByteRole::kOperand) break;
+      // Entered here before, the run was read from here to its end then.
+      if (!reader.FirstReadOfRunEntry(static_cast<uint16_t>(entry))) break;
+      reader.Follow(at, static_cast<uint16_t>(entry), ReferenceKind::kComputed);
+      ++count;
+    }
+    if (count > 0) reader.Found({TableKind::kJumps, at, table, 0, count, static_cast<uint8_t>(length), false});
+  }
+};
+
+// DPL and DPH read with MOVC from one table of words (or records that hold a word), A = 0:
+// a table of 16-bit code addresses. How long it is no instruction tells, so it is read once
+// every path has been followed, entry by entry while the entry lies in data and holds a
+// loaded address that is not inside an instruction.
+class TableOfAddresses final : public JumpPattern {
+ public:
+  std::string_view Name() const override { return "table of code addresses"; }
+  std::optional<Sighting> Match(const ComputedJump& jump) const override {
+    const Value& dpl = jump.values.dpl;
+    const Value& dph = jump.values.dph;
+    if (dpl.kind != Kind::kTableByte || dph.kind != Kind::kTableByte || !IsConstant(jump.values.a, 0)) return std::nullopt;
+    if (dpl.number != dph.number || (dpl.offset + 1 != dph.offset && dph.offset + 1 != dpl.offset)) return std::nullopt;
+    const uint8_t stride = dpl.stride != 0 ? dpl.stride : 2;
+    if (stride < 2) return std::nullopt;
+    Sighting sighting;
+    sighting.start = static_cast<uint16_t>(dpl.number + std::min(dpl.offset, dph.offset));
+    sighting.stride = stride;
+    sighting.lowFirst = dpl.offset < dph.offset;
+    sighting.afterPaths = true;
+    return sighting;
+  }
+  void Read(uint16_t at, const Sighting& table, TableReader& reader) const override {
+    uint16_t count = 0;
+    for (uint32_t entry = table.start; entry + 1 <= 0xFFFF; entry += table.stride) {
+      if (!reader.Loaded(entry) || !reader.Loaded(entry + 1) || reader.Role(entry) != ByteRole::kData ||
+          reader.Role(entry + 1) != ByteRole::kData || (entry != table.start && reader.IsTarget(entry)))
+        break;
+      const uint8_t first = reader.Byte(entry), second = reader.Byte(entry + 1);
+      const auto target = static_cast<uint16_t>(table.lowFirst ? first | (second << 8) : (first << 8) | second);
+      if (!reader.Loaded(target) || reader.Role(target) == ByteRole::kOperand ||
+          (target >= table.start && target <= entry + 1))
+        break;
+      reader.Follow(static_cast<uint16_t>(entry), target, ReferenceKind::kTable);
+      reader.Entry({static_cast<uint16_t>(entry), table.lowFirst ? EntryForm::kWordLowFirst : EntryForm::kWordHighFirst,
+                    target});
+      ++count;
+    }
+    if (count > 0) reader.Found({TableKind::kWords, at, table.start, 0, count, table.stride, table.lowFirst});
+  }
+};
+
+// DPL and DPH read with MOVC at one index from two tables, A = 0: the low bytes of the
+// addresses in one, the high bytes in the other, the first ending where the second begins.
+class SplitTables final : public JumpPattern {
+ public:
+  std::string_view Name() const override { return "tables of low and high bytes"; }
+  std::optional<Sighting> Match(const ComputedJump& jump) const override {
+    const Value& dpl = jump.values.dpl;
+    const Value& dph = jump.values.dph;
+    if (dpl.kind != Kind::kTableByte || dph.kind != Kind::kTableByte || !IsConstant(jump.values.a, 0)) return std::nullopt;
+    if (dpl.number == dph.number || dpl.offset != dph.offset) return std::nullopt;
+    Sighting sighting;
+    sighting.start = dpl.number;
+    sighting.highStart = dph.number;
+    return sighting;
+  }
+  void Read(uint16_t at, const Sighting& tables, TableReader& reader) const override {
+    const uint16_t low = tables.start, high = tables.highStart;
+    const int count = low < high ? high - low : low - high;
+    if (count <= 0 || count > 256) return;
+    for (int i = 0; i < count; ++i) {
+      const uint32_t lowByte = low + static_cast<uint32_t>(i), highByte = high + static_cast<uint32_t>(i);
+      if (!reader.Loaded(lowByte) || !reader.Loaded(highByte)) return;
+      const auto target = static_cast<uint16_t>(reader.Byte(lowByte) | (reader.Byte(highByte) << 8));
+      reader.Follow(static_cast<uint16_t>(lowByte), target, ReferenceKind::kTable);
+      reader.Entry({static_cast<uint16_t>(lowByte), EntryForm::kLowByte, target});
+      reader.Entry({static_cast<uint16_t>(highByte), EntryForm::kHighByte, target});
+    }
+    reader.Found({TableKind::kSplit, at, low, high, static_cast<uint16_t>(count), 1, true});
+  }
+};
+
+// A routine that only jumps to DPTR: CLR A, JMP @A+DPTR (a compiler's call through a pointer).
+class JumpsToDptr final : public CalleePattern {
+ public:
+  std::string_view Name() const override { return "jump to DPTR"; }
+  std::optional<CalleeEffect> Match(uint16_t callee, const TableReader& reader) const override {
+    if (!reader.Loaded(callee) || !reader.Loaded(callee + 1u)) return std::nullopt;
+    const DecodedInstruction clear = InstructionAt(reader, callee);
+    const DecodedInstruction jump = InstructionAt(reader, clear.End());
+    if (clear.GetMnemonic() != Mnemonic::kClr || clear.OperandAt(0).element != OperandElement::kA ||
+        jump.GetFlow() != Flow::kComputed)
+      return std::nullopt;
+    return CalleeEffect::kJumpsToDptr;
+  }
+};
+
+// A routine that starts by popping its return address into DPTR reads the bytes after its call.
+class ReadsInlineText final : public CalleePattern {
+ public:
+  std::string_view Name() const override { return "text after the call"; }
+  std::optional<CalleeEffect> Match(uint16_t callee, const TableReader& reader) const override {
+    if (!reader.Loaded(callee) || !reader.Loaded(callee + 3u)) return std::nullopt;
+    const auto popInto = [&](uint32_t at) -> std::optional<uint16_t> {
+      const DecodedInstruction pop = InstructionAt(reader, at);
+      if (pop.GetMnemonic() != Mnemonic::kPop) return std::nullopt;
+      return pop.OperandAt(0).value;
+    };
+    const std::optional<uint16_t> first = popInto(callee), second = popInto(callee + 2u);
+    const bool dptrBoth = first && second && ((*first == kDph && *second == kDpl) || (*first == kDpl && *second == kDph));
+    if (!dptrBoth) return std::nullopt;
+    return CalleeEffect::kReadsInlineText;
+  }
+};
+
+const OneAddressThroughDptr kOneAddress;
+const RunOfJumps kRunOfJumps;
+const TableOfAddresses kTableOfAddresses;
+const SplitTables kSplitTables;
+const std::array<const JumpPattern*, 4> kJumpPatterns = {&kOneAddress, &kRunOfJumps, &kTableOfAddresses, &kSplitTables};
+
+const JumpsToDptr kJumpsToDptr;
+const ReadsInlineText kReadsInlineText;
+const std::array<const CalleePattern*, 2> kCalleePatterns = {&kJumpsToDptr, &kReadsInlineText};
+
+}  // namespace
+
+std::span<const JumpPattern* const> JumpPatterns() { return kJumpPatterns; }
+std::span<const CalleePattern* const> CalleePatterns() { return kCalleePatterns; }
+
+}  // namespace vortan::trace
