@@ -55,7 +55,8 @@ struct EndToEnd : ::testing::Test {
     const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
     std::string name = std::string(info->test_suite_name()) + "_" + info->name();
     std::replace(name.begin(), name.end(), '/', '_');
-    std::string path = ::testing::TempDir() + "pavo_" + name + ".hex";
+    // The process id keeps two test runs at once (two build trees) out of each other's files.
+    std::string path = ::testing::TempDir() + "pavo_" + name + "_" + std::to_string(getpid()) + ".hex";
     std::ofstream(path, std::ios::binary) << text;
     return path;
   }

@@ -51,7 +51,8 @@ bool WaitsForAKey(testsupport::TmuxSession& tmux) {
 
 // A HEX file of 16-byte records of A5H from 0000H up to the end address.
 std::string WriteRecords(const std::string& name, unsigned end) {
-  std::string path = ::testing::TempDir() + name;
+  // The process id keeps two test runs at once (two build trees) out of each other's files.
+  std::string path = ::testing::TempDir() + name + "_" + std::to_string(getpid());
   {
     std::ofstream file(path, std::ios::binary);
     char line[64];
