@@ -5,7 +5,9 @@
 #include <cerrno>
 #include <cstring>
 
+#include "pavo/BoardMonitor.h"
 #include "pavo/Pavoprotocol.h"
+#include "pavo/ProgressLines.h"
 
 namespace pavo {
 
@@ -44,6 +46,11 @@ constexpr const char* kHelpCommand =
     "Up To 3 Times Faster\"\n"
     "\"-wait MS  Waits At Least MS Milliseconds For Every Answer Of The Board,example -wait 200\"\n"
     "\"-batch  Never Clears The Screen Nor Waits For A Key,For Scripts\"\n"
+    "\"-monitor  Shows What The Started Program Sends And Sends What Is Typed,Ctrl-] Ends It\"\n"
+    "\"-mbr BAUD  The Monitor's Baudrate,Default Is The Download's\"\n"
+    "\"-mtime SECONDS  Ends The Monitor After SECONDS,example -mtime 2\"\n"
+    "\"-raw  Shows The Board's Bytes Unchanged,Not Bytes That Are No Text As \\xNN\"\n"
+    "\"-progress FD  Writes Progress Lines For A Program That Runs Pavo To Descriptor FD\"\n"
     "Switches Go In Any Order Before The Filename\n";
 constexpr const char* kHelpBaudRate =
     "Valid Baudrates Are Listed Below:\n110 300 600 1200 2400 4800 9600 14400\n"
@@ -84,17 +91,31 @@ bool StartsWithEither(std::string_view text, std::string_view upper, std::string
   return text.substr(0, upper.size()) == upper || text.substr(0, lower.size()) == lower;
 }
 
-constexpr std::string_view kFastSwitch = "-fast";
-constexpr std::string_view kBatchSwitch = "-batch";
-constexpr std::string_view kWaitSwitch = "-wait";
-
 // The switches added to the classic three: each stands alone or takes the next argument
-// as its value, and none counts towards the four arguments the command line allows.
+// as its value, a whole number from `least` to `most`, and none counts towards the four
+// arguments the command line allows.
 struct AddedSwitch {
   std::string_view name;
   bool takesValue;
+  uint32_t least;
+  uint32_t most;
+  const char* valueName;  // what the value is, for the message about a wrong one
+  void (*store)(TCommandLine& command, uint32_t value);
 };
-constexpr AddedSwitch kAddedSwitches[] = {{kFastSwitch, false}, {kBatchSwitch, false}, {kWaitSwitch, true}};
+constexpr AddedSwitch kAddedSwitches[] = {
+    {"-fast", false, 0, 0, "", [](TCommandLine& c, uint32_t) { c.fast = true; }},
+    {"-batch", false, 0, 0, "", [](TCommandLine& c, uint32_t) { c.batch = true; }},
+    {"-wait", true, 1, kLongestWaitMs, "a whole number of milliseconds",
+     [](TCommandLine& c, uint32_t value) { c.waitMs = value; }},
+    {"-monitor", false, 0, 0, "", [](TCommandLine& c, uint32_t) { c.monitor.on = true; }},
+    {"-mbr", true, kLeastMonitorBaud, kMostMonitorBaud, "a baud rate",
+     [](TCommandLine& c, uint32_t value) { c.monitor.baudRate = value; }},
+    {"-mtime", true, 1, kLongestMonitorSeconds, "a whole number of seconds",
+     [](TCommandLine& c, uint32_t value) { c.monitor.seconds = value; }},
+    {"-raw", false, 0, 0, "", [](TCommandLine& c, uint32_t) { c.monitor.raw = true; }},
+    {"-progress", true, 0, 999999999, "a descriptor number",
+     [](TCommandLine& c, uint32_t value) { c.progressFd = int(value); }},
+};
 
 const AddedSwitch* FindAddedSwitch(std::string_view argument) {
   for (const AddedSwitch& added : kAddedSwitches) {
@@ -133,22 +154,19 @@ bool ParseWholeNumber(std::string_view text, uint32_t least, uint32_t most, uint
 
 // Takes an added switch at the cursor (and its value after it); false with the reason
 // when the value is missing or wrong.
-bool TakeAddedSwitch(const std::vector<std::string>& arguments, size_t& cursor, TCommandLine& command) {
-  const std::string& name = arguments[cursor];
-  if (name == kFastSwitch) {
-    command.fast = true;
-    return true;
+bool TakeAddedSwitch(const AddedSwitch& added, const std::vector<std::string>& arguments, size_t& cursor,
+                     TCommandLine& command) {
+  uint32_t number = 0;
+  if (added.takesValue) {
+    const std::string value = cursor + 1 < arguments.size() ? arguments[++cursor] : "";
+    if (!ParseWholeNumber(value, added.least, added.most, number)) {
+      command.switchError = "pavo: " + std::string(added.name) + " needs " + added.valueName + " from " +
+                            std::to_string(added.least) + " to " + std::to_string(added.most) +
+                            (value.empty() ? "" : ", not " + value);
+      return false;
+    }
   }
-  if (name == kBatchSwitch) {
-    command.batch = true;
-    return true;
-  }
-  const std::string value = cursor + 1 < arguments.size() ? arguments[++cursor] : "";
-  if (!ParseWholeNumber(value, 1, kLongestWaitMs, command.waitMs)) {
-    command.switchError = "pavo: -wait needs a whole number of milliseconds from 1 to " +
-                          std::to_string(kLongestWaitMs) + (value.empty() ? "" : ", not " + value);
-    return false;
-  }
+  added.store(command, number);
   return true;
 }
 
@@ -260,8 +278,8 @@ TCommandLine InterpretCommandLine(const std::vector<std::string>& arguments) {
   size_t cursor = 1;
   for (; cursor < n; ++cursor) {
     const std::string& argument = arguments[cursor];
-    if (FindAddedSwitch(argument) != nullptr) {
-      if (!TakeAddedSwitch(arguments, cursor, command)) {
+    if (const AddedSwitch* added = FindAddedSwitch(argument); added != nullptr) {
+      if (!TakeAddedSwitch(*added, arguments, cursor, command)) {
         command.kind = TCommandKind::InvalidSwitchValue;
         return command;
       }
@@ -283,6 +301,12 @@ TCommandLine InterpretCommandLine(const std::vector<std::string>& arguments) {
     } else {
       break;
     }
+  }
+  const TMonitorSettings& monitor = command.monitor;
+  if (!monitor.on && (monitor.baudRate != 0 || monitor.seconds != 0 || monitor.raw)) {
+    command.kind = TCommandKind::InvalidSwitchValue;
+    command.switchError = "pavo: -mbr, -mtime and -raw go only with -monitor";
+    return command;
   }
   if (cursor >= n) {
     command.kind = TCommandKind::MissingFileName;
@@ -308,8 +332,8 @@ TLineSettings PavoLineSettings(const TPavoSettings& settings) {
 
 bool OpenAndConfigurePort(TProtocol& protocol, const TPavoSettings& settings, Console& console) {
   if (!protocol.IsOpen() && !protocol.Open()) {
-    console.ErrorLine("pavo: cannot open " + protocol.PortName() + " (" + protocol.DevicePath() +
-                      "): " + OpenFailureReason(int(protocol.LastError())));
+    ReportFailure(console, "pavo: cannot open " + protocol.PortName() + " (" + protocol.DevicePath() +
+                               "): " + OpenFailureReason(int(protocol.LastError())));
     return false;
   }
   protocol.Configure(PavoLineSettings(settings));
@@ -325,6 +349,7 @@ bool ConnectToBoard(TProtocol& protocol, const TPavoSettings& settings, Console&
   protocol.SetPortName(settings.PortName);
   if (!protocol.IsOpen() && !OpenAndConfigurePort(protocol, settings, console)) return false;
   protocol.SetEarlierRun(marker.Read(protocol.DevicePath()));
+  console.ProgressLine(SyncProgressLine());
   while (!protocol.Synchronize()) {
     if (protocol.GaveUp()) return false;
   }
@@ -363,6 +388,12 @@ int RunPavo(const std::vector<std::string>& arguments, const TPavoServices& serv
     return kExitUsage;
   }
   console.SetBatch(command.batch);
+  if (command.progressFd >= 0) {
+    if (int error = console.SetProgressDescriptor(command.progressFd); error != 0) {
+      console.ErrorLine("pavo: -progress " + std::to_string(command.progressFd) + ": " + std::strerror(error));
+      return kExitUsage;
+    }
+  }
   theProtocol.SetLeastReadWait(command.waitMs);
   std::string text;
   if (int status = theLoader.LoadHexFile(command.fileName, text); status != kExitSuccess) return status;
@@ -372,11 +403,19 @@ int RunPavo(const std::vector<std::string>& arguments, const TPavoServices& serv
   // unanswered, leaves the loader waiting for blocks: the mark of the download stays for
   // the next run. Once the loader took the start, the board runs the program.
   const std::string device = theProtocol.DevicePath();
-  theLoader.SetStartedHandler([&] { services.marker.Write(device, TRunMark::Started); });
+  theLoader.SetStartedHandler([&] {
+    services.marker.Write(device, TRunMark::Started);
+    console.ProgressLine(StartedProgressLine());
+  });
+  // The monitor keeps the port: it is closed after it, and there is no key wait then.
+  theLoader.SetMonitorFollows(command.monitor.on);
   console.CatchInterrupt(true);
   const int status = theLoader.DownloadHexText(text, command.fast ? TTransferMode::Fast : TTransferMode::PerRecord);
   console.CatchInterrupt(false);
-  return status;
+  if (status != kExitSuccess || !command.monitor.on) return status;
+  const int monitorStatus = RunBoardMonitor(theProtocol, services.monitor, console, command.settings, command.monitor);
+  theProtocol.Disconnect();
+  return monitorStatus;
 }
 
 }  // namespace pavo

@@ -7,6 +7,7 @@
 #include "pavo/ExitStatus.h"
 #include "pavo/Pavo.h"
 #include "pavo/platform/PosixFileReader.h"
+#include "pavo/platform/PosixMonitor.h"
 #include "pavo/platform/PosixRunMarker.h"
 #include "pavo/platform/PosixSerialLink.h"
 #include "pavo/platform/StandardStreams.h"
@@ -23,7 +24,8 @@ int main(int argc, char** argv) {
   pavo::SystemClock clock;
   pavo::TerminalConsole console(clock);
   pavo::PosixRunMarker marker;
-  const int status = pavo::RunPavo(arguments, {link, files, console, clock, marker});
+  pavo::PosixMonitor monitor(link);
+  const int status = pavo::RunPavo(arguments, {link, files, console, clock, marker, monitor});
   link.Close();
   if (status == pavo::kExitInterrupted) {
     // Ended by Ctrl-C as far as the caller can tell, so that a shell script or make stops

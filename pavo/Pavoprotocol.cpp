@@ -5,6 +5,8 @@
 #include <cstring>
 #include <optional>
 
+#include "pavo/ProgressLines.h"
+
 namespace pavo {
 
 namespace {
@@ -72,14 +74,14 @@ TPavoProtocol::TPavoProtocol(TProtocol* protocol, FileReader& files, Console& co
 
 int TPavoProtocol::ShowFailure(std::string_view text, std::string_view errorLine) {
   FConsole->Print(text);
-  if (!errorLine.empty()) FConsole->ErrorLine(errorLine);
+  if (!errorLine.empty()) ReportFailure(*FConsole, errorLine);
   FConsole->WaitForKey();
   return kExitFailure;
 }
 
 int TPavoProtocol::ShowInterrupted(std::string_view what, std::string_view holding) {
-  FConsole->ErrorLine("pavo: " + std::string(what) + ": interrupted by Ctrl-C; the board holds " +
-                      std::string(holding));
+  ReportFailure(*FConsole, "pavo: " + std::string(what) + ": interrupted by Ctrl-C; the board holds " +
+                                std::string(holding));
   return kExitInterrupted;
 }
 
@@ -123,8 +125,9 @@ int TPavoProtocol::DownloadHexText(std::string_view text, TTransferMode mode) {
   std::optional<THexRun> pending;
   // A byte that comes after an answer is a fault of the block that answer was for.
   TAcknowledgedBlock acknowledged {"", "sync byte"};
-  FOnAcknowledged = [&](TBslBlockKind block, size_t offset, size_t /*bytes*/) {
+  FOnAcknowledged = [&](TBslBlockKind block, size_t offset, size_t bytes) {
     acknowledged = {NameRunRecord(*pending, offset), BlockName(block)};
+    if (bytes != 0) FConsole->ProgressLine(BlockProgressLine(bytesSent + offset + bytes, check.dataBytes));
   };
   auto sendPending = [&] {
     const THexRun& run = *pending;
@@ -172,6 +175,7 @@ int TPavoProtocol::DownloadHexText(std::string_view text, TTransferMode mode) {
   if (FOnStarted) FOnStarted();
   FConsole->Print(kMode2Success);
   FConsole->Print(ClosingBanner());
+  if (FMonitorFollows) return kExitSuccess;
   FProtocol->Disconnect();
   FConsole->WaitForKey();
   return kExitSuccess;

@@ -66,6 +66,8 @@ class TPavoProtocol {
   uint8_t SendModeHeader(uint8_t mode);
   // Called once the loader took the start command: it waits for no more blocks.
   void SetStartedHandler(std::function<void()> handler) { FOnStarted = std::move(handler); }
+  // A monitor follows the start: the port stays open and there is no key wait.
+  void SetMonitorFollows(bool value) { FMonitorFollows = value; }
 
  private:
   // Shows the failure's text and its detail line on standard error, then waits for a
@@ -90,6 +92,7 @@ class TPavoProtocol {
   // start within the transfer and how many data bytes it carried.
   std::function<void(TBslBlockKind, size_t, size_t)> FOnAcknowledged;
   bool FInterrupted = false;  // the last transfer stopped on Ctrl-C
+  bool FMonitorFollows = false;
 };
 
 }  // namespace pavo

@@ -1,5 +1,7 @@
 #include "pavo/Protocol.h"
 
+#include "pavo/ProgressLines.h"
+
 #include <algorithm>
 #include <string>
 
@@ -50,9 +52,9 @@ bool TProtocol::Synchronize() {
                              (FForeignAnswerSeen && FEarlierRun != TRunMark::Started);
     if (leftWaiting) FConsole->ErrorLine(kLeftWaitingHint);
     FConsole->Print(kBoardNotResponding);
-    FConsole->ErrorLine("pavo: " + PortName() + " (" + DevicePath() + "): no answer to " +
-                        std::to_string(kSyncTrialLimit - 1) + " sync bytes within " +
-                        std::to_string(TimeoutsForRead(1).TotalMs(1)) + " ms each " + kWaitSwitchHint);
+    ReportFailure(*FConsole, "pavo: " + PortName() + " (" + DevicePath() + "): no answer to " +
+                                 std::to_string(kSyncTrialLimit - 1) + " sync bytes within " +
+                                 std::to_string(TimeoutsForRead(1).TotalMs(1)) + " ms each " + kWaitSwitchHint);
     FConsole->WaitForKey();
     FGaveUp = true;
     return false;

@@ -44,9 +44,9 @@ uint8_t XorOf(const uint8_t* bytes, size_t count);
 // came after the answer to the block before, while this one was still going out: the
 // block before was answered more than once, and this one is not looked at.
 struct TBlockAnswer {
-  std::vector<uint8_t> bytes;
+  std::vector<uint8_t> bytes {};
   int portError = 0;
-  std::vector<uint8_t> early;
+  std::vector<uint8_t> early {};
 };
 
 class TProtocol : public TRS232 {

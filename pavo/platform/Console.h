@@ -26,6 +26,11 @@ class Console {
   // of ending the process.
   virtual void CatchInterrupt(bool /*catching*/) {}
   virtual bool Interrupted() { return false; }
+  // -progress FD: progress lines go to the descriptor from now on; 0, or the errno when it
+  // is not open for writing.
+  virtual int SetProgressDescriptor(int /*fd*/) { return 0; }
+  // One progress line (the line end is added); nothing without a descriptor.
+  virtual void ProgressLine(std::string_view /*line*/) {}
 };
 
 class Clock {

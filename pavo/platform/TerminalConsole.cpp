@@ -129,6 +129,21 @@ void TerminalConsole::ShowProgress(std::string_view line) {
   progressShown_ = true;
 }
 
+int TerminalConsole::SetProgressDescriptor(int fd) {
+  const int flags = fcntl(fd, F_GETFL);
+  if (flags < 0) return errno;
+  if ((flags & O_ACCMODE) == O_RDONLY) return EBADF;
+  progressFd_ = fd;
+  return 0;
+}
+
+void TerminalConsole::ProgressLine(std::string_view line) {
+  if (progressFd_ < 0) return;
+  std::string text(line);
+  text += '\n';
+  WriteAll(progressFd_, text);
+}
+
 void TerminalConsole::EraseProgress() {
   if (!progressShown_) return;
   WriteAll(STDERR_FILENO, "\r\033[K");

@@ -20,6 +20,8 @@ class TerminalConsole : public Console {
   void SetBatch(bool batch) override { batch_ = batch; }
   void CatchInterrupt(bool catching) override;
   bool Interrupted() override;
+  int SetProgressDescriptor(int fd) override;
+  void ProgressLine(std::string_view line) override;
 
  private:
   void EraseProgress();
@@ -31,6 +33,7 @@ class TerminalConsole : public Console {
   bool batch_ = false;
   bool progressShown_ = false;
   uint64_t lastProgressMs_ = 0;
+  int progressFd_ = -1;
 };
 
 }  // namespace pavo

@@ -128,6 +128,54 @@ INSTANTIATE_TEST_SUITE_P(
         LineCase {{"-br9600"}, K::MissingFileName},
         LineCase {{"-br9600", "-COM1", "-DTR1"}, K::MissingFileName}));
 
+// -monitor and its switches, -progress: values within their bounds, anywhere among the
+// switches, and the monitor's own switches only with -monitor.
+TEST(MonitorSwitches, TakeTheirValuesAndGoOnlyWithMonitor) {
+  const struct {
+    std::vector<std::string> arguments {};
+    TCommandKind kind = K::Download;
+    TMonitorSettings monitor {};
+    int progressFd = -1;
+  } cases[] = {
+      {{"-monitor", "p.hex"}, K::Download, {.on = true}},
+      {{"-raw", "-mtime", "2", "-br9600", "-monitor", "-mbr", "115200", "-COM2", "-DTR0", "p.hex"}, K::Download,
+       {true, 115200, 2, true}},
+      {{"-batch", "-fast", "-progress", "3", "-br115200", "-COM1", "-DTR1", "-monitor", "p.hex"}, K::Download,
+       {.on = true}, 3},
+      {{"-progress", "0", "p.hex"}, K::Download, {}, 0},
+      {{"-monitor", "-mbr", "4000000", "-mtime", "86400", "p.hex"}, K::Download, {true, 4000000, 86400, false}},
+      {{"-mtime", "2", "p.hex"}, K::InvalidSwitchValue},
+      {{"-mbr", "9600", "p.hex"}, K::InvalidSwitchValue},
+      {{"-raw", "p.hex"}, K::InvalidSwitchValue},
+      {{"-monitor", "-mbr", "49", "p.hex"}, K::InvalidSwitchValue},
+      {{"-monitor", "-mbr", "4000001", "p.hex"}, K::InvalidSwitchValue},
+      {{"-monitor", "-mtime", "0", "p.hex"}, K::InvalidSwitchValue},
+      {{"-monitor", "-mtime", "86401", "p.hex"}, K::InvalidSwitchValue},
+      {{"-monitor", "-mtime", "1.5", "p.hex"}, K::InvalidSwitchValue},
+      {{"-progress", "p.hex"}, K::InvalidSwitchValue},
+      {{"-progress", "-1", "p.hex"}, K::InvalidSwitchValue},
+      {{"p.hex", "-monitor"}, K::ArgumentAfterFileName},
+  };
+  for (const auto& c : cases) {
+    std::vector<std::string> arguments {"pavo"};
+    arguments.insert(arguments.end(), c.arguments.begin(), c.arguments.end());
+    const TCommandLine command = InterpretCommandLine(arguments);
+    ASSERT_EQ(int(command.kind), int(c.kind)) << arguments[1] << " " << command.switchError;
+    if (c.kind != K::Download) continue;
+    EXPECT_EQ(command.monitor.on, c.monitor.on) << arguments[1];
+    EXPECT_EQ(command.monitor.baudRate, c.monitor.baudRate) << arguments[1];
+    EXPECT_EQ(command.monitor.seconds, c.monitor.seconds) << arguments[1];
+    EXPECT_EQ(command.monitor.raw, c.monitor.raw) << arguments[1];
+    EXPECT_EQ(command.progressFd, c.progressFd) << arguments[1];
+  }
+  EXPECT_EQ(InterpretCommandLine({"pavo", "-mtime", "2", "p.hex"}).switchError,
+            "pavo: -mbr, -mtime and -raw go only with -monitor");
+  EXPECT_EQ(InterpretCommandLine({"pavo", "-monitor", "-mtime", "0", "p.hex"}).switchError,
+            "pavo: -mtime needs a whole number of seconds from 1 to 86400, not 0");
+  EXPECT_EQ(InterpretCommandLine({"pavo", "-monitor", "-mbr", "x", "p.hex"}).switchError,
+            "pavo: -mbr needs a baud rate from 50 to 4000000, not x");
+}
+
 TEST(SwitchValues, AWrongValueIsNamed) {
   EXPECT_EQ(InterpretCommandLine({"pavo", "-wait", "0", "p.hex"}).switchError,
             "pavo: -wait needs a whole number of milliseconds from 1 to 60000, not 0");

@@ -231,14 +231,78 @@ struct RunFixture : ::testing::Test {
   RunFixture() { files.Put("prog.hex", kFile); }
   int Run(std::vector<std::string> arguments) {
     arguments.insert(arguments.begin(), "pavo");
-    return RunPavo(arguments, {link, files, console, clock, marker});
+    return RunPavo(arguments, {link, files, console, clock, marker, monitor});
   }
   FakeLink link;
   testing::FakeRunMarker marker;
   testing::FakeFiles files;
   RecordingConsole console;
   FakeClock clock;
+  testing::FakeMonitor monitor;
 };
+
+// -monitor: after the start the monitor runs on the port still open, first with what came
+// with the start's answer, at the monitor's rate and for -mtime; the port is closed after
+// it, and no key wait follows (Ctrl-] was the key).
+TEST_F(RunFixture, TheMonitorFollowsTheStartOnThePortStillOpen) {
+  EXPECT_EQ(Run({"-br9600", "-monitor", "-mbr", "115200", "-mtime", "2", "prog.hex"}), kExitSuccess);
+  ASSERT_EQ(monitor.runs.size(), 1u);
+  const uint8_t bytes[] = {'a', 0x01};
+  EXPECT_EQ(monitor.runs[0].show(bytes, 2), "a\\x01");
+  EXPECT_EQ(monitor.runs[0].timeLimitMs, 2000u);
+  EXPECT_EQ(monitor.runs[0].leaveNotice, "pavo: monitor on COM1 (/dev/ttyS0) at 115200 baud, Ctrl-] ends it");
+  ASSERT_FALSE(link.applied.empty());
+  EXPECT_EQ(link.applied.back().baudRate, 115200u);
+  EXPECT_FALSE(link.isOpen);
+  EXPECT_EQ(console.screen.find("<KEY>"), std::string::npos) << console.screen;
+}
+
+TEST_F(RunFixture, NoMonitorAfterAFailedStart) {
+  link.board = testing::BoardModel(BoardBehaviour {.refuseStart = true});
+  EXPECT_EQ(Run({"-monitor", "prog.hex"}), kExitFailure);
+  EXPECT_TRUE(monitor.runs.empty());
+}
+
+// How the monitor ends decides the status; a failure is named on standard error and as
+// the last progress line. A reader of the output that went away (a pipe into head) is none.
+TEST_F(RunFixture, TheMonitorsEndGivesTheStatus) {
+  const struct {
+    TMonitorResult result;
+    int status;
+    std::string error;
+  } cases[] = {
+      {{TMonitorEnd::LeaveKey, 0}, kExitSuccess, ""},
+      {{TMonitorEnd::InputEnd, 0}, kExitSuccess, ""},
+      {{TMonitorEnd::TimeUp, 0}, kExitSuccess, ""},
+      {{TMonitorEnd::OutputFailed, EPIPE}, kExitSuccess, ""},
+      {{TMonitorEnd::PortHungUp, EIO}, kExitFailure,
+       "pavo: COM1 (/dev/ttyS0) hung up during the monitor (Input/output error): the adapter was unplugged or the "
+       "line went away"},
+      {{TMonitorEnd::PortFailed, EINVAL}, kExitFailure, "pavo: COM1 (/dev/ttyS0) failed during the monitor: Invalid argument"},
+      {{TMonitorEnd::OutputFailed, ENOSPC}, kExitFailure, "pavo: cannot write the board's output: No space left on device"},
+  };
+  for (const auto& c : cases) {
+    link = FakeLink();
+    console = RecordingConsole();
+    marker = testing::FakeRunMarker();
+    monitor = testing::FakeMonitor();
+    monitor.result = c.result;
+    EXPECT_EQ(Run({"-progress", "5", "-fast", "-monitor", "prog.hex"}), c.status) << c.error;
+    EXPECT_EQ(console.progressFd, 5);
+    std::vector<std::string> lines {"sync", "block 19 19", "started"};
+    if (!c.error.empty()) lines.push_back("error " + c.error);
+    EXPECT_EQ(console.progressLines, lines);
+    EXPECT_EQ(console.errors, c.error.empty() ? std::vector<std::string> {} : std::vector<std::string> {c.error});
+    EXPECT_FALSE(link.isOpen);
+  }
+}
+
+TEST_F(RunFixture, AProgressDescriptorThatIsNotOpenEndsTheRunBeforeThePort) {
+  console.progressError = EBADF;
+  EXPECT_EQ(Run({"-progress", "9", "prog.hex"}), kExitUsage);
+  EXPECT_EQ(console.errors, std::vector<std::string> {"pavo: -progress 9: Bad file descriptor"});
+  EXPECT_EQ(link.opens, 0);
+}
 
 TEST_F(RunFixture, PortThatDoesNotOpenIsNamedAndEndsTheRunAtOnce) {
   link.openError = EACCES;
@@ -330,7 +394,7 @@ TEST_F(RunFixture, TheRunMarkFollowsTheLoader) {
     for (TRunMark before : {TRunMark::None, TRunMark::Downloading, TRunMark::Started}) {
       marker.Write("/dev/ttyS0", before);
       WatchingLink watching(c.behaviour, marker);
-      RunPavo({"pavo", "prog.hex"}, {watching, files, console, clock, marker});
+      RunPavo({"pavo", "prog.hex"}, {watching, files, console, clock, marker, monitor});
       EXPECT_TRUE(watching.markedWhileSending);
       EXPECT_EQ(marker.Read("/dev/ttyS0"), c.after);
     }

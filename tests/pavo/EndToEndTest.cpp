@@ -695,6 +695,11 @@ const std::string kHelpCommandPage =
     "\"-fast  Sends Records That Follow On Without A Gap As One Transfer Of 64-Byte Blocks,Up To 3 Times Faster\"\n"
     "\"-wait MS  Waits At Least MS Milliseconds For Every Answer Of The Board,example -wait 200\"\n"
     "\"-batch  Never Clears The Screen Nor Waits For A Key,For Scripts\"\n"
+    "\"-monitor  Shows What The Started Program Sends And Sends What Is Typed,Ctrl-] Ends It\"\n"
+    "\"-mbr BAUD  The Monitor's Baudrate,Default Is The Download's\"\n"
+    "\"-mtime SECONDS  Ends The Monitor After SECONDS,example -mtime 2\"\n"
+    "\"-raw  Shows The Board's Bytes Unchanged,Not Bytes That Are No Text As \\xNN\"\n"
+    "\"-progress FD  Writes Progress Lines For A Program That Runs Pavo To Descriptor FD\"\n"
     "Switches Go In Any Order Before The Filename\n";
 
 INSTANTIATE_TEST_SUITE_P(

@@ -161,6 +161,16 @@ void ExpectTheTerminalAsItWas(testsupport::TmuxSession& tmux, const std::string&
   }
 }
 
+// SIGTERM to the program whose process id the file holds; the shell then sees its status
+// 143 and the terminal as it was.
+void TerminateAndExpectTheTerminalAsItWas(testsupport::TmuxSession& tmux, const std::string& pidFile) {
+  pid_t pid = 0;
+  std::ifstream(pidFile) >> pid;
+  ASSERT_GT(pid, 0);
+  ASSERT_EQ(kill(pid, SIGTERM), 0);
+  ExpectTheTerminalAsItWas(tmux, "EXIT=143");
+}
+
 TEST(Terminal, CtrlCEndsTheKeyWaitAndLeavesTheTerminalAsItWas) {
   // The wrong-count text waits for a key; no port is needed for it.
   auto tmux = ShellPane(std::string(PAVO_PROGRAM) + "; echo EXIT=$?; stty -a; sleep 60");
@@ -179,11 +189,7 @@ TEST(Terminal, TerminatedKeyWaitLeavesTheTerminalEchoing) {
   ASSERT_TRUE(tmux.Started()) << tmux.StartError();
   ASSERT_TRUE(tmux.WaitForText("Command Typed Is Wrong")) << tmux.Capture();
   ASSERT_TRUE(WaitsForAKey(tmux)) << "the program never waited for a key";
-  pid_t pid = 0;
-  std::ifstream(pidFile) >> pid;
-  ASSERT_GT(pid, 0);
-  ASSERT_EQ(kill(pid, SIGTERM), 0);
-  ExpectTheTerminalAsItWas(tmux, "EXIT=143");
+  TerminateAndExpectTheTerminalAsItWas(tmux, pidFile);
   unlink(pidFile.c_str());
 }
 
@@ -217,6 +223,57 @@ TEST(Terminal, AMultiByteKeyAtTheKeyWaitLeavesNothingBehind) {
     EXPECT_NE(screen.find("EXIT=2"), std::string::npos) << key << "\n" << screen;
     EXPECT_NE(screen.find("LEFT=[]"), std::string::npos) << key << "\n" << screen;
   }
+}
+
+
+// The monitor on a terminal: it says how it ends, shows the board's output as it comes and
+// sends the keys as they are typed (Ctrl-C among them: it is the board's key now), and
+// Ctrl-] ends it with the terminal as it was and without a key wait.
+TEST(Terminal, TheMonitorShowsTheBoardAndCtrlBracketEndsIt) {
+  const std::string path = WriteRecords("pavo_monitor.hex", 0x100);
+  PtyBoard board(testing::BoardBehaviour {.banner = "HELLO\r\n", .echoes = true});
+  auto tmux = ShellPane("PAVO_COM1=" + board.device() + " " + PAVO_PROGRAM + " -wait 500 -br256000 -monitor " + path +
+                        "; echo EXIT=$?; stty -a; sleep 60");
+  ASSERT_TRUE(tmux.Started()) << tmux.StartError();
+  ASSERT_TRUE(tmux.WaitForText("pavo: monitor on COM1 (" + board.device() + ") at 256000 baud, Ctrl-] ends it"))
+      << tmux.Capture();
+  ASSERT_TRUE(tmux.WaitForText("HELLO")) << tmux.Capture();
+  ASSERT_TRUE(WaitsForAKey(tmux));
+  tmux.SendText("abc");
+  tmux.SendKeys({"Enter"});
+  // The board's echo, not the terminal's (its echo is off while the monitor runs).
+  ASSERT_TRUE(tmux.WaitForText("abc")) << tmux.Capture();
+  tmux.SendKeys({"C-c"});
+  // The Ctrl-C came back as a byte that is no text.
+  ASSERT_TRUE(tmux.WaitForText("\\x03")) << tmux.Capture();
+  tmux.SendBytes("\x1d");
+  ExpectTheTerminalAsItWas(tmux, "EXIT=0");
+  board.Stop();
+  EXPECT_EQ(board.model().programInput(), "abc\r\x03");
+  EXPECT_EQ(tmux.Capture().find("press a key"), std::string::npos) << tmux.Capture();
+}
+
+// Every other way out of the monitor puts the terminal back as well: an unplugged adapter
+// (named, status 1) and a terminating signal.
+TEST(Terminal, TheMonitorLeavesTheTerminalAsItWasOnEveryEnd) {
+  const std::string path = WriteRecords("pavo_monitor_end.hex", 0x100);
+  const std::string pidFile = ::testing::TempDir() + "pavo_monitor_" + std::to_string(getpid()) + ".pid";
+  for (const bool unplug : {true, false}) {
+    PtyBoard board(testing::BoardBehaviour {.banner = "HELLO\r\n"});
+    auto tmux = ShellPane("PAVO_COM1=" + board.device() + " sh -c 'echo $$ > " + pidFile + "; exec " + PAVO_PROGRAM +
+                          " -wait 500 -br256000 -monitor " + path + "'; echo EXIT=$?; stty -a; sleep 60");
+    ASSERT_TRUE(tmux.Started()) << tmux.StartError();
+    ASSERT_TRUE(tmux.WaitForText("HELLO")) << tmux.Capture();
+    ASSERT_TRUE(WaitsForAKey(tmux));
+    if (unplug) {
+      board.HangUp();
+      ExpectTheTerminalAsItWas(tmux, "EXIT=1");
+      EXPECT_NE(tmux.Capture().find("hung up during the monitor"), std::string::npos) << tmux.Capture();
+    } else {
+      TerminateAndExpectTheTerminalAsItWas(tmux, pidFile);
+    }
+  }
+  unlink(pidFile.c_str());
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include "BoardModel.h"
 #include "pavo/platform/Console.h"
 #include "pavo/platform/FileReader.h"
+#include "pavo/platform/Monitor.h"
 #include "pavo/platform/RunMarker.h"
 #include "pavo/platform/SerialLink.h"
 
@@ -161,6 +162,11 @@ class RecordingConsole : public Console {
     if (!batch) screen += "<KEY>";
   }
   void ShowProgress(std::string_view line) override { progress.emplace_back(line); }
+  int SetProgressDescriptor(int fd) override {
+    progressFd = fd;
+    return progressError;
+  }
+  void ProgressLine(std::string_view line) override { progressLines.emplace_back(line); }
   bool ClearsScreen() const override { return !batch; }
   void SetBatch(bool on) override { batch = on; }
   void CatchInterrupt(bool on) override { catching = on; }
@@ -169,10 +175,24 @@ class RecordingConsole : public Console {
   std::string screen;
   std::vector<std::string> errors;
   std::vector<std::string> progress;
+  int progressFd = -1;
+  int progressError = 0;  // what SetProgressDescriptor says
+  std::vector<std::string> progressLines;
   bool batch = false;
   bool catching = false;
   int interruptAfterChecks = 0;  // 0: never
   int interruptChecks = 0;
+};
+
+// Records every monitor it is asked to run and ends it as `result` says.
+class FakeMonitor : public Monitor {
+ public:
+  TMonitorResult Run(const TMonitorOptions& options) override {
+    runs.push_back(options);
+    return result;
+  }
+  std::vector<TMonitorOptions> runs;
+  TMonitorResult result {TMonitorEnd::LeaveKey, 0};
 };
 
 class FakeClock : public Clock {

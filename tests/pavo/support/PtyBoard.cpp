@@ -24,6 +24,11 @@ void PtyBoard::Stop() {
   if (thread_.joinable()) thread_.join();
 }
 
+void PtyBoard::HangUp() {
+  Stop();
+  pty_.CloseMaster();
+}
+
 void PtyBoard::Run() {
   LineTime line;
   while (!stop_) {

@@ -19,6 +19,8 @@ class PtyBoard {
   int master() const { return pty_.master(); }
   // Ends the board's thread; the model may be inspected afterwards.
   void Stop();
+  // The cable goes, as an unplugged adapter does: the board stops and its end closes.
+  void HangUp();
   const BoardModel& model() const { return model_; }
   // How much later than asked the second answer went out: a busy machine holds a thread up.
   int secondAnswerLateUs() const { return secondAnswerLateUs_; }

@@ -1,5 +1,6 @@
 #pragma once
-// Runs a program to its end with /dev/null as standard input and collects its output.
+// Runs a program to its end and collects its output: standard input is /dev/null or a pipe
+// that holds the input given, and descriptor 3 may be a pipe for progress lines.
 #include <string>
 #include <utility>
 #include <vector>
@@ -11,6 +12,15 @@ struct ProgramResult {
   int signal = 0;   // the signal that ended it, if one did
   std::string out;
   std::string err;
+  std::string progress;  // what came through descriptor 3
+};
+
+struct RunOptions {
+  std::vector<std::pair<std::string, std::string>> environment {};
+  int timeoutSeconds = 120;
+  bool closeStdout = false;  // descriptor 1 closed (the output is then lost)
+  std::string input {};      // standard input: a pipe that ends after this; /dev/null when empty
+  bool progressPipe = false; // descriptor 3 is a pipe, read into ProgramResult::progress
 };
 
 // The programs run with a folder of their own for pavo's port marks (XDG_RUNTIME_DIR),
@@ -18,7 +28,7 @@ struct ProgramResult {
 // since a later board may get the same pseudo-terminal.
 void ForgetRunMarks(const std::string& device);
 
-// closeStdout starts the program with descriptor 1 closed (its output is then lost).
+ProgramResult RunProgramWith(const std::vector<std::string>& arguments, const RunOptions& options);
 ProgramResult RunProgram(const std::vector<std::string>& arguments,
                          const std::vector<std::pair<std::string, std::string>>& environment = {},
                          int timeoutSeconds = 120, bool closeStdout = false);
