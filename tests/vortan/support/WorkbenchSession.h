@@ -30,9 +30,16 @@ class WorkbenchSession : public ::testing::Test {
   void StartAtMainMenu(const WorkbenchStart& start = {});
   // F1, H and `name`: waits for "Total bytes loaded : `total`" and the main menu again.
   void LoadHexFile(const std::string& name, const std::string& total);
+  // F5 at `address`, `digits` typed there in hex (with the keys `after` them, if any), Esc
+  // back to the main menu.
+  void TypeHexDigits(const std::string& address, const std::string& digits,
+                     const std::vector<std::string>& after = {});
+  // The unsaved-changes mark in the status panel: '*' or ' '.
+  char UnsavedMark();
 
   TempDirectory dir;
   std::unique_ptr<testsupport::TmuxSession> tmux;
+  int rows = 25;  // of the terminal the program was started in
 };
 
 }  // namespace vortan::testing
