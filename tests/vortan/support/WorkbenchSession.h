@@ -4,6 +4,7 @@
 // the main menu and loads HEX files with F1 as a user does.
 #include <gtest/gtest.h>
 
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -20,6 +21,8 @@ struct WorkbenchStart {
   // with SIGXFSZ at its default action, as a user's shell leaves it.
   int fileBlocks = 0;
   std::string program = VORTAN_PROGRAM;
+  // Set in the program's environment besides the terminal's.
+  std::map<std::string, std::string> environment{};
 };
 
 class WorkbenchSession : public ::testing::Test {
