@@ -23,7 +23,7 @@ void WriteHexRecord(std::string& out, const CodeMemory& code, uint16_t address, 
   out += kLineEnd;
 }
 
-void WriteHexFile(std::string& out, const CodeMemory& code, uint16_t start, uint16_t end) {
+void WriteHexRecords(std::string& out, const CodeMemory& code, uint16_t start, uint16_t end) {
   uint16_t address = start;
   // Whole records while more than 16 bytes are left; the addition cannot pass FFFFh then.
   while (static_cast<uint16_t>(end - address) >= kHexRecordBytes) {
@@ -31,6 +31,10 @@ void WriteHexFile(std::string& out, const CodeMemory& code, uint16_t start, uint
     address = static_cast<uint16_t>(address + kHexRecordBytes);
   }
   WriteHexRecord(out, code, address, end - address + 1);
+}
+
+void WriteHexFile(std::string& out, const CodeMemory& code, uint16_t start, uint16_t end) {
+  WriteHexRecords(out, code, start, end);
   out += kHexEndRecord;
   out += kLineEnd;
 }

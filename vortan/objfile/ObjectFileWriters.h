@@ -11,7 +11,9 @@ namespace vortan {
 
 // One data record of `length` (1 to 16) bytes of code memory from `address`.
 void WriteHexRecord(std::string& out, const CodeMemory& code, uint16_t address, int length);
-// The range start-end (inclusive, start <= end) as data records without gaps, then the end record.
+// The range start-end (inclusive, start <= end) as data records without gaps.
+void WriteHexRecords(std::string& out, const CodeMemory& code, uint16_t start, uint16_t end);
+// The same records, then the end record.
 void WriteHexFile(std::string& out, const CodeMemory& code, uint16_t start, uint16_t end);
 // The bytes of start-end (inclusive, start <= end) as they are.
 void WriteBinFile(std::string& out, const CodeMemory& code, uint16_t start, uint16_t end);

@@ -89,4 +89,10 @@ void Pause(int ms) {
   console->Pause(ms);
 }
 
+bool HoldUnlessKey(int ms) {
+  if (console->KeyAvailable()) return false;
+  PresentScreen();
+  return !console->WaitForKey(ms);
+}
+
 }  // namespace vortan

@@ -48,27 +48,25 @@ void ShowError(Message message) {
   const std::string blanks(kMessageWidth, ' ');
   PutTextAttr(kMessageColumn, ScreenLayout.messageRow, blanks, kAttrPanel);
   PutTextAttr(kMessageColumn, ScreenLayout.messageRow, entry.text, kAttrKey);
-  Beep(entry.holdMs);
-  PutText(kMessageColumn, ScreenLayout.messageRow, blanks);
+  if (Beep(entry.holdMs)) PutText(kMessageColumn, ScreenLayout.messageRow, blanks);
 }
 
-void Beep(int holdMs) {
+bool Beep(int holdMs) {
   // Two short tones, then the hold. The terminal rings its bell once for the pair.
   TheConsole().Bell();
   Tone(1024);
-  Pause(30);
+  bool held = HoldUnlessKey(30);
   Tone(816);
-  Pause(30);
+  held = held && HoldUnlessKey(30);
   Silence();
-  Pause(holdMs);
+  return held && HoldUnlessKey(holdMs);
 }
 
 void ShowNotice(std::string_view text, int holdMs) {
   const std::string blanks(kMessageWidth, ' ');
   PutTextAttr(kMessageColumn, ScreenLayout.messageRow, blanks, kAttrPanel);
   PutTextAttr(kMessageColumn, ScreenLayout.messageRow, text.substr(0, kMessageWidth), kAttrKey);
-  Pause(holdMs);
-  PutText(kMessageColumn, ScreenLayout.messageRow, blanks);
+  if (HoldUnlessKey(holdMs)) PutText(kMessageColumn, ScreenLayout.messageRow, blanks);
 }
 
 void ClearMessageLine() {

@@ -36,6 +36,11 @@ void MemoryConsole::Pause(int ms) {
   clockMs_ += std::max(ms, 0);
 }
 
+bool MemoryConsole::WaitForKey(int ms) {
+  Pause(ms);
+  return false;
+}
+
 void MemoryConsole::Bell() { events_.push_back({EventKind::kBell, 0, clockMs_}); }
 
 int MemoryConsole::BellCount() const {

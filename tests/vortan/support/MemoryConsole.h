@@ -1,6 +1,9 @@
 #pragma once
 // An in-memory console for tests: keys come from a script, pauses advance a virtual clock
-// instead of taking time, and every wait is recorded with the clock reading.
+// instead of taking time, and every wait is recorded with the clock reading. The keys of the
+// script stand for keys the user types later: a message held until a key comes is held its
+// whole time (WaitForKey is a pause), so that holds can be checked; a key typed ahead of a
+// message is the terminal's case and is tested on the real program.
 #include <cstdint>
 #include <deque>
 #include <functional>
@@ -40,6 +43,7 @@ class MemoryConsole : public Console {
   bool KeyAvailable() override;
   uint8_t ReadKeyByte() override;
   void Pause(int ms) override;
+  bool WaitForKey(int ms) override;
   void Bell() override;
   int AvailableRows() override { return availableRows_; }
 

@@ -20,6 +20,9 @@ struct WorkbenchStart {
   // with SIGXFSZ at its default action, as a user's shell leaves it.
   int fileBlocks = 0;
   std::string program = VORTAN_PROGRAM;
+  // XDG_STATE_HOME of the program (where it keeps a recovery file); empty: one of the tmux
+  // session's own.
+  std::string stateHome{};
 };
 
 class WorkbenchSession : public ::testing::Test {
