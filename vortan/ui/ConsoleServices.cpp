@@ -90,7 +90,8 @@ void Pause(int ms) {
 }
 
 bool HoldUnlessKey(int ms) {
-  if (console->KeyAvailable()) return false;
+  // A key typed ahead: no hold, and the picture is left for the next real wait.
+  if (console->WaitForKey(0)) return false;
   PresentScreen();
   return !console->WaitForKey(ms);
 }

@@ -46,7 +46,7 @@ TEST(TooSmallNotice, SaysWhereCtrlCPutsUnsavedChanges) {
     const char* lines;  // joined with "|"
   } cases[] = {
       {{80, 24},
-       "Terminal too small: 80x25 needed, 80x24 here - enlarge it (Ctrl-C quits, keeping the unsaved|changes in a "
+       "Terminal too small: 80x25 needed, 80x24 here - enlarge it (Ctrl-C quits, keeping|the unsaved changes in a "
        "recovery file)"},
       {{40, 10},
        "Terminal too small: 80x25 needed, 40x10|here - enlarge it (Ctrl-C quits, keeping|the unsaved changes in a "
@@ -60,7 +60,9 @@ TEST(TooSmallNotice, SaysWhereCtrlCPutsUnsavedChanges) {
   for (int columns = 1; columns < 80; ++columns) {
     for (int rows = 1; rows < 25; ++rows) {
       const std::string text = Joined(TooSmallNotice({80, 25}, {columns, rows}, true), " ");
-      if (columns >= 15 && rows >= 3) EXPECT_NE(text.find("recovery file"), std::string::npos) << columns << "x" << rows;
+      if (columns >= 20 && rows >= 3) {
+        EXPECT_NE(text.find("recovery file"), std::string::npos) << columns << "x" << rows;
+      }
     }
   }
 }

@@ -37,7 +37,9 @@ void MemoryConsole::Pause(int ms) {
 }
 
 bool MemoryConsole::WaitForKey(int ms) {
-  Pause(ms);
+  if (typedAhead && !keys_.empty()) return true;
+  // A wait of no time is a look at the keyboard, no pause.
+  if (ms > 0) Pause(ms);
   return false;
 }
 
