@@ -78,6 +78,17 @@ class PtyWorkbench {
     }
     throw std::runtime_error("the program never showed \"" + text + "\"");
   }
+  // Waits until the program has written nothing for a while: it waits for keys. (The
+  // terminal gets only the cells that change, so a text is not always found whole.)
+  void Settle() {
+    size_t before = SIZE_MAX;
+    for (;;) {
+      std::this_thread::sleep_for(200ms);
+      std::lock_guard<std::mutex> lock(mutex_);
+      if (received_ == before) return;
+      before = received_;
+    }
+  }
   void Send(const std::string& bytes) {
     size_t sent = 0;
     while (sent < bytes.size()) {
@@ -104,7 +115,7 @@ class PtyWorkbench {
   void ToMainMenu() {
     WaitFor("Press Key");
     Send(" ");
-    WaitFor("Select Base Function");
+    Settle();
   }
 
  private:
@@ -120,6 +131,7 @@ class PtyWorkbench {
         continue;
       }
       std::lock_guard<std::mutex> lock(mutex_);
+      received_ += static_cast<size_t>(n);
       output_.append(buffer, static_cast<size_t>(n));
       // Only the recent output is searched; older output is dropped (keeping the place).
       constexpr size_t kKept = 1 << 20;
@@ -140,6 +152,7 @@ class PtyWorkbench {
   std::mutex mutex_;
   std::string output_;
   size_t searchFrom_ = 0;
+  size_t received_ = 0;
 };
 
 double Seconds(Clock::duration d) { return std::chrono::duration<double>(d).count(); }
@@ -153,14 +166,14 @@ void BM_QueuedUndoKeys(benchmark::State& state) {
     PtyWorkbench workbench;
     workbench.ToMainMenu();
     workbench.Send("\x1b[15~");  // F5
-    workbench.WaitFor("Start Address : ");
+    workbench.Settle();
     workbench.Send("0000\r");
-    workbench.WaitFor("Actual Address : 0000");
+    workbench.Settle();
     std::string digits;
     for (int i = 0; i < steps; ++i) digits += (i % 2 == 0) ? "5A" : "A5";
     workbench.Send(digits);
     workbench.Send("\x1b");
-    workbench.WaitFor("Select Base Function");
+    workbench.Settle();
     const Clock::time_point start = Clock::now();
     workbench.Send(std::string(static_cast<size_t>(steps), '\x1a') + "\x1b");
     const int status = workbench.WaitForExit();

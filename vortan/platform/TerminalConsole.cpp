@@ -177,6 +177,7 @@ struct TerminalConsole::Impl {
   void SetCursorVisibility(int visibility);
   void PumpInput(int timeoutMs);
   void TakeKeys(const std::string& decoded);
+  void TakeArrivedBytes(std::string& decoded);
   bool InputGone() const;
 };
 
@@ -513,9 +514,26 @@ void TerminalConsole::Impl::PumpInput(int timeoutMs) {
     if (code < 0 || code > 0xFF) continue;
     decoded.clear();
     decoder.Feed(static_cast<uint8_t>(code), decoded);
+    TakeArrivedBytes(decoded);
     lastByte = Clock::now();
     TakeKeys(decoded);
     handled = true;
+  }
+}
+
+// ncurses reads the terminal one byte per call (and keeps none back with the keypad off), so
+// whatever else has arrived already is read here in blocks and in order: a paste or keys
+// typed ahead cost a system call per block, not several per key.
+void TerminalConsole::Impl::TakeArrivedBytes(std::string& decoded) {
+  const int fd = fileno(input);
+  uint8_t block[4096];
+  for (;;) {
+    struct pollfd watch = {fd, POLLIN, 0};
+    if (poll(&watch, 1, 0) <= 0 || (watch.revents & POLLIN) == 0) return;
+    const ssize_t got = read(fd, block, sizeof block);
+    if (got <= 0) return;
+    for (ssize_t i = 0; i < got; ++i) decoder.Feed(block[i], decoded);
+    if (static_cast<size_t>(got) < sizeof block) return;
   }
 }
 

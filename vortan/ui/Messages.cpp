@@ -52,8 +52,10 @@ void ShowError(Message message) {
 }
 
 bool Beep(int holdMs) {
-  // Two short tones, then the hold. The terminal rings its bell once for the pair.
-  TheConsole().Bell();
+  // Two short tones, then the hold. The terminal rings its bell once for the pair, and not
+  // for a message that a key typed ahead passes over at once: a paste of a thousand wrong
+  // keys does not ring a thousand times.
+  if (!TheConsole().WaitForKey(0)) TheConsole().Bell();
   Tone(1024);
   bool held = HoldUnlessKey(30);
   Tone(816);

@@ -34,8 +34,8 @@ TEST_F(ConsoleServicesTest, AMessageIsHeldUntilItsTimeWithoutAKeyWaiting) {
   EXPECT_EQ(console.PresentCount(), 3);
 }
 
-// A key typed ahead ends the hold at once: no picture, no pause; the message stays in the row
-// until something else is drawn there.
+// A key typed ahead ends the hold at once: no picture, no pause, no bell; the message stays in
+// the row until something else is drawn there.
 TEST_F(ConsoleServicesTest, AKeyTypedAheadEndsAMessagesHoldAtOnce) {
   console.typedAhead = true;
   console.TypeText("x");
@@ -43,7 +43,7 @@ TEST_F(ConsoleServicesTest, AKeyTypedAheadEndsAMessagesHoldAtOnce) {
   ShowNotice("Undo: 1 byte at 0100h");
   EXPECT_EQ(console.PresentCount(), 0);
   EXPECT_TRUE(console.Pauses().empty());
-  EXPECT_EQ(console.BellCount(), 1);
+  EXPECT_EQ(console.BellCount(), 0) << "a message passed over at once does not ring";
   EXPECT_EQ(ScreenText(TheScreen(), 3, ScreenLayout.messageRow, 21), "Undo: 1 byte at 0100h");
   EXPECT_EQ(ReadKeyByte(), 'x');
 }
