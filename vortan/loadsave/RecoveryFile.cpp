@@ -71,8 +71,7 @@ std::string RecoveryContents(const CodeMemory& code) {
                     static_cast<uint16_t>(static_cast<uint32_t>(end) * kBlockSize - 1));
     block = end;
   }
-  out += kHexEndRecord;
-  out += kLineEnd;
+  WriteHexEndRecord(out);
   return out;
 }
 

@@ -33,10 +33,14 @@ void WriteHexRecords(std::string& out, const CodeMemory& code, uint16_t start, u
   WriteHexRecord(out, code, address, end - address + 1);
 }
 
-void WriteHexFile(std::string& out, const CodeMemory& code, uint16_t start, uint16_t end) {
-  WriteHexRecords(out, code, start, end);
+void WriteHexEndRecord(std::string& out) {
   out += kHexEndRecord;
   out += kLineEnd;
+}
+
+void WriteHexFile(std::string& out, const CodeMemory& code, uint16_t start, uint16_t end) {
+  WriteHexRecords(out, code, start, end);
+  WriteHexEndRecord(out);
 }
 
 void WriteBinFile(std::string& out, const CodeMemory& code, uint16_t start, uint16_t end) {

@@ -29,7 +29,7 @@ class RecoveryFileEndToEnd : public WorkbenchSession {
   std::string RecoveryDirectory() const { return StateHome() + "/vortan"; }
   WorkbenchStart Options(int rows = 25) const {
     WorkbenchStart start;
-    start.stateHome = StateHome();
+    start.environment["XDG_STATE_HOME"] = StateHome();
     start.rows = rows;
     return start;
   }

@@ -13,7 +13,7 @@ void WorkbenchSession::Start(const WorkbenchStart& start) {
   }
   options.command.insert(options.command.end(), start.arguments.begin(), start.arguments.end());
   options.rows = rows = start.rows;
-  if (!start.stateHome.empty()) options.environment["XDG_STATE_HOME"] = start.stateHome;
+  options.environment.insert(start.environment.begin(), start.environment.end());
   options.workingDirectory = dir.Path();
   tmux = std::make_unique<testsupport::TmuxSession>(options);
   ASSERT_TRUE(tmux->Started()) << tmux->StartError();

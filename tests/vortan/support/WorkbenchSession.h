@@ -4,6 +4,7 @@
 // the main menu and loads HEX files with F1 as a user does.
 #include <gtest/gtest.h>
 
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -20,9 +21,8 @@ struct WorkbenchStart {
   // with SIGXFSZ at its default action, as a user's shell leaves it.
   int fileBlocks = 0;
   std::string program = VORTAN_PROGRAM;
-  // XDG_STATE_HOME of the program (where it keeps a recovery file); empty: one of the tmux
-  // session's own.
-  std::string stateHome{};
+  // Set in the program's environment besides the terminal's.
+  std::map<std::string, std::string> environment{};
 };
 
 class WorkbenchSession : public ::testing::Test {
