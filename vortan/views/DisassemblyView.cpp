@@ -130,34 +130,42 @@ void RedrawAfterUndo(const Session& session, CodeWindow& window) {
   DrawCodePage(session, window);
 }
 
-// The cursor on an address found by a search: the view starts at it as after F9. Where the
-// first page from it would run past FFFFh, the page starts up to a page of instructions
-// earlier, on an address whose instructions lead to it.
-void AnchorAt(const Session& session, CodeWindow& window, uint16_t address) {
-  if (FirstPageFits(session.code, address, window.workLines)) {
-    StartCodeWindow(session.code, window, address);
-    DrawCodePage(session, window);
-    return;
+// The window with the cursor on an address found by a search: the view starts at it as
+// after F9. Where the first page from it would run past FFFFh, the page starts up to a page
+// of instructions earlier, on an address whose instructions lead to it. Nothing where no
+// page can show it (its own instruction runs past FFFFh).
+std::optional<CodeWindow> WindowAt(const CodeMemory& code, const CodeWindow& window, uint16_t address) {
+  CodeWindow moved = window;
+  if (FirstPageFits(code, address, window.workLines)) {
+    StartCodeWindow(code, moved, address);
+    return moved;
   }
   for (int back = 1; back <= 3 * window.workLines && back <= address; ++back) {
     const auto start = static_cast<uint16_t>(address - back);
-    if (!FirstPageFits(session.code, start, window.workLines)) continue;
-    StartCodeWindow(session.code, window, start);
+    if (!FirstPageFits(code, start, window.workLines)) continue;
+    StartCodeWindow(code, moved, start);
     for (int line = 0; line < window.workLines; ++line) {
-      if (window.EntryAt(line) != address) continue;
-      window.cursorLine = line;
-      DrawCodePage(session, window);
-      return;
+      if (moved.EntryAt(line) != address) continue;
+      moved.cursorLine = line;
+      return moved;
     }
   }
-  ShowError(Message::EndOfCodeMemory);
+  return std::nullopt;
 }
 
-// Ctrl-F (ask) and F3 (repeat).
+// Ctrl-F (ask) and F3 (repeat). A hit no page can show is refused: the view, its cursor and
+// the screen stay as they were, so the next typed instruction goes where the cursor shows.
 void Search(Session& session, CodeWindow& window, bool ask) {
-  if (const std::optional<uint16_t> found = SearchFromCursor(session, window.CursorAddress(), ask, true)) {
-    AnchorAt(session, window, *found);
-  }
+  SearchFromCursor(session, window.CursorAddress(), ask, true, [&](uint16_t found) {
+    const std::optional<CodeWindow> moved = WindowAt(session.code, window, found);
+    if (!moved) {
+      ShowError(Message::EndOfCodeMemory);
+      return false;
+    }
+    window = *moved;
+    DrawCodePage(session, window);
+    return true;
+  });
   ShowPrompt();
 }
 
@@ -240,7 +248,7 @@ void RunDisassemblyView(Session& session) {
     SetTextColors(15, 1);
     if (line.exitKey == kKeyEsc) break;
     if (IsUndoKey(line.exitKey)) {
-      if (UndoOrRedo(session.code, line.exitKey)) RedrawAfterUndo(session, window);
+      UndoOrRedo(session.code, line.exitKey, [&] { RedrawAfterUndo(session, window); });
       continue;
     }
     if (line.exitKey == kKeySearch) {

@@ -102,6 +102,8 @@ TEST_F(ExitQuestionEndToEnd, EscAsksOnlyWithUnsavedChanges) {
          TypeByte();
          std::ofstream(dir.File("cut.hex")) << ":0100300022AD\r\n";
          tmux->SendKeys({"F1"});
+         ASSERT_TRUE(tmux->WaitForText("Load anyway <Y/N> ?"));
+         tmux->SendText("y");
          ASSERT_TRUE(tmux->WaitForText("Select Type"));
          tmux->SendText("H");
          ASSERT_TRUE(tmux->WaitForText("HEX-Filename"));
@@ -140,6 +142,52 @@ TEST_F(ExitQuestionEndToEnd, EscAsksOnlyWithUnsavedChanges) {
     }
     EXPECT_EQ(tmux->WaitForExit(), 0);
   }
+}
+
+// F1 over unsaved changes asks first, as the exit does: any key but Y leaves the menu as it
+// was; Y goes on to the load. Without unsaved changes it asks nothing.
+TEST_F(ExitQuestionEndToEnd, LoadAsksOverUnsavedChanges) {
+  ASSERT_NO_FATAL_FAILURE(StartAtMainMenu());
+  tmux->SendKeys({"F1"});
+  ASSERT_TRUE(tmux->WaitForText("Select Type"));
+  EXPECT_EQ(tmux->Capture().find("Load anyway"), std::string::npos);
+  tmux->SendKeys({"Escape"});
+  ASSERT_TRUE(tmux->WaitForText("Select Base Function"));
+
+  ASSERT_NO_FATAL_FAILURE(TypeByte());
+  for (const char* answer : {"n", "x"}) {
+    SCOPED_TRACE(answer);
+    const size_t from = tmux->OutputSize();
+    tmux->SendKeys({"F1"});
+    ASSERT_TRUE(tmux->WaitForText("Code memory is not saved !   Load anyway <Y/N> ?")) << tmux->Capture();
+    tmux->SendText(answer);
+    ASSERT_TRUE(tmux->WaitForTextGone("Load anyway"));
+    ASSERT_TRUE(tmux->WaitForText("Select Base Function"));
+    EXPECT_EQ(tmux->OutputText().find("Select Type", from), std::string::npos);
+    EXPECT_EQ(UnsavedMark(), '*');
+  }
+  tmux->SendKeys({"F1"});
+  ASSERT_TRUE(tmux->WaitForText("Load anyway <Y/N> ?"));
+  tmux->SendText("Y");
+  ASSERT_TRUE(tmux->WaitForText("Select Type"));
+  tmux->SendText("H");
+  ASSERT_TRUE(tmux->WaitForText("HEX-Filename"));
+  tmux->SendText("blink.hex");
+  tmux->SendKeys({"Enter"});
+  ASSERT_TRUE(tmux->WaitForText("Total bytes loaded : 000EH"));
+  ASSERT_TRUE(tmux->WaitForText("Select Base Function"));
+  EXPECT_EQ(UnsavedMark(), ' ');
+  tmux->SendKeys({"Escape"});
+  EXPECT_EQ(tmux->WaitForExit(), 0);
+}
+
+// Keys typed ahead are never kept waiting behind messages: each waiting key ends the hold of
+// the message before it at once. 40 refused keys (0.36 s of message each) and 20 Ctrl-Z with
+// nothing to undo (1 s each), then Esc: the program ends at once, not half a minute later.
+TEST_F(ExitQuestionEndToEnd, EscAfterQueuedKeysActsAtOnce) {
+  ASSERT_NO_FATAL_FAILURE(StartAtMainMenu());
+  tmux->SendBytes(std::string(40, 'X') + std::string(20, '\x1a') + "\x1b");
+  EXPECT_EQ(tmux->WaitForExit(std::chrono::seconds(8)), 0) << tmux->Capture();
 }
 
 }  // namespace
