@@ -14,7 +14,9 @@ void WriteTracedListing(const Session& session, const CommandLine& line, const s
   const FlatImage image(session.code, loaded);
   std::optional<trace::TraceResult> result;
   if (line.trace) {
-    result = trace::TraceCode(image.Image(), {line.entries, {}});
+    trace::TraceHints hints;
+    hints.entries = line.entries;
+    result = trace::TraceCode(image.Image(), hints);
     for (const std::string& note : result->notes) std::fprintf(err, "vortan: trace: %s\n", note.c_str());
   }
   CodeListingRequest request;
