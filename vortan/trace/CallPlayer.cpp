@@ -26,7 +26,12 @@ struct Cell {
   uint8_t value = 0;
   bool known = false;
   Origin origin = Origin::kNoOrigin;
-  static Cell Of(int byte) { return {static_cast<uint8_t>(byte & 0xFF), true, Origin::kNoOrigin}; }
+  // A byte of the return address of the call played, or one computed from it (the pointer
+  // a routine reads the bytes after its call through).
+  bool fromReturn = false;
+  static Cell Of(int byte, bool fromReturn = false) {
+    return {static_cast<uint8_t>(byte & 0xFF), true, Origin::kNoOrigin, fromReturn};
+  }
 };
 
 Cell FromValue(const Value& value, Origin origin) {
@@ -56,18 +61,25 @@ struct CallPlayer::Machine {
   std::array<uint8_t, kMaxLevels> base{};
   uint8_t level = 0;
 
+  // What is known of internal RAM, kept up to date by SetRam: the hash of a state costs no
+  // walk over all of it.
+  uint64_t ramHash = 0;
+
   uint8_t RegisterAddress(int n) const { return static_cast<uint8_t>((psw.known ? (psw.value >> 3) & 3 : 0) * 8 + n); }
-  Cell& Register(int n) { return ram[RegisterAddress(n)]; }
+  static uint64_t CellHash(size_t address, const Cell& cell) {
+    return cell.known ? (address * 0x9E3779B97F4A7C15ull) ^ ((cell.value + 1ull) * 0xC2B2AE3D27D4EB4Full) : 0;
+  }
+  void SetRam(size_t address, const Cell& cell) {
+    ramHash ^= CellHash(address, ram[address]) ^ CellHash(address, cell);
+    ram[address] = cell;
+  }
 
   uint64_t Hash() const {
     uint64_t hash = pc;
     for (const Cell* cell : {&a, &b, &dpl, &dph, &psw}) hash = Mix(hash, CellWord(*cell));
     hash = Mix(hash, static_cast<uint64_t>(carry + 1) | static_cast<uint64_t>(depth) << 8 | static_cast<uint64_t>(level) << 16);
     for (size_t i = 0; i < depth; ++i) hash = Mix(hash, CellWord(stack[i]));
-    for (size_t i = 0; i < ram.size(); i += 4) {
-      hash = Mix(hash, CellWord(ram[i]) | CellWord(ram[i + 1]) << 9 | CellWord(ram[i + 2]) << 18 | CellWord(ram[i + 3]) << 27);
-    }
-    return hash;
+    return Mix(hash, ramHash);
   }
 };
 
@@ -183,8 +195,9 @@ class Player {
         } else {
           address = Add16(m.a, Dptr(m));
           if (startDptr_ && Dptr(m) == startDptr_) outcome_.readsThroughDptr = true;
+          // Read through a pointer made from the return address: the bytes after the call.
+          if (address && m.dpl.fromReturn && m.dph.fromReturn) NoteRead(*address);
         }
-        if (address) NoteRead(*address);
         m.a = address && Loaded(*address) ? Cell::Of(Byte(*address)) : Cell{};
         return {};
       }
@@ -228,8 +241,9 @@ class Player {
         const int step = in.GetMnemonic() == kInc ? 1 : -1;
         if (first.element == Element::kDptr) {
           const std::optional<uint16_t> dptr = Dptr(m);
-          m.dpl = dptr ? Cell::Of(*dptr + 1) : Cell{};
-          m.dph = dptr ? Cell::Of((*dptr + 1) >> 8) : Cell{};
+          const bool fromReturn = m.dpl.fromReturn && m.dph.fromReturn;
+          m.dpl = dptr ? Cell::Of(*dptr + 1, fromReturn) : Cell{};
+          m.dph = dptr ? Cell::Of((*dptr + 1) >> 8, fromReturn) : Cell{};
           return {};
         }
         const Cell value = Read(m, first, pc);
@@ -248,7 +262,7 @@ class Player {
         }
         const int result = in.GetMnemonic() == kSubb ? m.a.value - other.value - carryIn : m.a.value + other.value + carryIn;
         m.carry = in.GetMnemonic() == kSubb ? (result < 0 ? 1 : 0) : (result > 0xFF ? 1 : 0);
-        m.a = Cell::Of(result);
+        m.a = Cell::Of(result, m.a.fromReturn || other.fromReturn);
         return {};
       }
       case kAnl:
@@ -359,7 +373,7 @@ class Player {
   // False when the write ends the way: a new stack pointer leaves the caller's frame behind.
   static bool WriteDirect(Machine& m, uint8_t address, Cell value) {
     if (address < 0x80) {
-      m.ram[address] = value;
+      m.SetRam(address, value);
       return true;
     }
     switch (address) {
@@ -394,7 +408,7 @@ class Player {
   bool Write(Machine& m, const Operand& operand, Cell value) {
     switch (operand.element) {
       case Element::kA: m.a = value; return true;
-      case Element::kRn: m.ram[m.RegisterAddress(operand.value)] = value; return true;
+      case Element::kRn: m.SetRam(m.RegisterAddress(operand.value), value); return true;
       case Element::kDirect:
         if (operand.value >= 0x08 && operand.value < 0x80 && value.origin != Origin::kNoOrigin)
           outcome_.stored |= OriginBit(value.origin);
@@ -403,14 +417,14 @@ class Player {
         if (value.origin != Origin::kNoOrigin) outcome_.stored |= OriginBit(value.origin);
         const Cell pointer = m.ram[m.RegisterAddress(operand.value)];
         if (pointer.known) {
-          m.ram[pointer.value] = value;
+          m.SetRam(pointer.value, value);
         } else {
           // Any byte of internal RAM but the registers: code that writes its own registers
           // through a pointer it computed is rare, and the registers hold what the caller
           // handed over.
           const uint8_t bank = m.RegisterAddress(0);
           for (size_t address = 0; address < m.ram.size(); ++address) {
-            if (address < bank || address >= bank + 8u) m.ram[address] = {};
+            if ((address < bank || address >= bank + 8u) && m.ram[address].known) m.SetRam(address, {});
           }
         }
         return true;
@@ -501,7 +515,7 @@ class Player {
     if (!Loaded(target) || m.level + 1 >= kMaxLevels || m.depth + 2u > kStackCells) {
       m.a = m.b = m.dpl = m.dph = {};
       m.carry = -1;
-      for (int n = 0; n < 8; ++n) m.Register(n) = {};
+      for (int n = 0; n < 8; ++n) m.SetRam(m.RegisterAddress(n), {});
       return {};
     }
     m.stack[m.depth++] = Cell::Of(next);
@@ -557,7 +571,7 @@ class Player {
 
 }  // namespace
 
-CallPlayer::CallPlayer(const CodeImage& image) : image_(image), visits_(65536, 0), seen_(kSeenSlots, 0) {}
+CallPlayer::CallPlayer(const CodeImage& image) : image_(image), seen_(kSeenSlots, 0) {}
 
 // A state met at a backward branch: true the first time. When the table fills up, a state
 // is taken as new again (the loop bound still ends the play).
@@ -574,8 +588,8 @@ bool CallPlayer::FirstTimeSeen(uint64_t hash) {
 }
 CallPlayer::~CallPlayer() = default;
 
-CallOutcome CallPlayer::Play(uint16_t, uint16_t returnTo, uint16_t callee, const RegisterValues& caller,
-                             uint32_t& steps) {
+CallOutcome CallPlayer::Play(uint16_t, uint16_t returnTo, uint16_t callee, const RegisterValues& caller, Limits limits,
+                             uint32_t& budget) {
   CallOutcome outcome;
   outcome.inlineStart = outcome.inlineEnd = returnTo;
   auto start = std::make_unique<Machine>();
@@ -586,12 +600,13 @@ CallOutcome CallPlayer::Play(uint16_t, uint16_t returnTo, uint16_t callee, const
   m.dpl = FromValue(caller.dpl, Origin::kDpl);
   m.dph = FromValue(caller.dph, Origin::kDph);
   m.carry = caller.carry;
-  for (int n = 0; n < 8; ++n) m.ram[static_cast<size_t>(n)] = FromValue(caller.r[static_cast<size_t>(n)], static_cast<Origin>(static_cast<int>(Origin::kR0) + n));
+  for (int n = 0; n < 8; ++n)
+    m.SetRam(static_cast<size_t>(n), FromValue(caller.r[static_cast<size_t>(n)], static_cast<Origin>(static_cast<int>(Origin::kR0) + n)));
   for (const MemoryValue& slot : caller.memory) {
-    if (slot.address >= 0x08 && slot.value.IsConstant()) m.ram[slot.address] = FromValue(slot.value, Origin::kNoOrigin);
+    if (slot.address >= 0x08 && slot.value.IsConstant()) m.SetRam(slot.address, FromValue(slot.value, Origin::kNoOrigin));
   }
-  m.stack[m.depth++] = Cell::Of(returnTo);
-  m.stack[m.depth++] = Cell::Of(returnTo >> 8);
+  m.stack[m.depth++] = Cell::Of(returnTo, true);
+  m.stack[m.depth++] = Cell::Of(returnTo >> 8, true);
   m.base[0] = m.depth;
   m.psw = Cell::Of(0);  // bank 0, as the tracker takes R0-R7
 
@@ -601,15 +616,20 @@ CallOutcome CallPlayer::Play(uint16_t, uint16_t returnTo, uint16_t callee, const
   const auto addUnique = [](std::vector<uint16_t>& list, uint16_t address) {
     if (std::find(list.begin(), list.end(), address) == list.end()) list.push_back(address);
   };
-  while (!waiting.empty()) {
+  uint32_t left = std::min(budget, limits.steps);
+  const uint32_t given = left;
+  bool givenUp = false;
+  while (!waiting.empty() && !givenUp) {
     std::unique_ptr<Machine> way = std::move(waiting.back());
     waiting.pop_back();
     for (;;) {
-      if (steps == 0) {
+      const bool nothingRead = outcome.inlineEnd == outcome.inlineStart && outcome.resumes.empty();
+      if (left == 0 || (limits.untilRead != 0 && nothingRead && given - left >= limits.untilRead)) {
         outcome.complete = false;
+        givenUp = true;
         break;
       }
-      --steps;
+      --left;
       const uint16_t at = way->pc;
       StepResult result = player.Step(*way);
       if (result.end == StepEnd::kBothWays) {
@@ -641,9 +661,10 @@ CallOutcome CallPlayer::Play(uint16_t, uint16_t returnTo, uint16_t callee, const
       }
       // A way back to where the play has been: counted, and ended where it repeats a state.
       if (way->pc <= at) {
-        uint16_t& rounds = visits_[way->pc];
-        if (rounds == 0) touched_.push_back(way->pc);
-        if (++rounds > kMaxLoopRounds) {
+        const uint16_t rounds = static_cast<uint16_t>(visits_.Get(way->pc) + 1);
+        if (rounds == 1) touched_.push_back(way->pc);
+        visits_.Set(way->pc, rounds);
+        if (rounds > kMaxLoopRounds) {
           outcome.complete = false;
           break;
         }
@@ -651,7 +672,8 @@ CallOutcome CallPlayer::Play(uint16_t, uint16_t returnTo, uint16_t callee, const
       }
     }
   }
-  for (const uint16_t address : touched_) visits_[address] = 0;
+  budget -= given - left;
+  for (const uint16_t address : touched_) visits_.Set(address, 0);
   touched_.clear();
   for (const uint32_t slot : seenSlots_) seen_[slot] = 0;
   seenSlots_.clear();

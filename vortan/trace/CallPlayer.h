@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "vortan/trace/AddressTable.h"
 #include "vortan/trace/CodeTracer.h"
 #include "vortan/trace/RegisterValues.h"
 
@@ -50,10 +51,23 @@ class CallPlayer {
   CallPlayer(const CallPlayer&) = delete;
   CallPlayer& operator=(const CallPlayer&) = delete;
 
+  // How long a play may go on: `steps` at most, and for a routine that takes its return
+  // address, `untilRead` steps without reading a byte after the call (0: no such limit).
+  struct Limits {
+    uint32_t steps;
+    uint32_t untilRead;
+  };
+  // For a routine that takes its return address: a text of 255 characters printed through
+  // a routine of 30 steps, and the first byte read within a few routines called.
+  static constexpr Limits kReadsAfterCall{8192, 512};
+  // For a routine handed an address: what it does with it shows within a few dozen steps.
+  static constexpr Limits kHandedAddress{512, 0};
+
   // The call at `site` (ACALL or LCALL, `returnTo` the address after it) to `callee`, with
-  // the caller's registers as the tracer knows them. `steps` is what the play may spend at
-  // most; it is reduced by what it spent.
-  CallOutcome Play(uint16_t site, uint16_t returnTo, uint16_t callee, const RegisterValues& caller, uint32_t& steps);
+  // the caller's registers as the tracer knows them. `budget` is what the plays of a trace
+  // may spend together; it is reduced by what this one spent.
+  CallOutcome Play(uint16_t site, uint16_t returnTo, uint16_t callee, const RegisterValues& caller, Limits limits,
+                   uint32_t& budget);
 
   // The processor state a play runs on.
   struct Machine;
@@ -63,7 +77,7 @@ class CallPlayer {
   bool FirstTimeSeen(uint64_t hash);
 
   const CodeImage& image_;
-  std::vector<uint16_t> visits_;     // per address: backward branches taken in this play
+  AddressTable<uint16_t, 0> visits_;  // per address: backward branches taken in this play
   std::vector<uint16_t> touched_;    // the addresses whose count is not 0
   std::vector<uint64_t> seen_;       // states met at backward branches, a hash each (0: free)
   std::vector<uint32_t> seenSlots_;  // the slots of seen_ in use

@@ -10,6 +10,7 @@
 #include "vortan/core/HexText.h"
 #include "vortan/engine/DecodedInstruction.h"
 #include "vortan/engine/OperandLayout.h"
+#include "vortan/trace/AddressTable.h"
 #include "vortan/trace/CallPlayer.h"
 #include "vortan/trace/CodeCandidates.h"
 #include "vortan/trace/CodeConstants.h"
@@ -25,12 +26,16 @@ std::string Hex4(uint32_t value) { return HexWord(static_cast<uint16_t>(value));
 
 constexpr uint8_t kSp = 0x81, kIe = 0xA8;
 // What the plays of calls may spend: steps per loaded byte, and at least this many.
-constexpr uint32_t kPlayStepsPerByte = 16;
+constexpr uint32_t kPlayStepsPerByte = 4;
 constexpr uint32_t kPlayStepsAtLeast = 1u << 16;
 // A loop's jump back lies this close after its head; a record is at most this long.
 constexpr uint16_t kLoopReach = 256;
 constexpr uint16_t kLongestRecord = 64;
 constexpr uint32_t kSeenDptr = 0x10000;  // dptrSeen_: DPTR was a constant at the first visit
+// An address handed to a routine is loaded this close before the call (MOV DPTR,#text;
+// LCALL print), the two bytes of one in registers this close to each other.
+constexpr uint16_t kHandedReach = 16;
+constexpr uint16_t kPairReach = 6;
 
 // The routine a path is in, and how many bytes it pushed since the routine was called. A
 // routine that pops more than it pushed takes its return address: it reads what follows
@@ -134,8 +139,8 @@ class Tracer final : public TableReader {
   // The routines whose calls still wait for them to return never do.
   void Finish() {
     for (uint32_t routine = 0; routine <= 0xFFFF; ++routine) {
-      if (callHead_[routine] < 0 || consumer_[routine]) continue;
-      for (int32_t call = callHead_[routine]; call >= 0; call = waiting_[static_cast<size_t>(call)].nextCall) {
+      if (callHead_.Get(static_cast<uint16_t>(routine)) < 0 || consumer_[routine]) continue;
+      for (int32_t call = callHead_.Get(static_cast<uint16_t>(routine)); call >= 0; call = waiting_[static_cast<size_t>(call)].nextCall) {
         if (!waiting_[static_cast<size_t>(call)].done) {
           result_.noReturn.push_back(static_cast<uint16_t>(routine));
           break;
@@ -277,7 +282,7 @@ class Tracer final : public TableReader {
       result_.roles[address] = ByteRole::kOpcode;
       for (int i = 1; i < length; ++i) result_.roles[address + i] = ByteRole::kOperand;
       if (previous) AddEdge(*previous, address);
-      if (const std::optional<uint16_t> dptr = values.ConstantDptr()) dptrSeen_[address] = kSeenDptr | *dptr;
+      if (const std::optional<uint16_t> dptr = values.ConstantDptr()) dptrSeen_.Set(address, kSeenDptr | *dptr);
       Observe(instruction, values, frame);
       values.Step(instruction, image_.bytes);
       const uint32_t next = instruction.End();
@@ -362,8 +367,8 @@ class Tracer final : public TableReader {
       return false;
     }
     waiting_.push_back({site, next, frame, values});
-    waiting_.back().nextCall = callHead_[callee];
-    callHead_[callee] = static_cast<int32_t>(waiting_.size() - 1);
+    waiting_.back().nextCall = callHead_.Get(callee);
+    callHead_.Set(callee, static_cast<int32_t>(waiting_.size() - 1));
     return false;
   }
 
@@ -378,18 +383,20 @@ class Tracer final : public TableReader {
   // Pattern 6: a call that hands the routine an address (DPTR loaded with MOV DPTR,#x, or two
   // registers loaded with immediates) is played once to see what the routine does with it.
   void HandedAddresses(uint16_t site, uint16_t next, uint16_t callee, const RegisterValues& values) {
-    if (ignoresAddresses_.count(callee) != 0 || !HandsAnAddress(values)) return;
-    const CallOutcome outcome = player_.Play(site, next, callee, values, playBudget_);
+    if (ignoresAddresses_.count(callee) != 0 || !HandsAnAddress(site, values)) return;
+    const CallOutcome outcome = player_.Play(site, next, callee, values, CallPlayer::kHandedAddress, playBudget_);
     Learn(site, outcome, values);
     if (outcome.jumps.empty() && !outcome.readsThroughDptr && outcome.stored == 0 && outcome.complete)
       ignoresAddresses_.insert(callee);
   }
 
-  // Whether the registers hold an address of loaded bytes no path decoded yet.
-  bool HandsAnAddress(const RegisterValues& values) const {
+  // Whether the registers hold an address of loaded bytes no path decoded yet, loaded just
+  // before the call at `site`.
+  bool HandsAnAddress(uint16_t site, const RegisterValues& values) const {
     const auto candidate = [&](uint16_t address) { return Loaded(address) && result_.roles[address] != ByteRole::kOpcode; };
-    const auto immediate = [](const Value& value) {
-      return value.kind == Value::Kind::kConst && value.source == Value::Source::kImmediate;
+    const auto immediate = [&](const Value& value) {
+      return value.kind == Value::Kind::kConst && value.source == Value::Source::kImmediate && value.from < site &&
+             site - value.from <= kHandedReach;
     };
     if (values.dptrLoadedAt && immediate(values.dpl) && immediate(values.dph)) {
       if (candidate(*values.ConstantDptr())) return true;
@@ -397,7 +404,8 @@ class Tracer final : public TableReader {
     for (size_t n = 0; n + 1 < values.r.size(); ++n) {
       const Value& low = values.r[n];
       const Value& high = values.r[n + 1];
-      if (!immediate(low) || !immediate(high)) continue;
+      if (!immediate(low) || !immediate(high) || std::max(low.from, high.from) - std::min(low.from, high.from) > kPairReach)
+        continue;
       if (candidate(static_cast<uint16_t>(high.number << 8 | low.number)) ||
           candidate(static_cast<uint16_t>(low.number << 8 | high.number)))
         return true;
@@ -423,11 +431,18 @@ class Tracer final : public TableReader {
   // Pattern 4: a routine that takes its return address, played at this call: the bytes it
   // reads after the call are data, the caller goes on where the routine returns to.
   void PlayConsumer(uint16_t site, uint16_t next, uint16_t callee, const RegisterValues& values, const Frame& frame) {
-    const CallOutcome outcome = player_.Play(site, next, callee, values, playBudget_);
+    const RegisterValues after = After(values);
+    // A routine whose play told nothing before is not played again: it returns, as far as
+    // anyone can tell.
+    if (unplayable_.count(callee) != 0) {
+      AddEdge(site, next);
+      Queue(next, &after, frame);
+      return;
+    }
+    const CallOutcome outcome = player_.Play(site, next, callee, values, CallPlayer::kReadsAfterCall, playBudget_);
     Learn(site, outcome, values);
     const bool readAfter = outcome.inlineEnd != outcome.inlineStart && outcome.inlineStart == next;
     if (readAfter) result_.inlineData.push_back({site, next, outcome.inlineEnd});
-    const RegisterValues after = After(values);
     bool resumed = false;
     for (const uint16_t resume : outcome.resumes) {
       if (static_cast<uint16_t>(resume - next) >= 0x400) continue;
@@ -438,6 +453,7 @@ class Tracer final : public TableReader {
     }
     // Nothing found out: taken as a routine that returns, as any other.
     if (!resumed && !readAfter && !outcome.complete) {
+      unplayable_.insert(callee);
       AddEdge(site, next);
       Queue(next, &after, frame);
     }
@@ -453,7 +469,7 @@ class Tracer final : public TableReader {
   // The calls waiting for `routine`: played where it takes its return address, else they go
   // on after the call.
   void ReleaseCalls(uint16_t routine) {
-    for (int32_t call = callHead_[routine]; call >= 0;) {
+    for (int32_t call = callHead_.Get(routine); call >= 0;) {
       WaitingCall& waiting = waiting_[static_cast<size_t>(call)];
       call = waiting.nextCall;
       if (waiting.done) continue;
@@ -470,8 +486,8 @@ class Tracer final : public TableReader {
   }
 
   void AddEdge(uint16_t from, uint16_t to) {
-    edges_.push_back({from, edgeHead_[to]});
-    edgeHead_[to] = static_cast<int32_t>(edges_.size() - 1);
+    edges_.push_back({from, edgeHead_.Get(to)});
+    edgeHead_.Set(to, static_cast<int32_t>(edges_.size() - 1));
     if (returns_[to]) Returns(from);
   }
 
@@ -486,13 +502,13 @@ class Tracer final : public TableReader {
     while (!returning_.empty()) {
       const uint16_t at = returning_.back();
       returning_.pop_back();
-      for (int32_t edge = edgeHead_[at]; edge >= 0; edge = edges_[static_cast<size_t>(edge)].next) {
+      for (int32_t edge = edgeHead_.Get(at); edge >= 0; edge = edges_[static_cast<size_t>(edge)].next) {
         const uint16_t before = edges_[static_cast<size_t>(edge)].from;
         if (returns_[before] || abandons_[before]) continue;
         returns_[before] = true;
         returning_.push_back(before);
       }
-      if (callHead_[at] >= 0) ReleaseCalls(at);
+      if (callHead_.Get(at) >= 0) ReleaseCalls(at);
     }
     propagating_ = false;
   }
@@ -507,7 +523,7 @@ class Tracer final : public TableReader {
   // little higher now, the loop steps through records of that size (pattern 3).
   void LoopStep(uint16_t from, uint16_t head, const RegisterValues& values) {
     if (from < head || from - head >= kLoopReach) return;
-    const uint32_t seen = dptrSeen_[head];
+    const uint32_t seen = dptrSeen_.Get(head);
     const std::optional<uint16_t> dptr = values.ConstantDptr();
     if ((seen & kSeenDptr) == 0 || !dptr) return;
     const auto stride = static_cast<uint16_t>(*dptr - (seen & 0xFFFF));
@@ -616,23 +632,24 @@ class Tracer final : public TableReader {
   CodeConstants constants_;
   std::set<uint16_t> constantsTried_;
   std::set<uint16_t> ignoresAddresses_;  // routines a play found to do nothing with an address
+  std::set<uint16_t> unplayable_;        // routines that take their return address, whose play told nothing
   std::vector<Pending> pending_;
   std::vector<RegisterValues> pendingValues_;
   std::vector<DeferredTable> deferred_;
   std::vector<bool> tableTargets_ = std::vector<bool>(65536, false);  // queued by Follow
   std::vector<bool> runEntries_ = std::vector<bool>(65536, false);    // read as part of a run of jumps
-  std::vector<uint32_t> dptrSeen_ = std::vector<uint32_t>(65536, 0);  // DPTR at each instruction's first visit
+  AddressTable<uint32_t, 0> dptrSeen_;  // DPTR at each instruction's first visit
   std::map<uint16_t, uint8_t> recordStrides_;                         // by the table a loop steps through
   // Which instructions may lead to a return, which leave the caller's stack behind, and the
   // flow's edges by their end, for the one propagation of returns.
   std::vector<bool> returns_ = std::vector<bool>(65536, false);
   std::vector<bool> abandons_ = std::vector<bool>(65536, false);
-  std::vector<int32_t> edgeHead_ = std::vector<int32_t>(65536, -1);
+  AddressTable<int32_t, -1> edgeHead_;
   std::vector<Edge> edges_;
   std::vector<uint16_t> returning_;
   bool propagating_ = false;
   std::vector<bool> consumer_ = std::vector<bool>(65536, false);  // routines that take their return address
-  std::vector<int32_t> callHead_ = std::vector<int32_t>(65536, -1);
+  AddressTable<int32_t, -1> callHead_;
   std::vector<WaitingCall> waiting_;
   bool interruptsEnabled_ = false;
 };
