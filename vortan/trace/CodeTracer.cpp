@@ -36,6 +36,8 @@ constexpr uint32_t kSeenDptr = 0x10000;  // dptrSeen_: DPTR was a constant at th
 // LCALL print), the two bytes of one in registers this close to each other.
 constexpr uint16_t kHandedReach = 16;
 constexpr uint16_t kPairReach = 6;
+// --guess tries the bytes after a text of at least this many characters too.
+constexpr uint32_t kShortestGuessedText = 4;
 
 // The routine a path is in, and how many bytes it pushed since the routine was called. A
 // routine that pops more than it pushed takes its return address: it reads what follows
@@ -125,7 +127,9 @@ class Tracer final : public TableReader {
       return Loaded(address) && result_.roles[address] == ByteRole::kData && !claimed[address];
     };
     for (uint32_t address = base; address <= 0xFFFF; ++address) {
-      if (!free(address) || (address > 0 && free(address - 1))) continue;
+      // A run starts where the bytes before are no free data, or end a text (its zero, or
+      // its last character before a byte that is none).
+      if (!free(address) || (address > 0 && free(address - 1) && !AfterText(address))) continue;
       if (!DecodesAsCode(image_, result_, claimed, static_cast<uint16_t>(address))) continue;
       const size_t tables = result_.tableEntries.size(), inlineData = result_.inlineData.size();
       Enter(static_cast<uint16_t>(address), EntryKind::kGuessed);
@@ -134,6 +138,22 @@ class Tracer final : public TableReader {
       if (result_.tableEntries.size() != tables || result_.inlineData.size() != inlineData)
         claimed = ClaimedData(image_, result_, userData_);
     }
+  }
+
+  // Whether the bytes just before `address` end a text of at least four characters.
+  bool AfterText(uint32_t address) const {
+    const auto printable = [&](uint32_t at) { return Loaded(at) && Byte(at) >= 0x20 && Byte(at) < 0x7F; };
+    // The zero after a text belongs to it; without one, a text goes on while its bytes do.
+    if (Byte(address) == 0x00) return false;
+    uint32_t end = address;
+    if (Byte(end - 1) == 0x00) {
+      --end;
+    } else if (printable(address)) {
+      return false;
+    }
+    uint32_t start = end;
+    while (start > 0 && end - start < kShortestGuessedText && printable(start - 1)) --start;
+    return end - start >= kShortestGuessedText;
   }
 
   // The routines whose calls still wait for them to return never do.
@@ -358,7 +378,8 @@ class Tracer final : public TableReader {
     if (instruction.End() > 0xFFFF) return false;
     const auto next = static_cast<uint16_t>(instruction.End());
     if (Loaded(callee) && !consumer_[callee]) HandedAddresses(site, next, callee, values);
-    if (!Loaded(callee) || (returns_[callee] && !consumer_[callee])) {
+    // A routine out of the image or in the user's data: what lies there may return.
+    if (!CodeMayLieAt(callee) || (returns_[callee] && !consumer_[callee])) {
       values = After(values);
       return true;
     }
@@ -724,10 +745,15 @@ TraceResult TraceCode(const CodeImage& image, const TraceHints& hints) {
   }
   Tracer tracer(image, std::move(userData), result);
   tracer.Enter(static_cast<uint16_t>(base), EntryKind::kReset);
-  // An entry point named more than once is traced, and noted, once.
+  tracer.Run();
+  // Then the user's entry points, one by one in their order: a control file the tracer
+  // wrote lists the places it started from in the order it did, and traced again it gives
+  // the same code. An entry point named more than once is traced, and noted, once.
   std::set<uint16_t> traced;
   for (const uint16_t entry : entries) {
-    if (traced.insert(entry).second) tracer.Enter(entry, EntryKind::kUser);
+    if (!traced.insert(entry).second) continue;
+    tracer.Enter(entry, EntryKind::kUser);
+    tracer.Run();
   }
   // Each word of a range of code addresses leads to code.
   for (const UserRange& range : hints.ranges) {
