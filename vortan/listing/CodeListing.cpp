@@ -49,7 +49,8 @@ class Writer {
         request_(request),
         dialect_(RowOfDialect(request.dialect)),
         logForm_(request.trace == nullptr && request.dialect == Dialect::kDefault),
-        names_(request.names, dialect_, logForm_ ? BitForm::kNumber : BitForm::kByteDotBit),
+        names_(request.names, dialect_, logForm_ ? BitForm::kNumber : BitForm::kByteDotBit,
+               request.trace != nullptr ? &request.trace->ramNames : nullptr),
         numbers_(SymbolNaming{}, Spelling()) {
     if (request.trace != nullptr) NameTargets();
     names_.NameCodeAddresses(&labels_);

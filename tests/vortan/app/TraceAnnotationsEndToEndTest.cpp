@@ -82,7 +82,8 @@ TEST_F(TraceAnnotations, NamesComeFromEachFormatOfFile) {
 
 // sdcc's own files: the map with its areas and the NoICE file, for a program in C.
 TEST_F(TraceAnnotations, NamesOfAnSdccProgram) {
-  Write("prog.c", "#include <8051.h>\nvoid uart_putc(char c) { SBUF = c; while (!TI); TI = 0; }\n"
+  Write("prog.c", "#include <8051.h>\nvolatile unsigned char sent;\n"
+                  "void uart_putc(char c) { SBUF = c; while (!TI); TI = 0; sent++; }\n"
                   "void main(void) { for (;;) uart_putc('a'); }\n");
   ASSERT_EQ(RunProgram({"sdcc", "-Wl-j", "prog.c"}, dir).status, 0);  // -j: the NoICE file too
   for (const char* names : {"prog.map", "prog.noi"}) {
@@ -91,6 +92,7 @@ TEST_F(TraceAnnotations, NamesOfAnSdccProgram) {
     EXPECT_EQ(run.status, 0) << run.err;
     EXPECT_TRUE(Has(run.out, "\n_main:\n")) << run.out;
     EXPECT_TRUE(Has(run.out, "LCALL    _uart_putc")) << run.out;
+    EXPECT_TRUE(Has(run.out, "MOV      _sent,A\n")) << "a variable in internal RAM\n" << run.out;
   }
 }
 
