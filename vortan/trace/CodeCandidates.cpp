@@ -1,5 +1,7 @@
 #include "vortan/trace/CodeCandidates.h"
 
+#include <algorithm>
+
 #include "vortan/engine/DecodedInstruction.h"
 
 namespace vortan::trace {
@@ -8,6 +10,7 @@ namespace {
 
 constexpr int kMostInstructions = 48;   // before a candidate must have come to a transfer
 constexpr uint32_t kLongestText = 256;  // a text code reads through DPTR, claimed up to its end
+constexpr int kMostReachedInstructions = 512;  // a guess checks this much of what it reaches
 
 bool Printable(uint8_t byte) { return byte >= 0x20 && byte < 0x7F; }
 
@@ -89,6 +92,49 @@ bool DecodesAsCode(const CodeImage& image, const TraceResult& result, const std:
     address = instruction.End();
   }
   return false;
+}
+
+bool ReachedCodeDecodes(const CodeImage& image, const TraceResult& result, const std::vector<bool>& claimed,
+                        uint16_t start) {
+  std::vector<uint16_t> ways{start};
+  std::vector<uint16_t> decoded;  // instruction starts met, kept sorted
+  int instructions = 0;
+  while (!ways.empty()) {
+    uint32_t address = ways.back();
+    ways.pop_back();
+    if (address != start && LooksLikeText(image, static_cast<uint16_t>(address))) return false;
+    for (;;) {
+      if (address > 0xFFFF || !image.loaded[address] || claimed[address]) return false;
+      if (result.roles[address] == ByteRole::kOpcode) break;  // joins code found before
+      if (result.roles[address] == ByteRole::kOperand) return false;
+      const auto seen = std::lower_bound(decoded.begin(), decoded.end(), static_cast<uint16_t>(address));
+      if (seen != decoded.end() && *seen == address) break;
+      if (++instructions > kMostReachedInstructions) return false;
+      decoded.insert(seen, static_cast<uint16_t>(address));
+      const DecodedInstruction instruction =
+          Decode(static_cast<uint16_t>(address), {image.bytes[address], image.bytes[(address + 1) & 0xFFFF],
+                                                  image.bytes[(address + 2) & 0xFFFF]});
+      const Flow flow = instruction.GetFlow();
+      if (flow == Flow::kUndefined || instruction.End() > 0x10000) return false;
+      for (uint32_t i = address + 1; i < instruction.End(); ++i) {
+        if (!image.loaded[i] || claimed[i] || result.roles[i] != ByteRole::kData) return false;
+      }
+      if (const std::optional<uint16_t> target = CodeTarget(instruction)) {
+        if (*target > address && *target < instruction.End()) return false;
+        ways.push_back(*target);
+      }
+      if (flow == Flow::kJump || flow == Flow::kReturn || flow == Flow::kComputed) break;
+      address = instruction.End();
+    }
+  }
+  // Two ways that decode one byte differently are no code either.
+  for (size_t i = 1; i < decoded.size(); ++i) {
+    const uint16_t previous = decoded[i - 1];
+    const DecodedInstruction before =
+        Decode(previous, {image.bytes[previous], image.bytes[(previous + 1u) & 0xFFFF], image.bytes[(previous + 2u) & 0xFFFF]});
+    if (before.End() > decoded[i]) return false;
+  }
+  return true;
 }
 
 }  // namespace vortan::trace

@@ -28,6 +28,13 @@ struct CandidateRules {
 bool DecodesAsCode(const CodeImage& image, const TraceResult& result, const std::vector<bool>& claimed,
                    uint16_t start, CandidateRules rules = {});
 
+// For a guess, where no path vouches for the bytes: the code at `start` and all it reaches
+// by its jumps, branches and calls (up to a few hundred instructions) decodes as above, every
+// way ending in a transfer, code found before, or a computed jump; a way that runs into a
+// text, into memory not loaded or into the middle of an instruction rejects the lot.
+bool ReachedCodeDecodes(const CodeImage& image, const TraceResult& result, const std::vector<bool>& claimed,
+                        uint16_t start);
+
 // Whether the bytes at `start` read as a text: six printable characters or more, or four
 // ended by 00h, CR or LF.
 bool LooksLikeText(const CodeImage& image, uint16_t start);

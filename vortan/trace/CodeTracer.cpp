@@ -130,7 +130,9 @@ class Tracer final : public TableReader {
       // A run starts where the bytes before are no free data, or end a text (its zero, or
       // its last character before a byte that is none).
       if (!free(address) || (address > 0 && free(address - 1) && !AfterText(address))) continue;
-      if (!DecodesAsCode(image_, result_, claimed, static_cast<uint16_t>(address))) continue;
+      if (!DecodesAsCode(image_, result_, claimed, static_cast<uint16_t>(address)) ||
+          !ReachedCodeDecodes(image_, result_, claimed, static_cast<uint16_t>(address)))
+        continue;
       const size_t tables = result_.tableEntries.size(), inlineData = result_.inlineData.size();
       Enter(static_cast<uint16_t>(address), EntryKind::kGuessed);
       result_.comments.emplace(static_cast<uint16_t>(address), std::string(kGuessedComment));

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <utility>
 
 #include "vortan/engine/DecodedInstruction.h"
 
@@ -28,6 +29,8 @@ DecodedInstruction InstructionAt(const TableReader& reader, uint32_t address) {
 // record on, while the records hold plausible code addresses and their key is no 00h or
 // FFh (the end marks such tables have). Without a loop, the one address read.
 class TableOfRecords final : public JumpPattern {
+  static constexpr uint32_t kLongestField = 64;  // a record's address field lies this far into it at most
+
  public:
   std::string_view Name() const override { return "table of records"; }
   std::optional<Sighting> Match(const ComputedJump& jump) const override {
@@ -36,18 +39,32 @@ class TableOfRecords final : public JumpPattern {
     const auto readFromTable = [](const Value& value) {
       return value.kind == Kind::kConst && value.source == Value::Source::kTable;
     };
-    if (!readFromTable(dpl) || !readFromTable(dph) || dpl.from != dph.from || !IsConstant(jump.values.a, 0))
-      return std::nullopt;
-    if (dpl.offset + 1 != dph.offset && dph.offset + 1 != dpl.offset) return std::nullopt;
+    if (!readFromTable(dpl) || !readFromTable(dph) || !IsConstant(jump.values.a, 0)) return std::nullopt;
+    // The two bytes of the address lie side by side, read at one DPTR or with INC DPTR
+    // between them.
+    const uint16_t low = static_cast<uint16_t>(dpl.from + dpl.offset), high = static_cast<uint16_t>(dph.from + dph.offset);
+    if (static_cast<uint16_t>(low + 1) != high && static_cast<uint16_t>(high + 1) != low) return std::nullopt;
     Sighting sighting;
-    sighting.base = dpl.from;
-    sighting.start = static_cast<uint16_t>(dpl.from + std::min(dpl.offset, dph.offset));
-    sighting.lowFirst = dpl.offset < dph.offset;
+    sighting.base = std::min(dpl.from, dph.from);
+    sighting.start = std::min(low, high);
+    sighting.lowFirst = low < high;
     sighting.afterPaths = true;
     return sighting;
   }
-  void Read(uint16_t at, const Sighting& table, TableReader& reader) const override {
-    const uint8_t stride = reader.RecordStride(table.base);
+  // The record table the loop steps through starts at the address's record, a field or a
+  // few INC DPTR before it.
+  static std::pair<uint16_t, uint8_t> RecordOf(const Sighting& table, const TableReader& reader) {
+    for (uint32_t base = table.base; base + kLongestField > table.start; --base) {
+      const uint8_t stride = reader.RecordStride(static_cast<uint16_t>(base));
+      if (stride != 0 && stride >= table.start - base + 2) return {static_cast<uint16_t>(base), stride};
+      if (base == 0) break;
+    }
+    return {table.base, 0};
+  }
+  void Read(uint16_t at, const Sighting& sighting, TableReader& reader) const override {
+    Sighting table = sighting;
+    const auto [base, stride] = RecordOf(sighting, reader);
+    table.base = base;
     const auto word = [&](uint32_t entry) {
       const uint8_t first = reader.Byte(entry), second = reader.Byte(entry + 1);
       return static_cast<uint16_t>(table.lowFirst ? first | (second << 8) : (first << 8) | second);

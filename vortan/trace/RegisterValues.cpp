@@ -167,6 +167,8 @@ void Add(RegisterValues& values, const Value& other, bool withCarry) {
 }
 
 // A as an index after an AND with a mask of low bits: below the mask plus one.
+bool ReadFromTable(const Value& value) { return IsConst(value) && value.source == Value::Source::kTable; }
+
 Value Masked(const Value& a, uint8_t mask) {
   if (IsConst(a)) return Const(a.number & mask);
   if ((mask & (mask + 1)) != 0 || a.kind != Kind::kUnknown) return {};
@@ -219,7 +221,7 @@ void RegisterValues::Branch(const DecodedInstruction& instruction, bool taken) {
   const bool carrySet = (mnemonic == kJc || mnemonic == kJcEntry) ? taken : mnemonic == kJnc ? !taken : false;
   if (carrySet && carryBelow != 0) {
     const uint16_t below = carryBelow;
-    if (a.kind == Kind::kUnknown) {
+    if (a.kind == Kind::kUnknown || ReadFromTable(a)) {
       a = Index(0, 1, static_cast<uint8_t>(std::min<int>(below, 255)));
     } else if (a.kind == Kind::kIndexLow && a.stride > 0 && a.number < below) {
       a.count = static_cast<uint8_t>(std::min<int>((below - a.number + a.stride - 1) / a.stride, 255));
@@ -310,6 +312,12 @@ void RegisterValues::Step(const DecodedInstruction& instruction, std::span<const
     case kAdd:
     case kAddc:
       if (first.element != Element::kA) break;
+      // ADD A,ACC doubles an index as RL A does: a table of words indexed by a number.
+      if (instruction.GetMnemonic() == kAdd && second.element == Element::kDirect && second.value == kAcc && !IsConst(a)) {
+        a = Rotated(a, true);
+        carry = -1, carryBelow = 0;
+        return;
+      }
       Add(*this, Read(second, at), instruction.GetMnemonic() == kAddc);
       return;
     case kSubb:
@@ -364,7 +372,9 @@ void RegisterValues::Step(const DecodedInstruction& instruction, std::span<const
     case kCjne: {
       const Value left = Read(first, at);
       const Value right = Read(second, at);
-      if (IsConst(left) && IsConst(right)) {
+      // A byte read from code memory as this path first met it (a token of a byte-code
+      // program, a key of a table) is one of many values the compare is there for.
+      if (IsConst(left) && IsConst(right) && !ReadFromTable(left)) {
         carry = static_cast<int8_t>(left.number < right.number ? 1 : 0);
         carryBelow = 0;
       } else {
