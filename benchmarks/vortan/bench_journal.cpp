@@ -15,12 +15,7 @@ namespace {
 
 void BM_UndoAndRedoOfALoad(benchmark::State& state) {
   bench::FillCodeMemoryWithNoise();
-  session.code.BeginLoad("prog.hex");
-  session.code.Clear();
-  std::vector<uint8_t> program(0x4000, 0x12);
-  session.code.Store(0x0000, program);
-  session.code.MarkFilled(0x0000, static_cast<uint32_t>(program.size()));
-  session.code.EndLoad();
+  bench::LoadBytes(std::vector<uint8_t>(0x4000, 0x12));
   for (auto _ : state) {
     benchmark::DoNotOptimize(session.code.Undo());
     benchmark::DoNotOptimize(session.code.Redo());

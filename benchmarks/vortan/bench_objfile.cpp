@@ -7,9 +7,8 @@
 #include <vector>
 
 #include "benchmarks/vortan/WorkbenchSetup.h"
-#include "vortan/objfile/CodeMemoryLoad.h"
+#include "vortan/objfile/LoadImage.h"
 #include "vortan/objfile/ObjectFileWriters.h"
-#include "vortan/objfile/ObjectRecordReader.h"
 
 using bench::session;
 
@@ -20,13 +19,10 @@ void BM_LoadHex64K(benchmark::State& state) {
   std::string text;
   vortan::WriteHexFile(text, session.code, 0x0000, 0xFFFF);
   std::vector<uint8_t> bytes(text.begin(), text.end());
-  vortan::ObjectRecordReader reader;
   for (auto _ : state) {
     vortan::MemoryByteSource source(bytes);
-    reader.fileFormat = vortan::FileFormat::kHex;
-    reader.fileSize = static_cast<uint32_t>(bytes.size());
-    reader.ResetReader(source);
-    vortan::LoadOutcome outcome = vortan::StoreRecords(session, reader, 0);
+    vortan::LoadOutcome outcome =
+        vortan::LoadImage(session.code, source, {vortan::FileFormat::kHex, bytes.size(), 0, true, "64k.hex"});
     benchmark::DoNotOptimize(outcome);
     if (outcome.byteTotal != 65536) state.SkipWithError("not all bytes loaded");
   }

@@ -38,9 +38,10 @@ const std::vector<Folder> kFolders = {
     {"views", "commands", {"platform", "core", "ui", "engine", "listing", "log"}},
     {"maps", "commands", {"platform", "core", "ui", "symbols"}},
     {"options", "commands", {"platform", "core", "ui", "symbols"}},
+    {"download", "commands", {"platform", "core", "ui", "objfile"}},
     {"app", "app",
      {"platform", "core", "ui", "annotations", "symbols", "engine", "objfile", "listing", "trace", "loadsave", "log", "views", "maps",
-      "options"}},
+      "options", "download"}},
 };
 
 const std::vector<std::string> kLayers = {"platform", "core", "ui", "pure", "commands", "app"};

@@ -41,6 +41,8 @@ std::unique_ptr<BatchInput> BatchInput::Open(const CommandLine& line, std::strin
   } else {
     input->streamFd_ = name == "-" ? STDIN_FILENO : open(name.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY);
     if (input->streamFd_ >= 0) input->stream_ = std::make_unique<StreamInput>(input->streamFd_);
+    struct stat status {};
+    input->characterDevice_ = input->streamFd_ >= 0 && fstat(input->streamFd_, &status) == 0 && S_ISCHR(status.st_mode);
   }
   if (input->file_ == nullptr && input->stream_ == nullptr) {
     error = std::strerror(errno);
@@ -68,27 +70,6 @@ ByteSource& BatchInput::Source() {
 
 void BatchInput::LimitBinaryStream(uint64_t room) {
   if (stream_ != nullptr) limited_ = std::make_unique<LimitedByteSource>(*stream_, room);
-}
-
-uint64_t BatchInput::LineOfFault(uint64_t position) {
-  const uint64_t last = position > 0 ? position - 1 : 0;
-  if (stream_ != nullptr) return stream_->LineAt(last);
-  // Only a fault needs the line, so the file is read again from its start and the line
-  // ends before that byte are counted then, instead of counting every block of every listing.
-  const uint64_t size = file_->Size();
-  if (size == 0 || !file_->Rewind()) return 1;
-  const uint64_t end = std::min(last, size - 1);
-  uint64_t lines = 1;
-  uint64_t offset = 0;
-  uint8_t block[65536];
-  while (offset < end) {
-    const long got = file_->ReadBlock(block);
-    if (got <= 0) break;
-    const auto counted = static_cast<size_t>(std::min<uint64_t>(static_cast<uint64_t>(got), end - offset));
-    lines += static_cast<uint64_t>(std::count(block, block + counted, '\n'));
-    offset += static_cast<uint64_t>(got);
-  }
-  return lines;
 }
 
 }  // namespace vortan

@@ -36,8 +36,9 @@ class BatchInput {
   void LimitBinaryStream(uint64_t room);
   // True when such a stream went on past the limit.
   bool StreamCutOff() { return limited_ != nullptr && limited_->CutOff(); }
-  // The line (from 1) of the byte the reader took last after `position` bytes.
-  uint64_t LineOfFault(uint64_t position);
+  // False for a terminal or a serial line: such an input does not end by itself, so a HEX
+  // text from it ends at its end record.
+  bool EndsByItself() const { return !characterDevice_; }
 
  private:
   BatchInput() = default;
@@ -47,6 +48,7 @@ class BatchInput {
   int streamFd_ = -1;  // owned unless it is standard input
   std::unique_ptr<StreamInput> stream_;
   std::unique_ptr<LimitedByteSource> limited_;
+  bool characterDevice_ = false;
 };
 
 }  // namespace vortan

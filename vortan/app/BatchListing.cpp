@@ -16,7 +16,7 @@
 #include "vortan/engine/Dialect.h"
 #include "vortan/listing/ListingOutput.h"
 #include "vortan/listing/Listings.h"
-#include "vortan/objfile/CodeMemoryLoad.h"
+#include "vortan/objfile/LoadImage.h"
 #include "vortan/objfile/LoadedAddresses.h"
 #include "vortan/objfile/ObjectRecordReader.h"
 #include "vortan/symbols/SymbolFile.h"
@@ -151,30 +151,27 @@ int RunBatchListing(Session& session, const CommandLine& line, std::FILE* out, s
   const uint16_t binStart = line.binStart.value_or(0);
   if (input->Format() == 'B') input->LimitBinaryStream(0x10000 - binStart);
 
-  ObjectRecordReader reader;
-  reader.fileFormat = FileFormatOf(input->Format());
-  reader.fileSize = input->Size();
-  reader.ResetReader(input->Source());
-  // One step of the journal rather than one per record: a batch listing has no undo.
-  session.code.BeginLoad(shownName);
-  const LoadOutcome outcome = StoreRecords(session, reader, binStart);
-  session.code.EndLoad();
+  const LoadOptions options{FileFormatOf(input->Format()), input->Size(), binStart, true, shownName,
+                            input->EndsByItself()};
+  const LoadOutcome outcome = LoadImage(session.code, input->Source(), options);
   if (outcome.status == StatusReadError) {
     std::fprintf(err, "%s: the file could not be read to its end\n", shownName);
     return 1;
   }
-  if (outcome.status != StatusEnd) {
+  if (!outcome.Complete()) {
     // A HEX file's fault is named by its line, as a person finds it in an editor.
-    if (reader.fileFormat == FileFormat::kHex) {
-      const bool noEndRecord = outcome.status == StatusBadFormat && reader.startCodeMissing && outcome.anyRecord;
-      std::fprintf(err, "%s: line %llu: %s\n", shownName,
-                   static_cast<unsigned long long>(input->LineOfFault(reader.position)),
-                   noEndRecord ? "no end record" : StatusText(outcome.status).c_str());
+    if (options.format == FileFormat::kHex) {
+      std::fprintf(err, "%s: line %llu: %s\n", shownName, static_cast<unsigned long long>(outcome.faultLine),
+                   outcome.noEndRecord ? "no end record" : StatusText(outcome.status).c_str());
     } else {
       std::fprintf(err, "%s: %s at byte %llu\n", shownName, StatusText(outcome.status).c_str(),
-                   static_cast<unsigned long long>(reader.position));
+                   static_cast<unsigned long long>(outcome.faultPosition));
     }
     return 1;
+  }
+  if (outcome.endRecordLineBeforeMore) {
+    std::fprintf(err, "%s: warning: records after the end record in line %llu were loaded too\n", shownName,
+                 static_cast<unsigned long long>(*outcome.endRecordLineBeforeMore));
   }
   if (outcome.folded) {
     std::fprintf(err, "%s: warning: addresses above FFFFh were folded onto 0000h-FFFFh\n", shownName);

@@ -2,6 +2,8 @@
 
 #include <array>
 
+#include "vortan/download/DownloadCommand.h"
+#include "vortan/download/DownloadSettingsDialog.h"
 #include "vortan/loadsave/LoadCommand.h"
 #include "vortan/loadsave/SaveCommand.h"
 #include "vortan/maps/CodeRamMap.h"
@@ -27,8 +29,11 @@ struct MenuCommand {
   void (*run)(Session& session);
 };
 
+// The download keys, beyond the function keys of the menu panel.
+constexpr uint8_t kKeyCtrlD = 0x04, kKeyCtrlL = 0x0C;
+
 // Tested in this order.
-constexpr std::array<MenuCommand, 9> kCommands{{
+constexpr std::array<MenuCommand, 11> kCommands{{
     {kScanF1, LoadCommand},
     {kScanF2, SaveCommand},
     {kScanF3, SelectMcuCommand},
@@ -38,6 +43,8 @@ constexpr std::array<MenuCommand, 9> kCommands{{
     {kScanF7, OptionsDialog},
     {kScanIns, [](Session& session) { ShowRegisterMap(session.symbols.sfrs, session.currentMcuMask); }},
     {kScanF8, [](Session& session) { ShowRegisterMap(session.symbols.sfbs, session.currentMcuMask); }},
+    {kKeyCtrlL, DownloadCommand},
+    {kKeyCtrlD, DownloadSettingsDialog},
 }};
 
 }  // namespace

@@ -20,7 +20,6 @@ bool CodeMemory::Allocate() {
   undo_.clear();
   redo_.clear();
   journalBytes_ = 0;
-  openLoad_.reset();
   baseState_ = savedState_ = nextId_++;
   return true;
 }
@@ -41,27 +40,43 @@ void CodeMemory::CopyTo(std::span<uint8_t, kCodeSize> out) const {
   std::memcpy(out.data() + kCodeHalfSize, halves_[1].get(), kCodeHalfSize);
 }
 
-void CodeMemory::Store(uint16_t address, std::span<const uint8_t> bytes) {
-  if (bytes.empty()) return;
-  // More than 64 KB goes round code memory: only the last 64 KB stay, and they start where
-  // the first of them lands.
-  if (bytes.size() > kCodeSize) {
-    address = static_cast<uint16_t>(address + (bytes.size() - kCodeSize));
-    bytes = bytes.last(kCodeSize);
-  }
-  if (!openLoad_) {
-    Step step{nextId_++, {}, address, std::vector<uint8_t>(bytes.size()), std::nullopt};
-    bool changes = false;
-    for (size_t i = 0; i < bytes.size(); ++i) {
-      step.bytes[i] = Byte(static_cast<uint16_t>(address + i));
-      changes = changes || step.bytes[i] != bytes[i];
-    }
-    // A store of the bytes that are there already (a digit typed over itself) is no change:
-    // nothing to undo, nothing unsaved.
-    if (!changes) return;
-    Record(std::move(step));
-  }
+CodeMemory::Placement CodeMemory::FoldToCodeSize(uint16_t address, std::span<const uint8_t> bytes) {
+  if (bytes.size() <= kCodeSize) return {address, bytes};
+  return {static_cast<uint16_t>(address + (bytes.size() - kCodeSize)), bytes.last(kCodeSize)};
+}
+
+CodeMemory::Step* CodeMemory::JoinableStep(uint16_t address, size_t count) {
+  // A step taken back and done again is still the last one; one the present contents were
+  // saved at is no longer open to change.
+  if (undo_.empty() || !redo_.empty() || State() == savedState_) return nullptr;
+  Step& last = undo_.back();
+  const bool store = last.load.empty() && !last.blocks;
+  return store && last.first == address && last.bytes.size() == count ? &last : nullptr;
+}
+
+bool CodeMemory::Store(uint16_t address, std::span<const uint8_t> bytes, StoreStep join) {
+  if (bytes.empty()) return false;
+  const Placement placed = FoldToCodeSize(address, bytes);
+  address = placed.address;
+  bytes = placed.bytes;
+  std::vector<uint8_t> before(bytes.size());
+  for (size_t i = 0; i < bytes.size(); ++i) before[i] = Byte(static_cast<uint16_t>(address + i));
+  // A store of the bytes that are there already (a digit typed over itself) is no change:
+  // nothing to undo, nothing unsaved.
+  if (std::equal(before.begin(), before.end(), bytes.begin())) return false;
   Write(address, bytes);
+  if (Step* last = join == StoreStep::kJoinLast ? JoinableStep(address, bytes.size()) : nullptr) {
+    if (std::equal(last->bytes.begin(), last->bytes.end(), bytes.begin())) {
+      // Back to the contents before the step: as if neither store had been made.
+      journalBytes_ -= Cost(*last);
+      undo_.pop_back();
+    } else {
+      last->id = nextId_++;  // the same step, now leading to other contents
+    }
+    return true;
+  }
+  Record(Step{nextId_++, {}, address, std::move(before), std::nullopt});
+  return true;
 }
 
 void CodeMemory::MarkFilled(uint16_t first, uint32_t count) {
@@ -75,16 +90,7 @@ void CodeMemory::MarkFilled(uint16_t first, uint32_t count) {
   }
 }
 
-void CodeMemory::Clear() {
-  // Outside a load the clear is a step of its own, kept as the whole image before it.
-  if (!openLoad_) Record(WholeImageStep({}));
-  for (const std::unique_ptr<uint8_t[]>& half : halves_) std::memset(half.get(), 0, kCodeHalfSize);
-  blocks_.fill(false);
-}
-
-void CodeMemory::BeginLoad(std::string name) {
-  openLoad_ = WholeImageStep(std::move(name));
-}
+CodeMemory::LoadGroup CodeMemory::BeginLoad(std::string name) { return LoadGroup(*this, std::move(name)); }
 
 CodeMemory::Step CodeMemory::WholeImageStep(std::string load) {
   Step step{nextId_++, std::move(load), 0, std::vector<uint8_t>(kCodeSize), blocks_};
@@ -92,15 +98,42 @@ CodeMemory::Step CodeMemory::WholeImageStep(std::string load) {
   return step;
 }
 
-bool CodeMemory::EndLoad() {
-  if (!openLoad_) return false;
-  Step step = std::move(*openLoad_);
-  openLoad_.reset();
-  const bool same = step.blocks == blocks_ &&
-                    std::memcmp(step.bytes.data(), halves_[0].get(), kCodeHalfSize) == 0 &&
-                    std::memcmp(step.bytes.data() + kCodeHalfSize, halves_[1].get(), kCodeHalfSize) == 0;
-  if (same) return false;
-  Record(std::move(step));
+bool CodeMemory::SameAsWholeImage(const Step& step) const {
+  return step.blocks == blocks_ && std::memcmp(step.bytes.data(), halves_[0].get(), kCodeHalfSize) == 0 &&
+         std::memcmp(step.bytes.data() + kCodeHalfSize, halves_[1].get(), kCodeHalfSize) == 0;
+}
+
+CodeMemory::LoadGroup::LoadGroup(CodeMemory& code, std::string name)
+    : code_(&code), before_(code.WholeImageStep(std::move(name))) {}
+
+CodeMemory::LoadGroup::LoadGroup(LoadGroup&& other) noexcept
+    : code_(std::exchange(other.code_, nullptr)), before_(std::move(other.before_)) {}
+
+CodeMemory::LoadGroup::~LoadGroup() {
+  if (code_ == nullptr) return;
+  // Not committed: the image and the flags as they were before the load.
+  for (int h = 0; h < 2; ++h) {
+    std::memcpy(code_->halves_[h].get(), before_.bytes.data() + h * kCodeHalfSize, kCodeHalfSize);
+  }
+  code_->blocks_ = *before_.blocks;
+}
+
+void CodeMemory::LoadGroup::Clear() {
+  for (const std::unique_ptr<uint8_t[]>& half : code_->halves_) std::memset(half.get(), 0, kCodeHalfSize);
+  code_->blocks_.fill(false);
+}
+
+void CodeMemory::LoadGroup::Store(uint16_t address, std::span<const uint8_t> bytes) {
+  const Placement placed = FoldToCodeSize(address, bytes);
+  code_->Write(placed.address, placed.bytes);
+}
+
+void CodeMemory::LoadGroup::MarkFilled(uint16_t first, uint32_t count) { code_->MarkFilled(first, count); }
+
+bool CodeMemory::LoadGroup::Commit() {
+  CodeMemory& code = *std::exchange(code_, nullptr);
+  if (code.SameAsWholeImage(before_)) return false;
+  code.Record(std::move(before_));
   return true;
 }
 
@@ -133,8 +166,7 @@ void CodeMemory::Swap(Step& step) {
 
 JournalStep CodeMemory::Describe(const Step& step) {
   const auto count = static_cast<uint32_t>(step.bytes.size());
-  if (!step.load.empty()) return {"load of " + step.load, 0, count};
-  if (step.blocks) return {"clear of code memory", 0, count};
+  if (step.blocks) return {"load of " + step.load, 0, count};
   return {std::to_string(count) + (count == 1 ? " byte at " : " bytes at ") + HexWord(step.first) + "h", step.first,
           count};
 }

@@ -1,9 +1,9 @@
 #pragma once
 // The one 64 KB image of 8051 code memory with its 1 KB block flags, and the journal of
 // every change made to it. Everything that changes code memory goes through Store (an
-// assembled instruction, a typed digit), Clear, and a load group (a load with the clear
-// before it), so that each change can be undone and redone and the workbench knows whether
-// there is anything unsaved.
+// assembled instruction, a typed digit) and a load group (a load with the clear before it),
+// so that each change can be undone and redone and the workbench knows whether there is
+// anything unsaved.
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -32,8 +32,14 @@ struct JournalStep {
   uint32_t count = 0;   // how many from there on (65536 for the whole image)
 };
 
+// How a store meets the journal: as a step of its own, or joined to the last step when that
+// stored exactly the same addresses (the second hex digit typed into a byte joins the first).
+enum class StoreStep { kNew, kJoinLast };
+
 class CodeMemory {
  public:
+  class LoadGroup;
+
   CodeMemory() = default;
   CodeMemory(const CodeMemory&) = delete;
   CodeMemory& operator=(const CodeMemory&) = delete;
@@ -49,7 +55,9 @@ class CodeMemory {
 
   uint8_t Byte(uint16_t address) const { return halves_[address >> 15][address & 0x7FFF]; }
   // One byte stored through the journal.
-  void StoreByte(uint16_t address, uint8_t value) { Store(address, std::span(&value, 1)); }
+  bool StoreByte(uint16_t address, uint8_t value, StoreStep step = StoreStep::kNew) {
+    return Store(address, std::span(&value, 1), step);
+  }
   // The three bytes from `address` on, those past FFFFh from 0000h on: what the disassembler
   // reads for every line, taken straight from the half when all three lie in it.
   std::array<uint8_t, 3> ThreeBytes(uint16_t address) const {
@@ -65,21 +73,15 @@ class CodeMemory {
   void CopyTo(std::span<uint8_t, kCodeSize> out) const;
 
   // Stores `bytes` from `address` on; those past FFFFh go to 0000h on. One step of the
-  // journal ("N bytes at XXXXh") unless a load group is open or no byte changes.
-  void Store(uint16_t address, std::span<const uint8_t> bytes);
-  // Marks the blocks of `count` bytes from `first` on (folded at FFFFh) as filled.
-  void MarkFilled(uint16_t first, uint32_t count);
-  // Every byte to 00h and every block flag off.
-  void Clear();
-  // Every block flag off, the bytes untouched: the start-up state of the flags.
-  void ResetBlocks() { blocks_.fill(false); }
+  // journal ("N bytes at XXXXh"), or none and false when no byte changes. With kJoinLast the
+  // bytes join the last step instead when it stored exactly these addresses and has not been
+  // undone or saved since; a join that brings the bytes back to what they were before that
+  // step removes it.
+  bool Store(uint16_t address, std::span<const uint8_t> bytes, StoreStep step = StoreStep::kNew);
 
-  // A load: everything changed between BeginLoad and EndLoad (the clear before it, the
-  // bytes, the flags) is one step of the journal, named "load of <name>". A load that
-  // changed nothing leaves no step.
-  void BeginLoad(std::string name);
-  // True when the load changed code memory (and so became a step).
-  bool EndLoad();
+  // Opens a load named `name` (the file). Only one is open at a time, and nothing else
+  // changes code memory while it is.
+  LoadGroup BeginLoad(std::string name);
 
   // Takes back the last step, or does the last step taken back again. Nothing (and no
   // value) when there is none.
@@ -111,8 +113,11 @@ class CodeMemory {
   };
 
   void Record(Step step);
-  // A step that keeps the whole image and its flags as they are now: a clear, a load.
+  // A step that keeps the whole image and its flags as they are now: what a load changes.
   Step WholeImageStep(std::string load);
+  bool SameAsWholeImage(const Step& step) const;
+  // The last step when `bytes` from `address` may join it (StoreStep::kJoinLast).
+  Step* JoinableStep(uint16_t address, size_t count);
   // Takes the last step of `from`, swaps it with code memory and puts it on `to`.
   template <typename From, typename To>
   std::optional<JournalStep> Move(From& from, To& to);
@@ -122,6 +127,14 @@ class CodeMemory {
   static size_t Cost(const Step& step) { return step.bytes.size() + sizeof(Step) + step.load.size(); }
   uint64_t State() const { return undo_.empty() ? baseState_ : undo_.back().id; }
   void Write(uint16_t address, std::span<const uint8_t> bytes);
+  // Bytes placed in code memory: more than 64 KB go round it, so only the last 64 KB stay,
+  // and they start where the first of them lands.
+  struct Placement {
+    uint16_t address;
+    std::span<const uint8_t> bytes;
+  };
+  static Placement FoldToCodeSize(uint16_t address, std::span<const uint8_t> bytes);
+  void MarkFilled(uint16_t first, uint32_t count);
 
   std::array<std::unique_ptr<uint8_t[]>, 2> halves_;
   BlockFlags blocks_{};
@@ -131,7 +144,37 @@ class CodeMemory {
   uint64_t nextId_ = 1;
   uint64_t baseState_ = 0;   // the state with nothing left to undo
   uint64_t savedState_ = 0;
-  std::optional<Step> openLoad_;
 };
+
+// A load under way, and the only way to clear code memory, store a file's bytes and mark
+// their blocks as filled. What it changes becomes one step of the journal ("load of
+// <name>") when it is committed; a group that ends without Commit (a file that broke off
+// part-way) puts the bytes and the flags back exactly as they were before it.
+class CodeMemory::LoadGroup {
+ public:
+  LoadGroup(LoadGroup&& other) noexcept;
+  LoadGroup(const LoadGroup&) = delete;
+  LoadGroup& operator=(const LoadGroup&) = delete;
+  LoadGroup& operator=(LoadGroup&&) = delete;
+  ~LoadGroup();
+
+  // Every byte to 00h and every block flag off.
+  void Clear();
+  // Stores as CodeMemory::Store does, as part of the load.
+  void Store(uint16_t address, std::span<const uint8_t> bytes);
+  // Marks the blocks of `count` bytes from `first` on (folded at FFFFh) as filled.
+  void MarkFilled(uint16_t first, uint32_t count);
+  // Ends the load and keeps what it changed. True when that is anything (the load is then a
+  // step of the journal); a load that changed nothing leaves no step.
+  bool Commit();
+
+ private:
+  friend class CodeMemory;
+  LoadGroup(CodeMemory& code, std::string name);
+  CodeMemory* code_;  // null once committed or moved from
+  Step before_;       // the image and the flags before the load
+};
+
+using LoadGroup = CodeMemory::LoadGroup;
 
 }  // namespace vortan

@@ -11,7 +11,6 @@ void Session::Reset() {
   logFileName = "VORTAN.LOG";
   fileNameText.clear();
   lastSearch.clear();
-  code.ResetBlocks();
 }
 
 }  // namespace vortan

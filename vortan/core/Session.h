@@ -55,8 +55,8 @@ struct Session {
   // The last search of either view as it was typed, for F3; empty before the first.
   std::string lastSearch;
 
-  // Puts options, states and block flags to their start-up values (code memory, the symbol
-  // tables and the MCU selection untouched).
+  // Puts options and states to their start-up values (code memory with its block flags, the
+  // symbol tables and the MCU selection untouched: Allocate gives code memory its start).
   void Reset();
 
   // The names the disassembler shows: the selected type's while the symbol option is on,

@@ -6,7 +6,7 @@
 #include <optional>
 #include <string>
 
-#include "vortan/objfile/CodeMemoryLoad.h"
+#include "vortan/objfile/LoadImage.h"
 #include "vortan/objfile/ObjectFileStore.h"
 #include "vortan/objfile/ObjectRecordReader.h"
 #include "vortan/ui/ConsoleServices.h"
@@ -55,26 +55,43 @@ void ShowByteTotal(uint64_t total) {
   Pause(kTotalHoldMs);
 }
 
+// Where a load that broke off went wrong, after its numbered message: the line of a HEX
+// file, the byte of the others.
+void ShowWhereTheLoadStopped(const LoadOutcome& outcome, FileFormat format) {
+  constexpr int kHoldMs = 2000;
+  const std::string unchanged = ": nothing loaded, code memory unchanged";
+  if (format != FileFormat::kHex) {
+    ShowNotice("Byte " + std::to_string(outcome.faultPosition) + unchanged, kHoldMs);
+  } else if (outcome.noEndRecord) {
+    ShowNotice("No end record after line " + std::to_string(outcome.faultLine) + ": nothing loaded", kHoldMs);
+  } else {
+    ShowNotice("Line " + std::to_string(outcome.faultLine) + unchanged, kHoldMs);
+  }
+}
+
 // Reads the open file into code memory from the message row's "is loaded" on, and shows the
 // total or what stopped it. A binary file is placed from `binStart` on.
-void StoreFileShowingTotal(Session& session, InputFile& file, char format, uint32_t binStart) {
-  ObjectRecordReader objectReader;
-  objectReader.fileFormat = FileFormatOf(format);
-  objectReader.fileSize = file.Size();
-  objectReader.ResetReader(file);
+void StoreFileShowingTotal(Session& session, InputFile& file, char format, uint16_t binStart) {
   ClearMessageLine();
   PutText(3, ScreenLayout.messageRow,
           "File " + ShortenedFileName(session.fileNameText, kMessageAreaWidth - 15) + " is loaded");
-  // The whole load, the clear before it included, is one step to undo. What a load brought,
-  // even one cut short by a broken record, is what later changes count as unsaved against;
-  // a load that changed nothing leaves earlier changes unsaved.
-  session.code.BeginLoad(session.fileNameText);
-  const LoadOutcome outcome = StoreRecords(session, objectReader, binStart);
-  if (session.code.EndLoad()) session.code.MarkSaved();
-  if (const auto message = StopMessage(outcome.status)) ShowError(*message);
+  const LoadOptions options{FileFormatOf(format), file.Size(), binStart, session.optionClearBeforeLoad,
+                            session.fileNameText};
+  const LoadOutcome outcome = LoadImage(session.code, file, options);
+  if (const auto message = StopMessage(outcome.status)) {
+    ShowError(*message);
+    ShowWhereTheLoadStopped(outcome, options.format);
+    ClearMessageLine();
+    return;
+  }
   ShowByteTotal(outcome.byteTotal);
   if (TotalExceedsField(outcome.byteTotal)) ShowError(Message::TotalBeyondField);
   if (outcome.folded) ShowError(Message::AddressesFolded);
+  if (outcome.endRecordLineBeforeMore) {
+    constexpr int kWarningHoldMs = 2000;
+    ShowNotice("Loaded records after the end record in line " + std::to_string(*outcome.endRecordLineBeforeMore),
+               kWarningHoldMs);
+  }
   ClearMessageLine();
 }
 
@@ -101,7 +118,7 @@ void LoadCommand(Session& session) {
   std::unique_ptr<InputFile> file = OpenNamedFile(session.fileNameText);
   if (file == nullptr) return;
 
-  uint32_t binStart = 0;
+  uint16_t binStart = 0;
   if (format == 'B') {
     PutText(3, messageRow, "Start Address: ");
     const std::optional<uint16_t> address = ReadHexWord(kAddressColumn, messageRow);

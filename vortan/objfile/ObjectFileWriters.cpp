@@ -23,7 +23,7 @@ void WriteHexRecord(std::string& out, const CodeMemory& code, uint16_t address, 
   out += kLineEnd;
 }
 
-void WriteHexFile(std::string& out, const CodeMemory& code, uint16_t start, uint16_t end) {
+void WriteHexRecords(std::string& out, const CodeMemory& code, uint16_t start, uint16_t end) {
   uint16_t address = start;
   // Whole records while more than 16 bytes are left; the addition cannot pass FFFFh then.
   while (static_cast<uint16_t>(end - address) >= kHexRecordBytes) {
@@ -31,8 +31,16 @@ void WriteHexFile(std::string& out, const CodeMemory& code, uint16_t start, uint
     address = static_cast<uint16_t>(address + kHexRecordBytes);
   }
   WriteHexRecord(out, code, address, end - address + 1);
+}
+
+void WriteHexEndRecord(std::string& out) {
   out += kHexEndRecord;
   out += kLineEnd;
+}
+
+void WriteHexFile(std::string& out, const CodeMemory& code, uint16_t start, uint16_t end) {
+  WriteHexRecords(out, code, start, end);
+  WriteHexEndRecord(out);
 }
 
 void WriteBinFile(std::string& out, const CodeMemory& code, uint16_t start, uint16_t end) {

@@ -11,8 +11,13 @@ namespace vortan {
 
 // One data record of `length` (1 to 16) bytes of code memory from `address`.
 void WriteHexRecord(std::string& out, const CodeMemory& code, uint16_t address, int length);
-// The range start-end (inclusive, start <= end) as data records without gaps, then the end record.
+// The range start-end (inclusive, start <= end) as data records of 16 bytes without gaps,
+// the last one holding what remains.
+void WriteHexRecords(std::string& out, const CodeMemory& code, uint16_t start, uint16_t end);
+// The records of the range, then the end record.
 void WriteHexFile(std::string& out, const CodeMemory& code, uint16_t start, uint16_t end);
+// The end record and its line end.
+void WriteHexEndRecord(std::string& out);
 // The bytes of start-end (inclusive, start <= end) as they are.
 void WriteBinFile(std::string& out, const CodeMemory& code, uint16_t start, uint16_t end);
 

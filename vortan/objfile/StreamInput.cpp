@@ -28,28 +28,11 @@ std::optional<uint8_t> StreamInput::FirstNonBlank(size_t limit) {
 }
 
 long StreamInput::ReadBlock(std::span<uint8_t> buffer) {
-  long got = 0;
-  if (!ahead_.empty()) {
-    got = static_cast<long>(std::min(buffer.size(), ahead_.size()));
-    std::copy_n(ahead_.begin(), got, buffer.begin());
-    ahead_.erase(ahead_.begin(), ahead_.begin() + got);
-  } else {
-    got = ReadFromDescriptor(buffer);
-  }
-  if (got > 0) {
-    // Only a fault's line is asked for, and it lies in the block in hand: the line ends of
-    // the blocks before are counted as they go.
-    linesBeforeLast_ += static_cast<uint64_t>(std::count(last_.begin(), last_.end(), '\n'));
-    lastOffset_ += last_.size();
-    last_.assign(buffer.begin(), buffer.begin() + got);
-  }
+  if (ahead_.empty()) return ReadFromDescriptor(buffer);
+  const auto got = static_cast<long>(std::min(buffer.size(), ahead_.size()));
+  std::copy_n(ahead_.begin(), got, buffer.begin());
+  ahead_.erase(ahead_.begin(), ahead_.begin() + got);
   return got;
-}
-
-uint64_t StreamInput::LineAt(uint64_t offset) const {
-  if (last_.empty()) return 1 + linesBeforeLast_;
-  const auto into = static_cast<long>(std::min<uint64_t>(offset > lastOffset_ ? offset - lastOffset_ : 0, last_.size() - 1));
-  return 1 + linesBeforeLast_ + static_cast<uint64_t>(std::count(last_.begin(), last_.begin() + into, '\n'));
 }
 
 long LimitedByteSource::ReadBlock(std::span<uint8_t> buffer) {

@@ -21,18 +21,10 @@ class StreamInput : public ByteSource {
 
   long ReadBlock(std::span<uint8_t> buffer) override;
 
-  // The line (from 1) of the byte at `offset` (from 0), for an offset in the last block
-  // delivered; an offset beyond it gives the line of the last byte.
-  uint64_t LineAt(uint64_t offset) const;
-
  private:
   long ReadFromDescriptor(std::span<uint8_t> buffer);
   int fd_;
   std::vector<uint8_t> ahead_;  // read by FirstNonBlank, not yet delivered
-  // The last block delivered, where it starts and the line ends before it.
-  std::vector<uint8_t> last_;
-  uint64_t lastOffset_ = 0;
-  uint64_t linesBeforeLast_ = 0;
 };
 
 // Delivers at most `limit` bytes of `source`; afterwards it can tell whether more was there.

@@ -26,6 +26,9 @@ class Console {
   virtual void Bell() = 0;
   // The number of text rows the display could show; decides what the tall-screen switch gets.
   virtual int AvailableRows() = 0;
+  // The descriptor the keys come in on, for a command that waits for keys and other input at
+  // once (the board's output in the monitor); -1 when there is none to wait on.
+  virtual int KeyDescriptor() { return -1; }
 };
 
 }  // namespace vortan

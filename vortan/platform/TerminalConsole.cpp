@@ -496,6 +496,8 @@ void TerminalConsole::Bell() {
   if (IsOpen()) beep();
 }
 
+int TerminalConsole::KeyDescriptor() { return IsOpen() ? fileno(impl_->input) : -1; }
+
 int TerminalConsole::AvailableRows() {
   if (!IsOpen()) return 25;
   impl_->PumpInput(0);

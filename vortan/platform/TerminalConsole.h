@@ -45,6 +45,7 @@ class TerminalConsole : public Console {
   void Pause(int ms) override;
   void Bell() override;
   int AvailableRows() override;
+  int KeyDescriptor() override;
 
  private:
   struct Impl;  // ncurses state, the key decoder and the key queue

@@ -1,5 +1,7 @@
 #include "vortan/ui/ConsoleServices.h"
 
+#include <deque>
+
 #include "vortan/ui/Screen.h"
 
 namespace vortan {
@@ -12,6 +14,8 @@ Console* console = nullptr;
 uint8_t textForeground = 7;
 uint8_t textBackground = 0;
 int textMode = 3;  // 80 x 25 colour text
+// Keys handed back by ReturnKeys, read before the console's own.
+std::deque<uint8_t> returnedKeys;
 
 uint8_t TextAttr() { return ColorAttr(textForeground, textBackground); }
 
@@ -20,7 +24,10 @@ void PresentScreen() { console->Present(TheScreen()); }
 
 }  // namespace
 
-void AttachConsole(Console* attached) { console = attached; }
+void AttachConsole(Console* attached) {
+  console = attached;
+  returnedKeys.clear();
+}
 Console& TheConsole() { return *console; }
 
 void SetTextColors(int fg, int bg) {
@@ -47,7 +54,7 @@ void WriteAtCursor(std::string_view text) {
   SetCursorPos(static_cast<int>(end % kScreenColumns) + 1, static_cast<int>(end / kScreenColumns) + 1);
 }
 
-bool KeyAvailable() { return console->KeyAvailable(); }
+bool KeyAvailable() { return !returnedKeys.empty() || console->KeyAvailable(); }
 
 void ShowScreenNow() { PresentScreen(); }
 
@@ -55,9 +62,18 @@ void ShowScreenNow() { PresentScreen(); }
 // screen is drawn (a held key, a paste, a slow link) cost one picture, the one shown when the
 // workbench waits again, instead of one picture each.
 uint8_t ReadKeyByte() {
+  if (!returnedKeys.empty()) {
+    const uint8_t key = returnedKeys.front();
+    returnedKeys.pop_front();
+    return key;
+  }
   if (!console->KeyAvailable()) PresentScreen();
   return console->ReadKeyByte();
 }
+
+void ReturnKeys(std::span<const uint8_t> keys) { returnedKeys.insert(returnedKeys.begin(), keys.begin(), keys.end()); }
+
+int KeyDescriptor() { return console->KeyDescriptor(); }
 
 void DropScanCode(uint8_t key) {
   if (key == 0) ReadKeyByte();

@@ -2,6 +2,7 @@
 // Console services at the cursor (text colours, writing, keyboard, pauses, speaker). All
 // waits first make the screen visible, so every cell written before a wait is seen.
 #include <cstdint>
+#include <span>
 #include <string_view>
 
 #include "vortan/platform/Console.h"
@@ -30,6 +31,12 @@ int CursorRow();
 void WriteAtCursor(std::string_view text);
 bool KeyAvailable();
 uint8_t ReadKeyByte();
+// Puts key bytes back in front of those waiting, in their order: a command that watched the
+// keyboard while it worked (a download) hands back the keys that were not meant for it, so
+// that they act afterwards as if typed then.
+void ReturnKeys(std::span<const uint8_t> keys);
+// The descriptor the keys come in on (-1 when there is none to wait on).
+int KeyDescriptor();
 // Makes the screen visible now, without waiting: for a text that is to be seen while a
 // long piece of work runs (a listing written into the LOG file).
 void ShowScreenNow();

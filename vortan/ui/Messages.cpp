@@ -63,12 +63,11 @@ void Beep(int holdMs) {
   Pause(holdMs);
 }
 
-void ShowNotice(std::string_view text) {
-  constexpr int kNoticeHoldMs = 1000;
+void ShowNotice(std::string_view text, int holdMs) {
   const std::string blanks(kMessageWidth, ' ');
   PutTextAttr(kMessageColumn, ScreenLayout.messageRow, blanks, kAttrPanel);
   PutTextAttr(kMessageColumn, ScreenLayout.messageRow, text.substr(0, kMessageWidth), kAttrKey);
-  Pause(kNoticeHoldMs);
+  Pause(holdMs);
   PutText(kMessageColumn, ScreenLayout.messageRow, blanks);
 }
 

@@ -40,9 +40,10 @@ inline ErrorEntry ErrorMessage(Message message) { return ErrorMessage(static_cas
 void ShowError(Message message);
 // The error signal (bell, two 30 ms tones) followed by the hold time.
 void Beep(int holdMs);
-// Shows a text of the workbench's own (what an undo took back, where a search wrapped) in
-// the message row without the error signal, holds it, erases it.
-void ShowNotice(std::string_view text);
+// Shows a text of the workbench's own (what an undo took back, where a search wrapped, where
+// a load broke off) in the message row without the error signal, holds it, erases it.
+constexpr int kNoticeHoldMs = 1000;
+void ShowNotice(std::string_view text, int holdMs = kNoticeHoldMs);
 // Blanks the prompt and message area (columns 2-57 of both rows).
 void ClearMessageLine();
 

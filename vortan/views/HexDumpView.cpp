@@ -32,6 +32,9 @@ enum class EditMode { kHex, kAscii };
 struct HexView {
   HexWindow window;
   EditMode editMode = EditMode::kHex;
+  // The first hex digit typed into the cursor byte changed it: the second digit joins that
+  // step of the journal, so that one undo takes the whole byte back.
+  bool firstDigitStored = false;
 };
 
 constexpr std::array<LegendEntry, 17> kLegend{{
@@ -132,7 +135,7 @@ void EnterByte(CodeMemory& code, HexView& view, uint8_t key) {
   const uint8_t old = code.Byte(cursor);
   if (window.highNibbleNext) {
     const uint8_t value = static_cast<uint8_t>((digit << 4) | (old & 0x0F));
-    code.StoreByte(cursor, value);
+    view.firstDigitStored = code.StoreByte(cursor, value);
     window.highNibbleNext = false;
     // Only the two digits change; the character column shows the new byte once the row is
     // drawn again.
@@ -140,7 +143,8 @@ void EnterByte(CodeMemory& code, HexView& view, uint8_t key) {
                 kAttrCursorByte);
     return;
   }
-  code.StoreByte(cursor, static_cast<uint8_t>((old & 0xF0) | digit));
+  code.StoreByte(cursor, static_cast<uint8_t>((old & 0xF0) | digit),
+                 view.firstDigitStored ? StoreStep::kJoinLast : StoreStep::kNew);
   window.highNibbleNext = true;
   StepAfterTypedByte(code, window);
 }
@@ -237,6 +241,7 @@ void RunHexDumpView(Session& session) {
     } else if (key == kKeySearch) {
       Search(session, view.window, true);
     } else if (IsUndoKey(key)) {
+      view.firstDigitStored = false;  // a digit after an undo or a redo is a change of its own
       if (UndoOrRedo(session.code, key)) DrawHexPage(session.code, view.window);
     } else if (key >= 0x20) {
       EnterByte(session.code, view, key);

@@ -164,9 +164,9 @@ TEST_F(BatchListingEndToEnd, TracedListingTakesTheInputsOfEveryListing) {
   }
 }
 
-// An input that never ends (a device, a pipe) is read as a stream: HEX up to its end
-// record, a binary up to the end of code memory, with a warning when more was there. The
-// program keeps within a small address space all the while.
+// An input that never ends (a device, a pipe) is read as a stream: a binary up to the end of
+// code memory, with a warning when more was there; HEX from a pipe to its end, however many
+// records it brings. The program keeps within a small address space all the while.
 TEST_F(BatchListingEndToEnd, EndlessInputsAreReadWithinASmallMemory) {
 #if defined(__SANITIZE_ADDRESS__)
   const std::string limit = "";  // the sanitizer reserves terabytes of address space
@@ -180,7 +180,8 @@ TEST_F(BatchListingEndToEnd, EndlessInputsAreReadWithinASmallMemory) {
     const char* expectedError;
     int status;
   } cases[] = {
-      {"yes ':00000001FF' | \"$V\" --list -", "", "standard input: no absolute code/data has been loaded", 1},
+      {"yes ':00000001FF' | head -n 300000 | \"$V\" --list -", "",
+       "standard input: warning: records after the end record in line 1 were loaded too", 1},
       {"yes 'garbage' | head -c 800000 | \"$V\" --dump - --format hex", "", "standard input: line 100000: invalid file format", 1},
       {"\"$V\" --dump /dev/zero", lastLine,
        "/dev/zero: warning: the input goes on past FFFFh, the end of code memory; the rest was not read", 0},
@@ -260,6 +261,36 @@ TEST_F(BatchListingEndToEnd, MissingEndRecordIsNamed) {
   EXPECT_EQ(run.err, "cut.hex: line 2: no end record\n");
   const RunResult piped = RunVortan({"--list", "-"}, dir, dir / "cut.hex");
   EXPECT_EQ(piped.err, "standard input: line 2: no end record\n");
+}
+
+// Records after the end record (HEX files appended to one another) are listed too, with a
+// warning that names the line of the end record, from a file as from a pipe.
+TEST_F(BatchListingEndToEnd, RecordsAfterTheEndRecordAreListedWithAWarning) {
+  std::ofstream(dir / "two.hex") << ":0100300022AD\r\n:00000001FF\r\n:0100310023AB\r\n:00000001FF\r\n";
+  const std::string warning = ": warning: records after the end record in line 2 were loaded too\n";
+  for (const bool piped : {false, true}) {
+    SCOPED_TRACE(piped ? "piped" : "file");
+    const RunResult run = piped ? RunVortan({"--dump", "-"}, dir, dir / "two.hex") : RunVortan({"--dump", "two.hex"}, dir);
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.err, (piped ? "standard input" : "two.hex") + warning);
+    EXPECT_NE(run.out.find("0030 : 22 23"), std::string::npos) << run.out;
+  }
+}
+
+// A terminal or a serial line never ends by itself: a HEX text read from one ends at its end
+// record instead of waiting for more.
+TEST_F(BatchListingEndToEnd, AHexTextFromATerminalEndsAtItsEndRecord) {
+  const int master = posix_openpt(O_RDWR | O_NOCTTY);
+  ASSERT_GE(master, 0);
+  ASSERT_EQ(grantpt(master), 0);
+  ASSERT_EQ(unlockpt(master), 0);
+  const std::string text = ":0100300022AD\r\n:00000001FF\r\n";
+  ASSERT_EQ(write(master, text.data(), text.size()), static_cast<ssize_t>(text.size()));
+  const RunResult run = RunVortan({"--dump", "-", "--format", "hex"}, dir, ptsname(master));
+  close(master);
+  EXPECT_EQ(run.status, 0);
+  EXPECT_EQ(run.err, "");
+  EXPECT_NE(run.out.find("0030 : 22"), std::string::npos) << run.out;
 }
 
 // What the batch output carries is text: bytes from 7Fh on and control characters in the

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <string>
 
@@ -14,8 +15,6 @@ namespace {
 
 using vortan::testing::WorkbenchSession;
 
-constexpr int kPromptLine = 22;  // 0-based pane line of the prompt row on 25 rows
-
 class ExitQuestionEndToEnd : public WorkbenchSession {
  protected:
   void SetUp() override {
@@ -23,16 +22,7 @@ class ExitQuestionEndToEnd : public WorkbenchSession {
   }
 
   // Types a hex digit into the byte at 0100h in the hex dump view and goes back.
-  void TypeByte() {
-    tmux->SendKeys({"F5"});
-    ASSERT_TRUE(tmux->WaitForText("Start Address : "));
-    tmux->SendText("0100");
-    tmux->SendKeys({"Enter"});
-    ASSERT_TRUE(tmux->WaitForText("Actual Address : 0100"));
-    tmux->SendText("4");
-    tmux->SendKeys({"Escape"});
-    ASSERT_TRUE(tmux->WaitForText("Select Base Function"));
-  }
+  void TypeByte() { TypeHexDigits("0100", "4"); }
 
   void SaveBin(const std::string& name, const std::string& start = "0100", const std::string& end = "0100") {
     tmux->SendKeys({"F2"});
@@ -48,13 +38,6 @@ class ExitQuestionEndToEnd : public WorkbenchSession {
     tmux->SendText(end);
     tmux->SendKeys({"Enter"});
     ASSERT_TRUE(tmux->WaitForText("Select Base Function"));
-  }
-
-  char UnsavedMark() {
-    const std::string line = tmux->CaptureLine(kPromptLine);
-    // The pane line holds UTF-8 frame characters; the mark is found by the text after it.
-    const size_t mcu = line.find("MCU-Type");
-    return mcu == std::string::npos || mcu < 3 ? '?' : line[mcu - 2];
   }
 };
 
@@ -93,6 +76,40 @@ TEST_F(ExitQuestionEndToEnd, EscAsksOnlyWithUnsavedChanges) {
          ASSERT_TRUE(tmux->WaitForTextGone("Undo: 1 byte at 0100h"));
        },
        false},
+      // Two digits typed into one byte are one step: one undo takes the byte back.
+      {"two digits typed into a byte, one undo",
+       [this] {
+         TypeHexDigits("0100", "41");
+         tmux->SendKeys({"C-z"});
+         ASSERT_TRUE(tmux->WaitForText("Undo: 1 byte at 0100h"));
+         ASSERT_TRUE(tmux->WaitForTextGone("Undo: 1 byte at 0100h"));
+       },
+       false},
+      {"two digits typed into a byte after a save, one undo",
+       [this] {
+         TypeByte();
+         SaveBin("before-two-digits.bin");
+         TypeHexDigits("0100", "7E");
+         tmux->SendKeys({"C-z"});
+         ASSERT_TRUE(tmux->WaitForText("Undo: 1 byte at 0100h"));
+         ASSERT_TRUE(tmux->WaitForTextGone("Undo: 1 byte at 0100h"));
+       },
+       false},
+      // A load that breaks off is no load: the changes before it are still unsaved.
+      {"a typed byte, then a load that fails",
+       [this] {
+         TypeByte();
+         std::ofstream(dir.File("cut.hex")) << ":0100300022AD\r\n";
+         tmux->SendKeys({"F1"});
+         ASSERT_TRUE(tmux->WaitForText("Select Type"));
+         tmux->SendText("H");
+         ASSERT_TRUE(tmux->WaitForText("HEX-Filename"));
+         tmux->SendText("cut.hex");
+         tmux->SendKeys({"Enter"});
+         ASSERT_TRUE(tmux->WaitForText("No end record after line 1: nothing loaded"));
+         ASSERT_TRUE(tmux->WaitForText("Select Base Function"));
+       },
+       true},
       {"a typed byte undone and done again",
        [this] {
          TypeByte();

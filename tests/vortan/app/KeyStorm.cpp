@@ -1,8 +1,10 @@
 #include "tests/vortan/app/KeyStorm.h"
 
+#include <cstdlib>
 #include <deque>
 #include <fstream>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 #include <vector>
 
@@ -235,9 +237,45 @@ class InDirectory {
   fs::path previous_;
 };
 
+// The download keys of the main menu reach outside the directory: Ctrl-D writes the user's
+// settings file and Ctrl-L runs a pavo from PATH on the port of those settings. While it
+// lives, both point into a folder of its own (beside the directory, which the storm keeps to
+// its files), where no pavo is.
+class DownloadFolders {
+ public:
+  explicit DownloadFolders(const fs::path& directory) : folder_(fs::absolute(directory).lexically_normal()) {
+    if (!folder_.has_filename()) folder_ = folder_.parent_path();
+    folder_ += "-config";
+    fs::create_directories(folder_);
+    for (const char* name : {"XDG_CONFIG_HOME", "PATH"}) {
+      const char* value = std::getenv(name);
+      saved_.push_back({name, value != nullptr ? std::optional<std::string>(value) : std::nullopt});
+      ::setenv(name, folder_.c_str(), 1);
+    }
+  }
+  ~DownloadFolders() {
+    for (const auto& [name, value] : saved_) {
+      if (value) {
+        ::setenv(name.c_str(), value->c_str(), 1);
+      } else {
+        ::unsetenv(name.c_str());
+      }
+    }
+    std::error_code ignored;
+    fs::remove_all(folder_, ignored);
+  }
+  DownloadFolders(const DownloadFolders&) = delete;
+  DownloadFolders& operator=(const DownloadFolders&) = delete;
+
+ private:
+  fs::path folder_;
+  std::vector<std::pair<std::string, std::optional<std::string>>> saved_;
+};
+
 }  // namespace
 
 StormResult RunKeyStorm(uint32_t seed, long keys, const fs::path& directory) {
+  DownloadFolders downloadFolders(directory);
   InDirectory inside(directory);
   // Two 64 KB images and a screen copy per key: on the heap.
   auto storm = std::make_unique<Storm>(seed, keys, fs::current_path());

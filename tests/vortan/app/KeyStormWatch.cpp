@@ -62,11 +62,22 @@ bool IsUndoOrRedo(Place place, const std::string& key) {
   return undoKey && (place == Place::kMainMenu || place == Place::kHexDump || place == Place::kDisassembly);
 }
 
+std::optional<MemoryWatch::TypedDigit> MemoryWatch::HexDigitTyped(const KeyStep& step) {
+  const ScreenBuffer& s = step.screen;
+  if (step.place != Place::kHexDump || step.key.size() != 1 || !IsHexDigit(step.key[0])) return std::nullopt;
+  if (!Shows(s, 32, 4, "Edit ASCII")) return std::nullopt;  // ASCII mode: a character, no digit
+  const std::optional<uint16_t> cursor = HexField(TextAt(s, 20, s.rows - 1, 4));
+  if (!cursor) return std::nullopt;
+  return TypedDigit{*cursor, (s.cursorX - 11) % 3 == 0};
+}
+
 std::optional<std::string> MemoryWatch::Check(const KeyStep& step, long& loads, long& edits) {
   for (uint32_t a = 0; a < current_.size(); ++a) current_[a] = session_.code.Byte(static_cast<uint16_t>(a));
+  const bool undoOrRedo = step.valid && IsUndoOrRedo(step.place, step.key);
+  if (undoOrRedo) firstDigitAt_.reset();
   // An undo of a change that only set block flags changes no byte.
   if (current_ == shadow_) return std::nullopt;
-  if (step.valid && IsUndoOrRedo(step.place, step.key)) {
+  if (undoOrRedo) {
     const bool undo = step.key == "\x1A";
     std::vector<Image>& from = undo ? done_ : undone_;
     std::vector<Image>& to = undo ? undone_ : done_;
@@ -90,10 +101,21 @@ std::optional<std::string> MemoryWatch::Check(const KeyStep& step, long& loads, 
     return std::string("code memory is not what the ") + (isLoad ? "load" : "edit") +
            " should have made of it (expected -> found):" + Describe(*expected, current_);
   }
+  ++(isLoad ? loads : edits);
+  const std::optional<TypedDigit> digit = HexDigitTyped(step);
+  if (digit && !digit->highHalf && firstDigitAt_ == digit->address) {
+    // The second digit of a byte joins the change of the first; the byte back as it was
+    // before the first is no change at all.
+    if (!done_.empty() && done_.back() == current_) done_.pop_back();
+    firstDigitAt_.reset();
+    shadow_ = current_;
+    return std::nullopt;
+  }
+  firstDigitAt_.reset();
+  if (digit && digit->highHalf) firstDigitAt_ = digit->address;
   done_.push_back(shadow_);
   undone_.clear();
   shadow_ = current_;
-  ++(isLoad ? loads : edits);
   return std::nullopt;
 }
 
@@ -154,16 +176,20 @@ Image MemoryWatch::LoadedImage(char format, uint32_t binStart, bool startValid) 
   reader.fileFormat = FileFormatOf(format);
   reader.fileSize = static_cast<uint32_t>(file->size());
   reader.ResetReader(source);
+  // A file that goes wrong anywhere loads nothing. A HEX file goes on after its end record:
+  // it ends well where no record follows one.
   uint32_t running = binStart;
+  bool afterEnd = false;
   for (;;) {
     reader.ReadNextRecord();
     const ReadRecord& record = reader.record;
-    if (record.status != StatusData && record.status != StatusEnd) break;
+    if (afterEnd && record.status == StatusBadFormat && reader.startCodeMissing) return image;
+    if (record.status != StatusData && record.status != StatusEnd) return shadow_;
     if (format != 'B' && record.byteCount > 0) running = record.loadAddress;
     for (int i = 0; i < record.byteCount; ++i) image[static_cast<uint16_t>(running++)] = record.dataBytes[static_cast<size_t>(i)];
-    if (record.status == StatusEnd) break;
+    afterEnd = record.status == StatusEnd;
+    if (afterEnd && format != 'H') return image;
   }
-  return image;
 }
 
 namespace {

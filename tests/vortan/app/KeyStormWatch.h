@@ -43,6 +43,7 @@ class MemoryWatch {
     shadow_.fill(0);
     done_.clear();
     undone_.clear();
+    firstDigitAt_.reset();
   }
   // Compares code memory with the shadow after `step`; returns what is wrong, if anything.
   // `loads`, `edits` count the changes the step explained.
@@ -50,6 +51,12 @@ class MemoryWatch {
   const Image& Shadow() const { return shadow_; }
 
  private:
+  // A hex digit typed in the hex dump view: at which byte, into which half.
+  struct TypedDigit {
+    uint16_t address;
+    bool highHalf;
+  };
+  static std::optional<TypedDigit> HexDigitTyped(const KeyStep& step);
   // The image that `step` may have produced from the shadow, when its key can change memory.
   std::optional<Image> Expected(const KeyStep& step, bool& isLoad) const;
   Image LoadedImage(char format, uint32_t binStart, bool startValid) const;
@@ -60,6 +67,9 @@ class MemoryWatch {
   // The images before each change still to be undone, and after each undone one.
   std::vector<Image> done_;
   std::vector<Image> undone_;
+  // Where the first hex digit of a byte changed it, as the last change: the second digit
+  // typed there joins that change.
+  std::optional<uint16_t> firstDigitAt_;
 };
 
 // Every file of the directory is unchanged or the complete result of a save (a LOG file may

@@ -34,12 +34,15 @@ void Store(uint16_t address, std::vector<uint8_t> bytes) { code.Store(address, b
 
 // A load as the load command makes it: the clear before it, then the records.
 void Load(const std::string& name, uint16_t address, std::vector<uint8_t> bytes, bool clearFirst = true) {
-  code.BeginLoad(name);
-  if (clearFirst) code.Clear();
-  code.Store(address, bytes);
-  code.MarkFilled(address, static_cast<uint32_t>(bytes.size()));
-  code.EndLoad();
+  LoadGroup load = code.BeginLoad(name);
+  if (clearFirst) load.Clear();
+  load.Store(address, bytes);
+  load.MarkFilled(address, static_cast<uint32_t>(bytes.size()));
+  load.Commit();
 }
+
+// The second hex digit typed into a byte: joined to the step of the first.
+void StoreSecondDigit(uint16_t address, uint8_t value) { code.StoreByte(address, value, StoreStep::kJoinLast); }
 
 struct JournalCase {
   const char* name;
@@ -67,8 +70,14 @@ TEST(CodeMemoryJournal, UndoAndRedoTable) {
        nothing, "load of new.hex"},
       {"a load without the clear", [] { Store(0x0101, {0x77}); },
        [] { Load("add.bin", 0x0100, {0x99}, false); }, 1, 0, nothing, "load of add.bin"},
-      {"a clear on its own", [] { Load("a.hex", 0x8000, {0x42}); }, [] { code.Clear(); }, 1, 0, nothing,
-       "clear of code memory"},
+      {"a load that only clears", [] { Load("a.hex", 0x8000, {0x42}); }, [] { Load("empty.hex", 0, {}); }, 1, 0,
+       nothing, "load of empty.hex"},
+      {"two hex digits typed into a byte", [] { Store(0x2000, {0x12}); },
+       [] {
+         Store(0x2000, {0x42});
+         StoreSecondDigit(0x2000, 0x4F);
+       },
+       1, 0, nothing, "1 byte at 2000h"},
       {"several in a row, all undone",
        nothing,
        [] {
@@ -173,8 +182,7 @@ TEST(CodeMemoryJournal, AnUndoReportsTheRangeItRedraws) {
 
 TEST(CodeMemoryJournal, AChangeThatChangesNothingLeavesNoStep) {
   ASSERT_TRUE(code.Allocate());
-  code.BeginLoad("empty.hex");
-  code.EndLoad();
+  EXPECT_FALSE(code.BeginLoad("empty.hex").Commit());
   EXPECT_FALSE(code.Undo()) << "a load of nothing";
   Store(0x0100, {0x00, 0x00});
   EXPECT_FALSE(code.Undo()) << "bytes stored over themselves";
@@ -197,6 +205,15 @@ TEST(CodeMemoryJournal, UnsavedChangesTable) {
       {"a load undone", [] { Load("a.hex", 0, {1}); code.MarkSaved(); code.Undo(); }, true},
       {"a save, then an undo behind it",
        [] { Store(0x0100, {1}); code.MarkSaved(); code.Undo(); }, true},
+      {"two hex digits typed into a byte, one undo",
+       [] { Store(0x0100, {0x40}); StoreSecondDigit(0x0100, 0x41); code.Undo(); }, false},
+      {"two hex digits typed into a byte after a save, one undo",
+       [] { Store(0x0100, {1}); code.MarkSaved(); Store(0x0100, {0x41}); StoreSecondDigit(0x0100, 0x4F); code.Undo(); },
+       false},
+      {"a second digit that brings the byte back",
+       [] { Store(0x0100, {0x10}); StoreSecondDigit(0x0100, 0x00); }, false},
+      {"a failed load after a typed byte",
+       [] { Store(0x0100, {1}); LoadGroup load = code.BeginLoad("bad.hex"); load.Clear(); }, true},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -236,6 +253,53 @@ TEST(CodeMemoryJournal, ChangesLieWithinTable) {
     ASSERT_TRUE(code.Allocate());
     c.steps();
     EXPECT_EQ(code.ChangesLieWithin(c.first, c.last), c.within);
+  }
+}
+
+// A load that is not committed (the file broke off) puts everything back: bytes, flags, and
+// no step in the journal.
+TEST(CodeMemoryJournal, ALoadGroupThatIsNotCommittedPutsEverythingBack) {
+  ASSERT_TRUE(code.Allocate());
+  Load("a.hex", 0x7FFF, {0x55, 0x66});
+  Store(0x0100, {0x01});
+  const Picture before = Take();
+  {
+    LoadGroup load = code.BeginLoad("b.hex");
+    load.Clear();
+    load.Store(0x0000, std::vector<uint8_t>{0x11, 0x22});
+    load.MarkFilled(0x0000, 2);
+    EXPECT_EQ(code.Byte(0x0000), 0x11) << "the load stores as it goes";
+  }
+  EXPECT_EQ(Take(), before);
+  EXPECT_TRUE(code.HasUnsavedChanges());
+  const std::optional<JournalStep> undone = code.Undo();
+  ASSERT_TRUE(undone);
+  EXPECT_EQ(undone->what, "1 byte at 0100h");
+}
+
+// Only the second digit of the same byte joins the first: a store elsewhere, of another
+// length, after an undo or after a save is a step of its own.
+TEST(CodeMemoryJournal, ASecondDigitJoinsOnlyTheStepOfItsByte) {
+  const struct {
+    const char* name;
+    std::function<void()> steps;
+    int undos;  // steps in the journal afterwards
+  } cases[] = {
+      {"the same byte", [] { Store(0x0100, {0x40}); StoreSecondDigit(0x0100, 0x41); }, 1},
+      {"another byte", [] { Store(0x0100, {0x40}); StoreSecondDigit(0x0101, 0x41); }, 2},
+      {"after three bytes at the address", [] { Store(0x0100, {1, 2, 3}); StoreSecondDigit(0x0100, 0x41); }, 2},
+      {"after an undo", [] { Store(0x0200, {1}); Store(0x0100, {0x40}); code.Undo(); StoreSecondDigit(0x0100, 0x41); }, 2},
+      {"after a save", [] { Store(0x0100, {0x40}); code.MarkSaved(); StoreSecondDigit(0x0100, 0x41); }, 2},
+      {"after a load", [] { Load("a.hex", 0x0100, {0x40}); StoreSecondDigit(0x0100, 0x41); }, 2},
+      {"back to the byte before", [] { Store(0x0100, {0x40}); StoreSecondDigit(0x0100, 0x00); }, 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_TRUE(code.Allocate());
+    c.steps();
+    int undos = 0;
+    while (code.Undo()) ++undos;
+    EXPECT_EQ(undos, c.undos);
   }
 }
 

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <span>
+
 namespace vortan {
 namespace {
 
@@ -20,13 +22,20 @@ TEST(CodeMemory, HalvesMeetBetween7FFFAnd8000) {
   EXPECT_EQ(session.code.Byte(0x7FFE), 0x00);
 }
 
-TEST(CodeMemory, AllocationClearsEveryByteAndStateResetClearsEveryFlag) {
+// A load of one byte at `address`, which marks its block as filled.
+void LoadByte(CodeMemory& code, uint16_t address, uint8_t value) {
+  LoadGroup load = code.BeginLoad("byte");
+  load.Store(address, std::span(&value, 1));
+  load.MarkFilled(address, 1);
+  load.Commit();
+}
+
+TEST(CodeMemory, AllocationClearsEveryByteAndEveryFlag) {
   Session session;
   ASSERT_TRUE(session.code.Allocate());
   session.code.StoreByte(0x1234, 0xAA);
-  session.code.MarkFilled(1 * 0x400, 1);
+  LoadByte(session.code, 0x0400, 0xBB);
   ASSERT_TRUE(session.code.Allocate());
-  session.Reset();
   for (uint32_t address = 0; address <= 0xFFFF; ++address) {
     ASSERT_EQ(session.code.Byte(static_cast<uint16_t>(address)), 0) << address;
   }
@@ -51,8 +60,7 @@ TEST(Session, TwoSessionsShareNothing) {
 TEST(Session, ResetKeepsCodeMemoryTheSymbolTablesAndTheSelection) {
   Session session;
   ASSERT_TRUE(session.code.Allocate());
-  session.code.StoreByte(0x0000, 0x12);
-  session.code.MarkFilled(0x0000, 1);
+  LoadByte(session.code, 0x0000, 0x12);
   session.symbols.mcus.push_back({"C501", 1});
   session.currentMcu = 1;
   session.currentMcuMask = 1;
@@ -60,7 +68,7 @@ TEST(Session, ResetKeepsCodeMemoryTheSymbolTablesAndTheSelection) {
   session.fileNameText = "prog.hex";
   session.Reset();
   EXPECT_EQ(session.code.Byte(0x0000), 0x12);
-  EXPECT_FALSE(session.code.Blocks()[0]);
+  EXPECT_TRUE(session.code.Blocks()[0]) << "the flags belong to code memory and its journal";
   EXPECT_EQ(session.symbols.mcus.size(), 1u);
   EXPECT_EQ(session.currentMcuMask, 1);
   EXPECT_FALSE(session.optionLogFormat);

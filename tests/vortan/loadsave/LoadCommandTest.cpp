@@ -9,7 +9,7 @@
 #include <fstream>
 
 #include "tests/vortan/objfile/CommandFixture.h"
-#include "vortan/objfile/CodeMemoryLoad.h"
+#include "vortan/objfile/LoadImage.h"
 #include "vortan/ui/Screen.h"
 
 namespace vortan {
@@ -26,6 +26,13 @@ class LoadCommandTest : public ObjectFileCommandTest {
     if (!binStart.empty()) console.TypeText(binStart + "\r");
     LoadCommand(session);
   }
+  // A file loaded first, so that blocks 1 and 4 are filled: what a failed load must keep.
+  void LoadEarlierFile() {
+    messages.clear();
+    Load("H", PutFile("earlier.hex", TextBytes(HexLine(0, 0x0400, {0x77}) + HexLine(0, 0x1234, {0x99}) +
+                                               HexLine(1, 0, {}))));
+    ASSERT_EQ(messages, std::vector<std::string>{"Total bytes loaded : 0002H"});
+  }
 };
 
 TEST_F(LoadCommandTest, MessageSequences) {
@@ -39,14 +46,20 @@ TEST_F(LoadCommandTest, MessageSequences) {
   } cases[] = {
       {"HEX made by srec_cat", "H", ReadFixture("ramp256-crlf.hex"), "", {"Total bytes loaded : 0100H"}},
       {"lower-case format key", "h", ReadFixture("blink.hex"), "", {"Total bytes loaded : 000EH"}},
-      {"empty HEX", "H", {}, "", {"Invalid File Format", "No absolute code/data has been loaded !"}},
+      {"empty HEX", "H", {}, "", {"Invalid File Format", "Line 1: nothing loaded, code memory unchanged"}},
       {"empty BIN", "B", {}, "0000", {"No absolute code/data has been loaded !"}},
       {"HEX with a bad checksum in its third record", "H", TextBytes(hexBadThird), "",
-       {"Checksum error", "Total bytes loaded : 0002H"}},
+       {"Checksum error", "Line 3: nothing loaded, code memory unchanged"}},
+      {"HEX without an end record", "H", TextBytes(HexLine(0, 0, {1}) + HexLine(0, 1, {2})), "",
+       {"Invalid File Format", "No end record after line 2: nothing loaded"}},
+      {"HEX with records after its end record", "H",
+       TextBytes(HexLine(0, 0, {1}) + HexLine(1, 0, {}) + HexLine(0, 1, {2}) + HexLine(1, 0, {})), "",
+       {"Total bytes loaded : 0002H", "Loaded records after the end record in line 2"}},
       {"BIN start address not hex", "B", Ramp(16), "XYZ", {"Invalid address", "No absolute code/data has been loaded !"}},
       {"OMF-51 made by srec_cat", "O", ReadFixture("module.omf"), "", {"Total bytes loaded : 0200H"}},
       {"OMF-51 without module end record", "o", ReadFixture("module-noend.omf"), "",
-       {"Invalid File Format", "Total bytes loaded : 0100H"}},
+       {"Invalid File Format", "Byte " + std::to_string(ReadFixture("module-noend.omf").size()) +
+                                   ": nothing loaded, code memory unchanged"}},
       // A total of 65536 bytes or more is shown with all its digits; bytes beyond FFFFh fold
       // onto 0000h on, and the user is told so.
       {"BIN of 70000 bytes", "B", Ramp(70000), "0000",
@@ -110,18 +123,6 @@ TEST_F(LoadCommandTest, DialogueOnTheScreen) {
   EXPECT_EQ(session.fileNameText, dir.File("m.omf"));
 }
 
-TEST_F(LoadCommandTest, BytesBeforeAnErrorStayWithTheirFlags) {
-  session.code.StoreByte(0x8000, 0x55);
-  Load("H", PutFile("bad.hex", TextBytes(HexLine(0, 0x0400, {1, 2}) + HexLine(0, 0x0800, {3}) +
-                                         HexLine(0, 0x0C00, {4}, 1) + HexLine(1, 0, {}))));
-  EXPECT_EQ(Memory(0x0400, 0x0401), (Bytes{1, 2}));
-  EXPECT_EQ(session.code.Byte(0x0800), 3);
-  EXPECT_EQ(session.code.Byte(0x0C00), 0) << "the record with the bad checksum is not stored";
-  EXPECT_EQ(session.code.Byte(0x8000), 0) << "cleared before the load";
-  EXPECT_TRUE(session.code.Blocks()[1] && session.code.Blocks()[2]);
-  EXPECT_EQ(FilledBlockCount(), 2);
-}
-
 TEST_F(LoadCommandTest, BinPlacementWrapsAtTheTopOfMemory) {
   Load("B", PutFile("a.bin", Ramp(0x100)), "FF80");
   EXPECT_EQ(Memory(0xFF80, 0xFFFF), Ramp(0x80));
@@ -147,7 +148,6 @@ TEST_F(LoadCommandTest, ClearBeforeLoadOption) {
   for (bool clear : {false, true}) {
     SCOPED_TRACE(clear);
     ASSERT_TRUE(session.code.Allocate());
-    session.code.ResetBlocks();
     session.optionClearBeforeLoad = clear;
     Load("H", PutFile("one.hex", TextBytes(HexLine(0, 0x0000, {0x11}) + HexLine(1, 0, {}))));
     Load("H", PutFile("two.hex", TextBytes(HexLine(0, 0x9000, {0x22}) + HexLine(1, 0, {}))));
@@ -157,60 +157,46 @@ TEST_F(LoadCommandTest, ClearBeforeLoadOption) {
   }
 }
 
-// A file that is not of the chosen format at all costs nothing: memory is cleared only once
-// the first record has been read.
-TEST_F(LoadCommandTest, FirstRecordThatFailsLeavesMemoryAlone) {
+// A load that fails anywhere costs nothing: code memory, its flags and the unsaved changes
+// stay as they were, whether the file is not of the chosen format at all or breaks off late.
+TEST_F(LoadCommandTest, AFailedLoadLeavesCodeMemoryAsItWas) {
   const struct {
     const char* name;
     std::string keys;
     Bytes file;
-    std::vector<std::string> expected;
   } cases[] = {
-      {"C source as HEX", "H", TextBytes("#include <reg51.h>\r\nvoid main(void) {}\r\n"),
-       {"Invalid File Format", "No absolute code/data has been loaded !"}},
-      {"empty HEX", "H", {}, {"Invalid File Format", "No absolute code/data has been loaded !"}},
-      {"bad checksum in the first record", "H", TextBytes(HexLine(0, 0, {1}, 1) + HexLine(1, 0, {})),
-       {"Checksum error", "No absolute code/data has been loaded !"}},
-      {"HEX as OMF-51", "O", ReadFixture("blink.hex"), {"Invalid File Format", "No absolute code/data has been loaded !"}},
+      {"C source as HEX", "H", TextBytes("#include <reg51.h>\r\nvoid main(void) {}\r\n")},
+      {"empty HEX", "H", {}},
+      {"bad checksum in the first record", "H", TextBytes(HexLine(0, 0, {1}, 1) + HexLine(1, 0, {}))},
+      {"bad checksum in the third record", "H",
+       TextBytes(HexLine(0, 0x0800, {1}) + HexLine(0, 0x0C00, {2}) + HexLine(0, 0x2000, {3}, 1) + HexLine(1, 0, {}))},
+      {"no end record", "H", TextBytes(HexLine(0, 0x0800, {1}))},
+      {"a record past the end of the file", "H", TextBytes(HexLine(0, 0x0800, {1}) + ":10080000")},
+      {"HEX as OMF-51", "O", ReadFixture("blink.hex")},
+      {"OMF-51 cut off", "O", ReadFixture("module-noend.omf")},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
+    ASSERT_TRUE(session.code.Allocate());
     ASSERT_TRUE(session.optionClearBeforeLoad);
-    session.code.StoreByte(0x1234, 0x99);
-    session.code.ResetBlocks();
-    session.code.MarkFilled(4 * 0x400, 1);
-    messages.clear();
+    ASSERT_NO_FATAL_FAILURE(LoadEarlierFile());
+    session.code.StoreByte(0x4000, 0x55);
+    const BlockFlags blocks = session.code.Blocks();
     Load(c.keys, PutFile("input", c.file));
-    EXPECT_EQ(messages, c.expected);
+    EXPECT_EQ(session.code.Byte(0x0400), 0x77);
     EXPECT_EQ(session.code.Byte(0x1234), 0x99);
-    EXPECT_EQ(FilledBlockCount(), 1);
-    EXPECT_TRUE(session.code.Blocks()[4]);
+    EXPECT_EQ(session.code.Byte(0x4000), 0x55);
+    EXPECT_EQ(session.code.Byte(0x0800), 0x00);
+    EXPECT_EQ(session.code.Blocks(), blocks);
+    EXPECT_TRUE(session.code.HasUnsavedChanges());
   }
 }
 
 TEST_F(LoadCommandTest, InvalidBinAddressLeavesMemoryAlone) {
-  session.code.StoreByte(0x1234, 0x99);
-  session.code.MarkFilled(4 * 0x400, 1);
+  ASSERT_NO_FATAL_FAILURE(LoadEarlierFile());
   Load("B", PutFile("a.bin", Ramp(16)), "G");
   EXPECT_EQ(session.code.Byte(0x1234), 0x99);
   EXPECT_TRUE(session.code.Blocks()[4]);
-}
-
-// A read error of the file system part-way: what was stored before stays with its flags,
-// and the load ends with the access error instead of ending the program.
-TEST_F(LoadCommandTest, ReadErrorKeepsWhatWasStored) {
-  Bytes file = ReadFixture("ramp256-crlf.hex");
-  FailingSource source(file, 100);
-  ObjectRecordReader reader;
-  reader.fileFormat = FileFormat::kHex;
-  reader.fileSize = static_cast<uint32_t>(file.size());
-  reader.ResetReader(source);
-  LoadOutcome outcome = StoreRecords(session, reader, 0);
-  EXPECT_EQ(outcome.status, StatusReadError);
-  EXPECT_EQ(outcome.byteTotal, 32u);
-  Bytes pattern = ReadFixture("pattern256.bin");
-  EXPECT_EQ(Memory(0, 31), Bytes(pattern.begin(), pattern.begin() + 32));
-  EXPECT_TRUE(session.code.Blocks()[0]);
 }
 
 TEST(ByteTotalText, FourDigitsOrAsManyAsNeeded) {

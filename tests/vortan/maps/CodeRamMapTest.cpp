@@ -24,9 +24,11 @@ TEST_F(CodeRamMapTest, MarksFilledBlocksAndRestoresTheScreen) {
   PutText(3, ScreenLayout.promptRow, "Select Base Function");
   PutText(3, ScreenLayout.messageRow, "old message");
   PutText(20, 12, "under the window");
-  session.code.MarkFilled(0 * 0x400, 1);
-  session.code.MarkFilled(32 * 0x400, 1);
-  session.code.MarkFilled(63 * 0x400, 1);
+  {
+    LoadGroup load = session.code.BeginLoad("blocks");
+    for (int block : {0, 32, 63}) load.MarkFilled(static_cast<uint16_t>(block * 0x400), 1);
+    load.Commit();
+  }
   console.TypeExtended(kScanF1);  // the scan code of an extended key is read too
   const ScreenBuffer before = TheScreen();
   const ScreenBuffer map = Show();

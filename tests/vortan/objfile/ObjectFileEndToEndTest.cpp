@@ -78,14 +78,47 @@ TEST_F(ObjectFileEndToEnd, LoadHexShowsTheTotal) {
   ExpectMainMenuAndExit();
 }
 
-TEST_F(ObjectFileEndToEnd, LoadBrokenHexShowsTheMessageSequence) {
+// A load that breaks off costs nothing: the bytes loaded and typed before, the filled
+// blocks and the unsaved-changes mark stay, and the message row names the line.
+TEST_F(ObjectFileEndToEnd, AFailedLoadLeavesCodeMemoryAndTheMarkAsTheyWere) {
   StartAtMainMenu();
-  WriteText(dir.File("bad.hex"), HexLine(0, 0, {1}) + HexLine(0, 1, {2}) + HexLine(0, 2, {3}, 1) + HexLine(1, 0, {}));
+  LoadPattern();
+  TypeHexDigits("0010", "AB");
+  ASSERT_EQ(UnsavedMark(), '*');
+  WriteText(dir.File("bad.hex"),
+            HexLine(0, 0x2000, {1}) + HexLine(0, 0x2001, {2}) + HexLine(0, 0x2002, {3}, 1) + HexLine(1, 0, {}));
   const size_t from = tmux->OutputSize();
   Command("F1", "H", "HEX-Filename", "bad.hex");
   ASSERT_TRUE(tmux->WaitForOutput("Checksum error", from));
   const size_t afterError = tmux->OutputSize();
-  EXPECT_TRUE(tmux->WaitForOutput("Total bytes loaded : 0002H", afterError));
+  EXPECT_TRUE(tmux->WaitForOutput("Line 3: nothing loaded, code memory unchanged", afterError));
+  ASSERT_TRUE(tmux->WaitForText("Select Base Function"));
+  EXPECT_EQ(UnsavedMark(), '*');
+  tmux->SendKeys({"F5"});
+  ASSERT_TRUE(tmux->WaitForText("Start Address : "));
+  tmux->SendText("0000");
+  tmux->SendKeys({"Enter"});
+  EXPECT_TRUE(tmux->WaitForText("0000 : 0B 30 55 7A")) << "the loaded bytes are there";
+  EXPECT_TRUE(tmux->WaitForText("0010 : AB 80 A5 CA")) << "the typed byte is there";
+  tmux->SendKeys({"Escape"});
+  ASSERT_TRUE(tmux->WaitForText("Select Base Function"));
+  tmux->SendKeys({"Escape"});
+  EXPECT_TRUE(tmux->WaitForText("Code memory is not saved !   Exit anyway <Y/N> ?"));
+  tmux->SendText("Y");
+  EXPECT_EQ(tmux->WaitForExit(), 0);
+}
+
+// HEX files appended to one another: the records after the first end record are loaded too,
+// and the message row says so after the total, with the line of that end record.
+TEST_F(ObjectFileEndToEnd, RecordsAfterTheEndRecordAreLoadedWithAWarning) {
+  StartAtMainMenu();
+  WriteText(dir.File("two.hex"), HexLine(0, 0x0100, {0x11}) + HexLine(1, 0, {}) + HexLine(0, 0x0200, {0x22}) +
+                                     HexLine(1, 0, {}));
+  const size_t from = tmux->OutputSize();
+  Command("F1", "H", "HEX-Filename", "two.hex");
+  ASSERT_TRUE(tmux->WaitForOutput("Total bytes loaded : 0002H", from));
+  const size_t afterTotal = tmux->OutputSize();
+  EXPECT_TRUE(tmux->WaitForOutput("Loaded records after the end record in line 2", afterTotal));
   ExpectMainMenuAndExit();
 }
 

@@ -12,7 +12,8 @@ void WorkbenchSession::Start(const WorkbenchStart& start) {
     options.command = {start.program};
   }
   options.command.insert(options.command.end(), start.arguments.begin(), start.arguments.end());
-  options.rows = start.rows;
+  options.rows = rows = start.rows;
+  options.environment.insert(start.environment.begin(), start.environment.end());
   options.workingDirectory = dir.Path();
   tmux = std::make_unique<testsupport::TmuxSession>(options);
   ASSERT_TRUE(tmux->Started()) << tmux->StartError();
@@ -35,6 +36,27 @@ void WorkbenchSession::LoadHexFile(const std::string& name, const std::string& t
   tmux->SendKeys({"Enter"});
   ASSERT_TRUE(tmux->WaitForOutput("Total bytes loaded : " + total, from));
   ASSERT_TRUE(tmux->WaitForText("Select Base Function"));
+}
+
+void WorkbenchSession::TypeHexDigits(const std::string& address, const std::string& digits,
+                                     const std::vector<std::string>& after) {
+  tmux->SendKeys({"F5"});
+  ASSERT_TRUE(tmux->WaitForText("Start Address : "));
+  tmux->SendText(address);
+  tmux->SendKeys({"Enter"});
+  ASSERT_TRUE(tmux->WaitForText("Actual Address : " + address));
+  tmux->SendText(digits);
+  if (!after.empty()) tmux->SendKeys(after);
+  tmux->SendKeys({"Escape"});
+  ASSERT_TRUE(tmux->WaitForText("Select Base Function"));
+}
+
+char WorkbenchSession::UnsavedMark() {
+  // The prompt row's pane line holds UTF-8 frame characters; the mark is found by the text
+  // after it.
+  const std::string line = tmux->CaptureLine(rows - 3);
+  const size_t mcu = line.find("MCU-Type");
+  return mcu == std::string::npos || mcu < 3 ? '?' : line[mcu - 2];
 }
 
 }  // namespace vortan::testing

@@ -17,7 +17,7 @@
 #include "vortan/core/CodeMemory.h"
 #include "vortan/core/Session.h"
 #include "vortan/engine/InstructionTable.h"
-#include "vortan/objfile/CodeMemoryLoad.h"
+#include "vortan/objfile/LoadImage.h"
 #include "vortan/objfile/ObjectFileStore.h"
 #include "vortan/objfile/ObjectRecordReader.h"
 
@@ -52,13 +52,10 @@ ByteMap LoadedBytes(const std::string& file) {
   if (!session.code.Allocate()) return {};
   std::unique_ptr<InputFile> input = InputFile::Open(file);
   if (input == nullptr) return {};
-  ObjectRecordReader reader;
-  reader.fileFormat = FileFormatOf(FormatFromFileName(file));
-  reader.fileSize = input->Size();
-  reader.ResetReader(*input);
-  const LoadOutcome outcome = StoreRecords(session, reader, 0);
+  const LoadOutcome outcome =
+      LoadImage(session.code, *input, {FileFormatOf(FormatFromFileName(file)), input->Size(), 0, true, file});
   ByteMap bytes;
-  if (outcome.status != StatusEnd) return bytes;
+  if (!outcome.Complete()) return bytes;
   const std::bitset<0x10000> loaded = outcome.loaded.Bits();
   for (uint32_t address = 0; address <= 0xFFFF; ++address) {
     if (loaded[address]) bytes[address] = session.code.Byte(static_cast<uint16_t>(address));

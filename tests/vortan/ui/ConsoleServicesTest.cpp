@@ -34,3 +34,23 @@ TEST_F(ConsoleServicesTest, AMessageIsDrawnEvenWithKeysQueued) {
 
 }  // namespace
 }  // namespace vortan
+
+namespace vortan {
+namespace {
+
+// A command that watched the keyboard while it worked hands the keys back: they are read
+// first, in the order typed, before those that came after them, and count as waiting.
+TEST_F(ConsoleServicesTest, KeysHandedBackAreReadFirstInTheirOrder) {
+  console.TypeText("z");
+  const std::vector<uint8_t> returned = {'a', 0, kScanF6, 'b'};
+  ReturnKeys(returned);
+  EXPECT_TRUE(KeyAvailable());
+  std::string read;
+  for (int i = 0; i < 5; ++i) read += static_cast<char>(ReadKeyByte());
+  EXPECT_EQ(read, std::string("a\0\x40" "bz", 5));
+  EXPECT_EQ(console.PresentCount(), 0);
+  EXPECT_FALSE(KeyAvailable());
+}
+
+}  // namespace
+}  // namespace vortan

@@ -96,12 +96,14 @@ TEST_P(SearchAndUndoViewTest, HexDumpUndoAndRedoOfTypedBytes) {
   EXPECT_TRUE(Shown("Undo: 1 byte at 0101h"));
   EXPECT_NE(Line(0).find("0100 : 41 00"), std::string::npos) << "the row is drawn again";
 
+  // The two digits typed into 0100h are one step: one undo takes the byte back whole.
   messages.clear();
   Run(RunHexDumpView, "0100<Enter><^Z><^Z><^Y>");
-  EXPECT_EQ(Memory(0x0100, 1), (std::vector<uint8_t>{0x40}));
+  EXPECT_EQ(Memory(0x0100, 1), (std::vector<uint8_t>{0x41}));
   EXPECT_TRUE(Shown("Undo: 1 byte at 0100h"));
+  EXPECT_TRUE(Shown("Nothing to undo"));
   EXPECT_TRUE(Shown("Redo: 1 byte at 0100h"));
-  EXPECT_NE(Line(0).find("0100 : 40 00"), std::string::npos);
+  EXPECT_NE(Line(0).find("0100 : 41 00"), std::string::npos);
 }
 
 TEST_P(SearchAndUndoViewTest, DisassemblyUndoOfAnAssembledLineRedrawsTheRows) {
