@@ -196,7 +196,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::unique_ptr<Input> input = Read(data, size);
   if (!input) return 0;
   const CodeImage image{*input->bytes, *input->loaded};
-  const TraceResult trace = TraceCode(image, {input->entries, {}});
+  TraceHints hints;
+  hints.entries = input->entries;
+  const TraceResult trace = TraceCode(image, hints);
   CheckRoles(*input, trace);
   CodeListingRequest listingForm = input->options;
   listingForm.source = false;

@@ -90,9 +90,11 @@ std::string AddressNames::Find(uint16_t address) const {
 
 Symbolizer::Symbolizer(const SymbolNaming& names) : Symbolizer(names, RowOfDialect(Dialect::kDefault)) {}
 
-Symbolizer::Symbolizer(const SymbolNaming& names, const DialectRow& dialect, BitForm bits)
+Symbolizer::Symbolizer(const SymbolNaming& names, const DialectRow& dialect, BitForm bits,
+                       const std::map<uint8_t, std::string>* ramNames)
     : dialect_(&dialect), bytes_(BytesOf(dialect)), direct_(bytes_), bit_(bytes_) {
   TakeNames(names);
+  if (ramNames != nullptr) TakeRamNames(*ramNames);
   if (dialect.checkNames) CheckNames();
   BuildBitTexts(bits);
 }
@@ -111,6 +113,17 @@ void Symbolizer::TakeNames(const SymbolNaming& names) {
   };
   take(names.Sfrs(), direct_, directNamed_);
   take(names.Sfbs(), bit_, bitNamed_);
+}
+
+// Names of variables are longer than an SFR's: they keep what a text cell holds.
+void Symbolizer::TakeRamNames(const std::map<uint8_t, std::string>& ramNames) {
+  for (const auto& [address, name] : ramNames) {
+    if (address >= 0x80 || name.empty()) continue;
+    ShortText text;
+    text.Append(std::string_view(name).substr(0, text.cells.size() - 1));
+    direct_[address] = text;
+    directNamed_[address] = true;
+  }
 }
 
 // A name the dialect's assembler would read as something else, one it defines itself with

@@ -7,6 +7,7 @@
 #include <bitset>
 #include <cstdint>
 #include <cstring>
+#include <map>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -73,7 +74,10 @@ class Symbolizer {
   // The SFR and SFB names of `names` (none with mask 0), in the spelling of `dialect`. A
   // dialect that checks names leaves out every name its assembler would read as something
   // else or that stands for two things; those addresses are written as numbers.
-  Symbolizer(const SymbolNaming& names, const DialectRow& dialect, BitForm bits = BitForm::kNumber);
+  // `ramNames`: names of internal RAM addresses (below 80h) a program's own files give, which
+  // direct operands there are written with; checked as the SFR names are.
+  Symbolizer(const SymbolNaming& names, const DialectRow& dialect, BitForm bits = BitForm::kNumber,
+             const std::map<uint8_t, std::string>* ramNames = nullptr);
   // As the screen shows them: the workbench's own spelling, bits as numbers.
   explicit Symbolizer(const SymbolNaming& names);
 
@@ -120,6 +124,7 @@ class Symbolizer {
 
  private:
   void TakeNames(const SymbolNaming& names);
+  void TakeRamNames(const std::map<uint8_t, std::string>& ramNames);
   void CheckNames();
   void BuildBitTexts(BitForm bits);
 

@@ -49,7 +49,8 @@ class Writer {
         request_(request),
         dialect_(RowOfDialect(request.dialect)),
         logForm_(request.trace == nullptr && request.dialect == Dialect::kDefault),
-        names_(request.names, dialect_, logForm_ ? BitForm::kNumber : BitForm::kByteDotBit),
+        names_(request.names, dialect_, logForm_ ? BitForm::kNumber : BitForm::kByteDotBit,
+               request.trace != nullptr ? &request.trace->ramNames : nullptr),
         numbers_(SymbolNaming{}, Spelling()) {
     if (request.trace != nullptr) {
       NameTargets();
@@ -98,6 +99,12 @@ class Writer {
       } else if (role == ByteRole::kData && trace.dataTargets[address]) {
         labels_.SetDataLabel(static_cast<uint16_t>(address));
       }
+    }
+    // The names the user and the toolchain gave: on every line that begins at the address.
+    for (const auto& [address, name] : trace.names) {
+      if (address >= request_.from && address <= request_.to && image_.loaded[address] &&
+          trace.roles[address] != ByteRole::kOperand)
+        labels_.Set(address, name);
     }
     for (const auto& [at, value] : trace.addressConstants) {
       if (at >= request_.from && at <= request_.to && labels_.Has(value)) constants_.set(at);
@@ -197,6 +204,7 @@ class Writer {
 
   // The instruction or the data lines at `address`; returns the address after them.
   uint32_t Item(uint32_t address, uint32_t blockEnd) {
+    if (!Dry() && HasComment(address)) CommentLine(request_.trace->comments.at(static_cast<uint16_t>(address)));
     if (!Dry() && labels_.Has(static_cast<uint16_t>(address))) {
       char* room = labels_.Put(out_->Room(), static_cast<uint16_t>(address));
       *room++ = ':';
@@ -232,6 +240,20 @@ class Writer {
     }
     out_->Commit(room);
     return end;
+  }
+
+  // The comments of the trace (the user's, and the mark on guessed code) stand on a line of
+  // their own before the line at their address; a control character shows as '?'.
+  bool HasComment(uint32_t address) const {
+    return request_.trace != nullptr && !request_.trace->comments.empty() &&
+           request_.trace->comments.count(static_cast<uint16_t>(address)) != 0;
+  }
+  void CommentLine(std::string_view text) {
+    std::string line(request_.source ? "\t; " : "; ");
+    for (const char ch : text.substr(0, kListingLineRoom - 8)) {
+      line += static_cast<unsigned char>(ch) < 0x20 || ch == 0x7F ? '?' : ch;
+    }
+    out_->Line(line);
   }
 
   // Whether the assembler of the dialect gives back the instruction's bytes from its line.
@@ -298,7 +320,7 @@ class Writer {
   // of code addresses, lines of at most 16 bytes.
   uint32_t Data(uint32_t address, uint32_t blockEnd) {
     uint32_t end = address + 1;
-    while (end <= blockEnd && !IsCode(end) && !labels_.Has(static_cast<uint16_t>(end))) ++end;
+    while (end <= blockEnd && !IsCode(end) && !labels_.Has(static_cast<uint16_t>(end)) && !HasComment(end)) ++end;
     if (Dry()) return end;
     for (uint32_t at = address; at < end;) {
       if (const TableEntry* entry = EntryAt(at); entry != nullptr && EntryFits(*entry, end)) {
