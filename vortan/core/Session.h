@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "vortan/core/CodeMemory.h"
+#include "vortan/core/ImageNotes.h"
 #include "vortan/core/SymbolTableTypes.h"
 
 namespace vortan {
@@ -28,6 +29,8 @@ class LogOutput {
 
 struct Session {
   CodeMemory code;
+  // The names, comments and marks of the loaded file, kept in its control file.
+  ImageNotes notes;
 
   // Options.
   bool optionSymbols = true;

@@ -149,13 +149,11 @@ void EnterByte(CodeMemory& code, HexView& view, uint8_t key) {
   StepAfterTypedByte(code, window);
 }
 
-// Ctrl-F (ask) and F3 (repeat): the byte found becomes the cursor, as after F9. A match in
-// the last page is no address typed too high, so F9's message about it is not shown.
+// Ctrl-F (ask) and F3 (repeat): the byte found becomes the cursor.
 void Search(Session& session, HexWindow& window, bool ask) {
+  const int lineBefore = window.CursorLine();
   SearchFromCursor(session, window.CursorAddress(), ask, false, [&](uint16_t found) {
-    MoveOutcome outcome = HexJumpTo(window, found);
-    outcome.message.reset();
-    Show(session.code, window, outcome, window.CursorLine());
+    Show(session.code, window, HexShowHit(window, found), lineBefore);
     return true;
   });
 }

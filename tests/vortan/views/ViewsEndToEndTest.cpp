@@ -173,5 +173,20 @@ TEST_F(ViewsEndToEnd, TheViewIsDrawnBeforeItsMessage) {
   EXPECT_EQ(rowWhileShown("Search wrapped at FFFFh", 0).find("║ 0000 : 02 00 30    LJMP"), 0u);
 }
 
+// A search for bytes typed without blanks; the hit's 16-byte row comes to the top with the
+// cursor on the hit.
+TEST_F(ViewsEndToEnd, HexDumpSearchForBytesRunTogether) {
+  Open("F5", "0105");
+  ASSERT_TRUE(WaitForRow(0, " 0105 : 00 00"));
+  tmux->SendKeys({"C-f"});
+  ASSERT_TRUE(tmux->WaitForText("Search : "));
+  tmux->SendText("8160");
+  tmux->SendKeys({"Enter"});
+  ASSERT_TRUE(WaitForRow(0, " 0030 : 75 81 60 B2"));
+  EXPECT_TRUE(tmux->WaitForText("Actual Address : 0031"));
+  tmux->SendKeys({"Escape"});
+  ASSERT_TRUE(tmux->WaitForText("Select Base Function"));
+}
+
 }  // namespace
 }  // namespace vortan
