@@ -58,6 +58,11 @@ struct Session {
   // The last search of either view as it was typed, for F3; empty before the first.
   std::string lastSearch;
 
+  // A recovery file that an earlier run left when a signal ended it over unsaved changes
+  // (its full name; empty when there is none): the HEX file name of F1 offers it until it
+  // is loaded.
+  std::string recoveryFile;
+
   // Puts options and states to their start-up values (code memory with its block flags, the
   // symbol tables and the MCU selection untouched: Allocate gives code memory its start).
   void Reset();

@@ -7,7 +7,7 @@
 
 namespace vortan {
 
-std::optional<JournalStep> UndoOrRedo(Session& session, uint8_t key) {
+std::optional<JournalStep> UndoOrRedo(Session& session, uint8_t key, const std::function<void()>& redraw) {
   const bool undo = key == kKeyUndo;
   CodeMemory& code = session.code;
   const std::optional<JournalStep> step = undo ? session.notes.Undo(code) : session.notes.Redo(code);
@@ -16,6 +16,7 @@ std::optional<JournalStep> UndoOrRedo(Session& session, uint8_t key) {
     return std::nullopt;
   }
   ShowUnsavedMark(code);
+  if (redraw) redraw();
   ShowNotice((undo ? "Undo: " : "Redo: ") + step->what);
   return step;
 }

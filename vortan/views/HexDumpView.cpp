@@ -152,9 +152,10 @@ void EnterByte(CodeMemory& code, HexView& view, uint8_t key) {
 // Ctrl-F (ask) and F3 (repeat): the byte found becomes the cursor.
 void Search(Session& session, HexWindow& window, bool ask) {
   const int lineBefore = window.CursorLine();
-  if (const std::optional<uint16_t> found = SearchFromCursor(session, window.CursorAddress(), ask, false)) {
-    Show(session.code, window, HexShowHit(window, *found), lineBefore);
-  }
+  SearchFromCursor(session, window.CursorAddress(), ask, false, [&](uint16_t found) {
+    Show(session.code, window, HexShowHit(window, found), lineBefore);
+    return true;
+  });
 }
 
 // Returns false to leave the view.
@@ -240,7 +241,7 @@ void RunHexDumpView(Session& session) {
       Search(session, view.window, true);
     } else if (IsUndoKey(key)) {
       view.firstDigitStored = false;  // a digit after an undo or a redo is a change of its own
-      if (UndoOrRedo(session, key)) DrawHexPage(session.code, view.window);
+      UndoOrRedo(session, key, [&] { DrawHexPage(session.code, view.window); });
     } else if (key >= 0x20) {
       EnterByte(session.code, view, key);
       ShowUnsavedMark(session.code);
