@@ -35,7 +35,7 @@ const std::vector<Folder> kFolders = {
     {"listing", "pure", {"core", "engine", "symbols", "objfile", "trace"}},
     {"browse", "pure", {"core", "annotations", "engine", "symbols", "trace", "listing"}},
     {"loadsave", "commands", {"platform", "core", "ui", "annotations", "objfile"}},
-    {"log", "commands", {"platform", "core", "ui", "listing", "objfile"}},
+    {"log", "commands", {"platform", "core", "ui", "listing", "objfile", "trace", "browse"}},
     {"views", "commands", {"platform", "core", "ui", "engine", "listing", "browse", "log"}},
     {"maps", "commands", {"platform", "core", "ui", "symbols"}},
     {"options", "commands", {"platform", "core", "ui", "symbols"}},

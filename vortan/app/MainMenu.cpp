@@ -69,7 +69,7 @@ void ShowMainMenuPrompt(const Session& session) {
 }
 
 bool ConfirmExit(const Session& session) {
-  return !session.code.HasUnsavedChanges() || AskDespiteUnsavedChanges("Exit");
+  return AskDespiteUnsavedChanges(session, "Exit");
 }
 
 void MainMenuLoop(Session& session) {

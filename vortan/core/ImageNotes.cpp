@@ -14,6 +14,7 @@ void ImageNotes::Reset(std::string fileName, ControlFile control) {
   control_ = std::move(control);
   undo_.clear();
   redo_.clear();
+  unwritten_ = false;
   ++revision_;
 }
 

@@ -124,9 +124,9 @@ std::unique_ptr<InputFile> OpenNamedFile(const std::string& name) {
 }  // namespace
 
 void LoadCommand(Session& session) {
-  // A load replaces what no save holds yet (and counts as saved itself): it asks first, as
-  // the exit does.
-  if (session.code.HasUnsavedChanges() && !AskDespiteUnsavedChanges("Load")) return;
+  // A load replaces what no save holds yet (and counts as saved itself), and the notes with
+  // those of the file loaded: it asks first, as the exit does.
+  if (!AskDespiteUnsavedChanges(session, "Load")) return;
   const char format = SelectFileFormat(kLoadFormats);
   if (format == 0) return;
   HideCursor();

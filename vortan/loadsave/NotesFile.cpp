@@ -6,19 +6,19 @@
 #include "vortan/annotations/ControlFile.h"
 #include "vortan/objfile/ObjectFileStore.h"
 #include "vortan/platform/DirectoryListing.h"
+#include "vortan/ui/FileNameInput.h"
 #include "vortan/ui/Messages.h"
 
 namespace vortan {
 
-std::string NotesFileName(std::string_view loaded) {
-  const size_t slash = loaded.find_last_of('/');
-  const size_t dot = loaded.find_last_of('.');
-  const bool hasExtension = dot != std::string_view::npos && (slash == std::string_view::npos || dot > slash + 1);
-  return std::string(hasExtension ? loaded.substr(0, dot) : loaded) + ".ctl";
-}
-
 std::string ReadNotesOf(Session& session, const std::string& loaded) {
-  const std::string name = NotesFileName(loaded);
+  const std::string name = ControlFileNameBeside(loaded);
+  // A file named NAME.ctl loaded as an image is no control file of its own: notes written
+  // there would take the image's place.
+  if (name == loaded) {
+    session.notes.Reset({}, {});
+    return {};
+  }
   std::unique_ptr<InputFile> file = InputFile::Open(name);
   if (file == nullptr) {
     // No notes yet (or none that can be opened): the first change makes the file.
@@ -28,7 +28,12 @@ std::string ReadNotesOf(Session& session, const std::string& loaded) {
   }
   std::string text;
   std::array<uint8_t, 4096> block;
-  for (long got; (got = file->ReadBlock(block)) > 0;) text.append(block.begin(), block.begin() + got);
+  long got = 0;
+  while ((got = file->ReadBlock(block)) > 0) text.append(block.begin(), block.begin() + got);
+  if (got < 0) {
+    session.notes.Reset({}, {});
+    return name + ": cannot be read, notes not written";
+  }
   ControlFileRead read = ReadControlFile(text, name);
   if (read.error) {
     session.notes.Reset({}, {});
@@ -38,8 +43,10 @@ std::string ReadNotesOf(Session& session, const std::string& loaded) {
   return {};
 }
 
-void WriteNotesFile(const std::string& fileName, const ControlFile& control) {
-  if (!SaveToFile(fileName, WriteControlFile(control), SaveMode::kOverwrite)) ShowError(Message::FileAccessError);
+bool WriteNotesFile(const std::string& fileName, const ControlFile& control) {
+  if (SaveToFile(fileName, WriteControlFile(control), SaveMode::kOverwrite)) return true;
+  ShowError(Message::FileAccessError, ShortenedFileName(fileName, kMessageAreaWidth - 38) + ": notes not written");
+  return false;
 }
 
 }  // namespace vortan

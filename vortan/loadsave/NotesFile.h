@@ -10,16 +10,14 @@
 
 namespace vortan {
 
-// The control file's name for a loaded file: its extension replaced by ".ctl" (added when it
-// has none).
-std::string NotesFileName(std::string_view loaded);
-
 // The notes of the file `loaded` into the session, with no steps of their own. Returns the
 // problem shown for a control file that could not be read, empty when none.
 std::string ReadNotesOf(Session& session, const std::string& loaded);
 
-// Writes `control` to `fileName` as a save writes a file (a failure keeps the old file and
-// shows "File access error"): the store of the session's notes.
-void WriteNotesFile(const std::string& fileName, const ControlFile& control);
+// Writes `control` to `fileName` as a save writes a file: a file there is replaced whole
+// through a temporary file beside it, flushed with its directory. A failure keeps the old
+// file, shows "File access error" with the name, and returns false: the notes stay in the
+// session, which asks before they are dropped. The store of the session's notes.
+bool WriteNotesFile(const std::string& fileName, const ControlFile& control);
 
 }  // namespace vortan

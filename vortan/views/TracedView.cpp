@@ -23,6 +23,7 @@
 #include "vortan/ui/Screen.h"
 #include "vortan/ui/ScreenLayout.h"
 #include "vortan/ui/UndoKeys.h"
+#include "vortan/views/SearchCommand.h"
 #include "vortan/views/StartAddress.h"
 
 namespace vortan {
@@ -36,8 +37,8 @@ constexpr int kEditColumn = kLineColumn + kLineMnemonicPosition - 1;
 constexpr int kEditWidth = 57;
 constexpr size_t kEditTextLength = 40;
 constexpr std::string_view kPrompt = "Scroll, select function or edit instruction ";
-constexpr std::array<uint8_t, 8> kViewKeys{kKeyUndo,  kKeyRedo,       kKeyTracedView, kKeyFollow,
-                                           kKeyBack,  kKeyReferences, kKeyName,       kKeyComment};
+constexpr std::array<uint8_t, 9> kViewKeys{kKeyUndo, kKeyRedo,       kKeySearch, kKeyTracedView, kKeyFollow,
+                                           kKeyBack, kKeyReferences, kKeyName,   kKeyComment};
 
 // The keys of the traced form, for the help over the view (F1).
 constexpr std::string_view kHelp[] = {
@@ -46,7 +47,8 @@ constexpr std::string_view kHelp[] = {
     "Ctrl-N  name this address         Ctrl-K  comment this line",
     "F5 code  F6 data  F7 text  F8 table of words: mark the line",
     "        and the lines below it up to the next label",
-    "Ctrl-Z  undo   Ctrl-Y  redo       F1  this help",
+    "Ctrl-F  search   F3  search again",
+    "Ctrl-Z  undo     Ctrl-Y  redo     F1  this help",
 };
 
 int RowOfLine(int line) { return ScreenLayout.workArea.top + 1 + line; }
@@ -61,6 +63,8 @@ class TracedView {
   TracedViewResult Run(uint16_t address, int row) {
     Retrace(address, row);
     ShowPrompt();
+    // A line the assembler refused stays in the field for the next edit of the row.
+    std::optional<std::string> refused;
     for (;;) {
       if (session_.notes.Revision() != revision_ || session_.code.JournalState() != codeState_) {
         Retrace(CursorAddress(), window_.CursorRow());
@@ -69,12 +73,15 @@ class TracedView {
       ShowCursor();
       MoveCursor(kEditColumn, screenRow);
       SetTextColors(0, 7);
-      const EditedLine line = EditLine(kEditColumn, screenRow, kEditWidth, EditText(), false, kViewKeys);
+      const bool retyping = refused.has_value();
+      const EditedLine line =
+          EditLine(kEditColumn, screenRow, kEditWidth, retyping ? *refused : EditText(), false, kViewKeys);
+      refused.reset();
       SetTextColors(15, 1);
       if (line.exitKey == kKeyEsc) return {TracedExit::kLeaveView, CursorAddress(), window_.CursorRow()};
       if (line.exitKey == kKeyTracedView) return {TracedExit::kPlainView, CursorAddress(), window_.CursorRow()};
       if (line.exitKey == kKeyEnter) {
-        if (line.changed) Assemble(line.text);
+        if (line.changed || retyping) refused = Assemble(line.text);
         continue;
       }
       if (line.exitKey != 0) {
@@ -140,15 +147,19 @@ class TracedView {
 
   // Enter after a change: the typed text becomes the instruction at the cursor line's
   // address; on a data line the bytes become code, which the trace follows from there.
-  void Assemble(const std::string& typed) {
+  // A line the assembler refuses is returned, to be shown in the field again for correction.
+  std::optional<std::string> Assemble(const std::string& typed) {
     const uint16_t address = CursorAddress();
     const AssembledInstruction instruction = AssembleLine(AssemblerCase(typed) + ' ', session_.TypedNames(), address);
-    if (!instruction.valid || instruction.length < 1 ||
-        address + static_cast<uint32_t>(instruction.length) > 0x10000) {
-      ShowError(instruction.valid && instruction.length >= 1 ? Message::CodeMemoryLimitReached
-                                                               : Message::InvalidInstruction);
+    if (!instruction.valid || instruction.length < 1) {
+      ShowError(Message::InvalidInstruction, instruction.reason);
       DrawRow(window_.CursorRow());
-      return;
+      return typed;
+    }
+    if (address + static_cast<uint32_t>(instruction.length) > 0x10000) {
+      ShowError(Message::CodeMemoryLimitReached);
+      DrawRow(window_.CursorRow());
+      return std::nullopt;
     }
     const bool wasData = CursorLine().kind != TracedLineKind::kInstruction;
     session_.code.Store(address, std::span(instruction.bytes.data(), static_cast<size_t>(instruction.length)));
@@ -157,6 +168,17 @@ class TracedView {
       const auto last = static_cast<uint16_t>(address + instruction.length - 1);
       ChangeNotes(MarkRange(session_.notes.Control(), {address, last}, ControlRangeKind::kCode));
     }
+    return std::nullopt;
+  }
+
+  // Ctrl-F (ask) and F3 (repeat): the cursor on the line that shows the hit.
+  void Search(bool ask) {
+    SearchFromCursor(session_, CursorAddress(), ask, true, [&](uint16_t found) {
+      Remember();
+      GoTo(found, window_.CursorRow());
+      return true;
+    });
+    ShowPrompt();
   }
 
   // A checked change of the notes: a step of the journal, written to NAME.ctl at once.
@@ -188,7 +210,10 @@ class TracedView {
     switch (key) {
       case kKeyUndo:
       case kKeyRedo:
-        UndoOrRedo(session_, key);
+        UndoOrRedo(session_, key, [&] { Retrace(address, window_.CursorRow()); });
+        return;
+      case kKeySearch:
+        Search(true);
         return;
       case kKeyFollow:
         if (const std::optional<uint16_t> target = FollowedAddress(*traced_, CursorLine())) {
@@ -230,6 +255,7 @@ class TracedView {
       case kScanPgUp: return Move(TracedPageBack, Message::CodeMemoryLimitReached);
       case kScanPgDn: return Move(TracedPageForward, Message::CodeMemoryLimitReached);
       case kScanF1: return ShowHelp();
+      case kScanF3: return Search(false);
       case kScanF5: return Mark(ControlRangeKind::kCode);
       case kScanF6: return Mark(ControlRangeKind::kData);
       case kScanF7: return Mark(ControlRangeKind::kText);

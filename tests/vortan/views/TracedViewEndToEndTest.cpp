@@ -184,5 +184,39 @@ TEST_F(TracedViewEndToEnd, MarksAndHelp) {
   EXPECT_TRUE(tmux->WaitForText("Select Base Function"));
 }
 
+// A NAME.ctl that cannot be written (here a directory took its name after the load) is said
+// at the change, keeps the notes in the session and asks before the exit drops them; the
+// next change that can be written writes them all.
+TEST_F(TracedViewEndToEnd, ANotesFileThatCannotBeWrittenLosesNothing) {
+  OpenTraced("50");
+  ASSERT_TRUE(WaitForCursorLine("0050 : 22          RET"));
+  std::filesystem::create_directory(dir.File("prog.ctl"));
+  const size_t from = tmux->OutputSize();
+  tmux->SendKeys({"C-n"});
+  ASSERT_TRUE(tmux->WaitForText("Name : "));
+  Type("PUTS");
+  EXPECT_TRUE(tmux->WaitForOutput("File access error: prog.ctl: notes not written", from));
+  ASSERT_TRUE(tmux->WaitForText("0050 : PUTS:"));
+  tmux->SendKeys({"Escape"});
+  ASSERT_TRUE(tmux->WaitForText("Select Base Function"));
+  tmux->SendKeys({"Escape"});
+  ASSERT_TRUE(tmux->WaitForText("Notes are not written !   Exit anyway <Y/N> ?"));
+  tmux->SendText("N");
+  ASSERT_TRUE(tmux->WaitForText("Select Base Function"));
+
+  std::filesystem::remove(dir.File("prog.ctl"));
+  OpenTraced("30");
+  ASSERT_TRUE(WaitForCursorLine("0030 : 90 00 40    MOV      DPTR,#D0040"));
+  tmux->SendKeys({"C-k"});
+  ASSERT_TRUE(tmux->WaitForText("Comment : "));
+  Type("start");
+  EXPECT_TRUE(WaitForFile("prog.ctl", "label 0050 PUTS"));
+  EXPECT_TRUE(WaitForFile("prog.ctl", "comment 0030 start"));
+  tmux->SendKeys({"Escape"});
+  ASSERT_TRUE(tmux->WaitForText("Select Base Function"));
+  tmux->SendKeys({"Escape"});
+  EXPECT_EQ(tmux->WaitForExit(), 0) << "the notes are written: no question";
+}
+
 }  // namespace
 }  // namespace vortan
