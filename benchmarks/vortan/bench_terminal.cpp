@@ -16,6 +16,7 @@
 #include <stdexcept>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "benchmarks/vortan/WorkbenchSetup.h"
@@ -271,12 +272,11 @@ void BM_TracedKeyTerminalBytes(benchmark::State& state) {
     console.Close();
     vortan::AttachConsole(nullptr);
   }
-  state.counters["plain_up_in_page_bytes"] = static_cast<double>(plain.upInPage);
-  state.counters["plain_down_in_page_bytes"] = static_cast<double>(plain.downInPage);
-  state.counters["plain_down_scroll_bytes"] = static_cast<double>(plain.downScroll);
-  state.counters["traced_up_in_page_bytes"] = static_cast<double>(traced.upInPage);
-  state.counters["traced_down_in_page_bytes"] = static_cast<double>(traced.downInPage);
-  state.counters["traced_down_scroll_bytes"] = static_cast<double>(traced.downScroll);
+  for (const auto& [form, figures] : {std::pair{"plain", plain}, std::pair{"traced", traced}}) {
+    state.counters[std::string(form) + "_up_in_page_bytes"] = static_cast<double>(figures.upInPage);
+    state.counters[std::string(form) + "_down_in_page_bytes"] = static_cast<double>(figures.downInPage);
+    state.counters[std::string(form) + "_down_scroll_bytes"] = static_cast<double>(figures.downScroll);
+  }
 }
 BENCHMARK(BM_TracedKeyTerminalBytes)->Iterations(1)->Unit(benchmark::kMillisecond);
 

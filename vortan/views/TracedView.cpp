@@ -23,6 +23,7 @@
 #include "vortan/ui/Screen.h"
 #include "vortan/ui/ScreenLayout.h"
 #include "vortan/ui/UndoKeys.h"
+#include "vortan/views/CodeRows.h"
 #include "vortan/views/SearchCommand.h"
 #include "vortan/views/StartAddress.h"
 
@@ -30,13 +31,6 @@ namespace vortan {
 
 namespace {
 
-constexpr uint8_t kAttrCursorLine = ColorAttr(0, 7);
-constexpr int kLineColumn = 3;
-constexpr size_t kLineWidth = 76;
-constexpr int kEditColumn = kLineColumn + kLineMnemonicPosition - 1;
-constexpr int kEditWidth = 57;
-constexpr size_t kEditTextLength = 40;
-constexpr std::string_view kPrompt = "Scroll, select function or edit instruction ";
 constexpr std::array<uint8_t, 9> kViewKeys{kKeyUndo, kKeyRedo,       kKeySearch, kKeyTracedView, kKeyFollow,
                                            kKeyBack, kKeyReferences, kKeyName,   kKeyComment};
 
@@ -51,8 +45,7 @@ constexpr std::string_view kHelp[] = {
     "Ctrl-Z  undo     Ctrl-Y  redo     F1  this help",
 };
 
-int RowOfLine(int line) { return ScreenLayout.workArea.top + 1 + line; }
-void ShowPrompt() { PutTextAttr(3, ScreenLayout.promptRow, kPrompt, kAttrPanel); }
+constexpr uint8_t kAttrChosen = ColorAttr(0, 7);  // the chosen place of the references
 
 class TracedView {
  public:
@@ -62,22 +55,16 @@ class TracedView {
 
   TracedViewResult Run(uint16_t address, int row) {
     Retrace(address, row);
-    ShowPrompt();
+    ShowCodePrompt();
     // A line the assembler refused stays in the field for the next edit of the row.
     std::optional<std::string> refused;
     for (;;) {
       if (session_.notes.Revision() != revision_ || session_.code.JournalState() != codeState_) {
         Retrace(CursorAddress(), window_.CursorRow());
       }
-      const int screenRow = RowOfLine(window_.CursorRow());
-      ShowCursor();
-      MoveCursor(kEditColumn, screenRow);
-      SetTextColors(0, 7);
       const bool retyping = refused.has_value();
-      const EditedLine line =
-          EditLine(kEditColumn, screenRow, kEditWidth, retyping ? *refused : EditText(), false, kViewKeys);
+      const EditedLine line = EditCodeRow(window_.CursorRow(), retyping ? *refused : EditText(), kViewKeys);
       refused.reset();
-      SetTextColors(15, 1);
       if (line.exitKey == kKeyEsc) return {TracedExit::kLeaveView, CursorAddress(), window_.CursorRow()};
       if (line.exitKey == kKeyTracedView) return {TracedExit::kPlainView, CursorAddress(), window_.CursorRow()};
       if (line.exitKey == kKeyEnter) {
@@ -110,20 +97,14 @@ class TracedView {
 
   void DrawRow(int rowInWindow) {
     const int index = window_.top + rowInWindow;
-    std::string text = index < lines_->Count() ? lines_->Text(index) : std::string();
-    text.resize(kLineWidth, ' ');
-    PutTextAttr(kLineColumn, RowOfLine(rowInWindow), text, index == window_.cursor ? kAttrCursorLine : kAttrWork);
+    DrawCodeRow(rowInWindow, index < lines_->Count() ? lines_->Text(index) : std::string(), index == window_.cursor);
   }
   void DrawPage() {
     for (int row = 0; row < window_.rows; ++row) DrawRow(row);
   }
 
   // The mnemonic and operands of the cursor line (a data line's directive and its operands).
-  std::string EditText() const {
-    const std::string text = lines_->Text(window_.cursor);
-    const size_t from = kLineMnemonicPosition - 1;
-    return from < text.size() ? text.substr(from, kEditTextLength) : std::string();
-  }
+  std::string EditText() const { return EditTextOf(lines_->Text(window_.cursor)); }
 
   void Move(TracedMove (*move)(const TracedLines&, TracedWindow&), Message atEnd) {
     const TracedWindow before = window_;
@@ -178,7 +159,7 @@ class TracedView {
       GoTo(found, window_.CursorRow());
       return true;
     });
-    ShowPrompt();
+    ShowCodePrompt();
   }
 
   // A checked change of the notes: a step of the journal, written to NAME.ctl at once.
@@ -200,7 +181,7 @@ class TracedView {
     const EditedLine line = EditLine(column, ScreenLayout.promptRow, 56 - column, start, true);
     SetTextBackground(1);
     ClearMessageLine();
-    ShowPrompt();
+    ShowCodePrompt();
     if (line.exitKey != kKeyEnter) return std::nullopt;
     return line.text;
   }
@@ -268,11 +249,11 @@ class TracedView {
           ShowError(Message::InvalidAddress);
         }
         ClearMessageLine();
-        ShowPrompt();
+        ShowCodePrompt();
         return;
       case kScanF10:
         CodeViewLogCommand(session_);
-        ShowPrompt();
+        ShowCodePrompt();
         return;
       default: ShowError(Message::InvalidInput);
     }
@@ -301,7 +282,7 @@ class TracedView {
       for (int i = 0; i < shown; ++i) {
         std::string text = found[static_cast<size_t>(first + i)].text;
         text.resize(74, ' ');
-        PutTextAttr(4, top + 1 + i, text, first + i == chosen ? kAttrCursorLine : ColorAttr(15, 1));
+        PutTextAttr(4, top + 1 + i, text, first + i == chosen ? kAttrChosen : ColorAttr(15, 1));
       }
       const uint8_t key = ReadKeyByte();
       if (key == kKeyEsc) break;
