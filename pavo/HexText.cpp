@@ -111,7 +111,8 @@ THexScan ScanHexText(std::string_view text, const HexDataVisitor& onData) {
   THexScan scan;
   text = CutEndOfFileMark(text);
   size_t lineNumber = 0;
-  bool anyRecord = false;
+  size_t lastRecordLine = 0;
+  bool lastWasEnd = false;
   while (!text.empty()) {
     ++lineNumber;
     size_t end = text.find('\n');
@@ -123,7 +124,10 @@ THexScan ScanHexText(std::string_view text, const HexDataVisitor& onData) {
       scan.faultLine = lineNumber;
       return scan;
     }
-    anyRecord = true;
+    lastRecordLine = lineNumber;
+    lastWasEnd = record.RecordType == kHexEnd;
+    if (lastWasEnd && scan.endLine == 0) scan.endLine = lineNumber;
+    if (!lastWasEnd && scan.endLine != 0 && scan.afterEndLine == 0) scan.afterEndLine = lineNumber;
     if (record.RecordType == kHexData && record.Length != 0) {
       ++scan.dataRecords;
       scan.dataBytes += record.Length;
@@ -133,12 +137,23 @@ THexScan ScanHexText(std::string_view text, const HexDataVisitor& onData) {
       }
     }
   }
-  if (!anyRecord) {
+  if (lastRecordLine == 0) {
     scan.fault = "the file holds no record";
+    return scan;
+  }
+  if (!lastWasEnd) {
+    scan.faultLine = lastRecordLine;
+    scan.fault = "the file ends after this record without an end record (:00000001FF); it may have been cut short";
     return scan;
   }
   scan.ok = true;
   return scan;
+}
+
+std::string DescribeRecordsAfterEnd(const THexScan& scan) {
+  if (scan.afterEndLine == 0) return {};
+  return "pavo: warning: line " + std::to_string(scan.afterEndLine) + ": records after the end record at line " +
+         std::to_string(scan.endLine) + " are loaded too";
 }
 
 std::string DescribeHexFault(const THexScan& scan) {

@@ -35,13 +35,16 @@ struct THexScan {
   bool stopped = false;                 // the visitor ended the scan
   size_t faultLine = 0;                 // 1-based; 0 when the fault concerns the whole file
   std::string fault;
+  size_t endLine = 0;                   // the first end record's line
+  size_t afterEndLine = 0;              // the first record after it that is no end record; 0: none
 };
 
 // Line ends CR LF or LF, a last line without one, blank lines, white space at line ends
 // and a closing end-of-file byte 1Ah are all accepted. End records send nothing and do
-// not stop the scan: a file that was appended to holds several. Each data record that
-// carries bytes goes to onData in file order with its 1-based line number; onData returns
-// false to stop the scan.
+// not stop the scan: a file that was appended to holds several, and the records after an
+// end record are loaded too. The last record must be an end record, though: a file
+// without one at its end was cut short. Each data record that carries bytes goes to onData
+// in file order with its 1-based line number; onData returns false to stop the scan.
 using HexDataVisitor = std::function<bool(const THexRecord& record, size_t line)>;
 THexScan ScanHexText(std::string_view text, const HexDataVisitor& onData = {});
 
@@ -51,5 +54,7 @@ std::string AssemblerHex(unsigned value, int digits);
 
 // The line on standard error under the Mode 0 error text for a refused file.
 std::string DescribeHexFault(const THexScan& scan);
+// The warning for records after an end record; empty when there are none.
+std::string DescribeRecordsAfterEnd(const THexScan& scan);
 
 }  // namespace pavo

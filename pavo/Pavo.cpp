@@ -5,7 +5,9 @@
 #include <cerrno>
 #include <cstring>
 
+#include "pavo/BoardMonitor.h"
 #include "pavo/Pavoprotocol.h"
+#include "pavo/ProgressLines.h"
 
 namespace pavo {
 
@@ -42,6 +44,13 @@ constexpr const char* kHelpCommand =
     "Arguement\"\n"
     "\"-fast  Sends Records That Follow On Without A Gap As One Transfer Of 64-Byte Blocks,"
     "Up To 3 Times Faster\"\n"
+    "\"-wait MS  Waits At Least MS Milliseconds For Every Answer Of The Board,example -wait 200\"\n"
+    "\"-batch  Never Clears The Screen Nor Waits For A Key,For Scripts\"\n"
+    "\"-monitor  Shows What The Started Program Sends And Sends What Is Typed,Ctrl-] Ends It\"\n"
+    "\"-mbr BAUD  The Monitor's Baudrate,Default Is The Download's\"\n"
+    "\"-mtime SECONDS  Ends The Monitor After SECONDS,example -mtime 2\"\n"
+    "\"-raw  Shows The Board's Bytes Unchanged,Not Bytes That Are No Text As \\xNN\"\n"
+    "\"-progress FD  Writes Progress Lines For A Program That Runs Pavo To Descriptor FD\"\n"
     "Switches Go In Any Order Before The Filename\n";
 constexpr const char* kHelpBaudRate =
     "Valid Baudrates Are Listed Below:\n110 300 600 1200 2400 4800 9600 14400\n"
@@ -82,7 +91,84 @@ bool StartsWithEither(std::string_view text, std::string_view upper, std::string
   return text.substr(0, upper.size()) == upper || text.substr(0, lower.size()) == lower;
 }
 
-constexpr std::string_view kFastSwitch = "-fast";
+// The switches added to the classic three: each stands alone or takes the next argument
+// as its value, a whole number from `least` to `most`, and none counts towards the four
+// arguments the command line allows.
+struct AddedSwitch {
+  std::string_view name;
+  bool takesValue;
+  uint32_t least;
+  uint32_t most;
+  const char* valueName;  // what the value is, for the message about a wrong one
+  void (*store)(TCommandLine& command, uint32_t value);
+};
+constexpr AddedSwitch kAddedSwitches[] = {
+    {"-fast", false, 0, 0, "", [](TCommandLine& c, uint32_t) { c.fast = true; }},
+    {"-batch", false, 0, 0, "", [](TCommandLine& c, uint32_t) { c.batch = true; }},
+    {"-wait", true, 1, kLongestWaitMs, "a whole number of milliseconds",
+     [](TCommandLine& c, uint32_t value) { c.waitMs = value; }},
+    {"-monitor", false, 0, 0, "", [](TCommandLine& c, uint32_t) { c.monitor.on = true; }},
+    {"-mbr", true, kLeastMonitorBaud, kMostMonitorBaud, "a baud rate",
+     [](TCommandLine& c, uint32_t value) { c.monitor.baudRate = value; }},
+    {"-mtime", true, 1, kLongestMonitorSeconds, "a whole number of seconds",
+     [](TCommandLine& c, uint32_t value) { c.monitor.seconds = value; }},
+    {"-raw", false, 0, 0, "", [](TCommandLine& c, uint32_t) { c.monitor.raw = true; }},
+    {"-progress", true, 0, 999999999, "a descriptor number",
+     [](TCommandLine& c, uint32_t value) { c.progressFd = int(value); }},
+};
+
+const AddedSwitch* FindAddedSwitch(std::string_view argument) {
+  for (const AddedSwitch& added : kAddedSwitches) {
+    if (argument == added.name) return &added;
+  }
+  return nullptr;
+}
+
+// The arguments that added switches and their values take.
+size_t AddedSwitchArguments(const std::vector<std::string>& arguments) {
+  size_t count = 0;
+  for (size_t i = 1; i < arguments.size(); ++i) {
+    const AddedSwitch* added = FindAddedSwitch(arguments[i]);
+    if (added == nullptr) continue;
+    ++count;
+    if (added->takesValue && i + 1 < arguments.size()) {
+      ++count;
+      ++i;
+    }
+  }
+  return count;
+}
+
+// A whole decimal number from `least` to `most`.
+bool ParseWholeNumber(std::string_view text, uint32_t least, uint32_t most, uint32_t& value) {
+  if (text.empty() || text.size() > 9) return false;
+  uint32_t number = 0;
+  for (char c : text) {
+    if (c < '0' || c > '9') return false;
+    number = number * 10 + uint32_t(c - '0');
+  }
+  if (number < least || number > most) return false;
+  value = number;
+  return true;
+}
+
+// Takes an added switch at the cursor (and its value after it); false with the reason
+// when the value is missing or wrong.
+bool TakeAddedSwitch(const AddedSwitch& added, const std::vector<std::string>& arguments, size_t& cursor,
+                     TCommandLine& command) {
+  uint32_t number = 0;
+  if (added.takesValue) {
+    const std::string value = cursor + 1 < arguments.size() ? arguments[++cursor] : "";
+    if (!ParseWholeNumber(value, added.least, added.most, number)) {
+      command.switchError = "pavo: " + std::string(added.name) + " needs " + added.valueName + " from " +
+                            std::to_string(added.least) + " to " + std::to_string(added.most) +
+                            (value.empty() ? "" : ", not " + value);
+      return false;
+    }
+  }
+  added.store(command, number);
+  return true;
+}
 
 // The reason a port did not open, in words that point at the cause.
 std::string OpenFailureReason(int error) {
@@ -169,9 +255,8 @@ std::string HelpPageText(int page) {
 TCommandLine InterpretCommandLine(const std::vector<std::string>& arguments) {
   TCommandLine command;
   const size_t n = arguments.size();
-  // -fast is the one switch beyond the four arguments the command line always allowed.
-  const size_t fastSwitches = size_t(std::count(arguments.begin(), arguments.end(), kFastSwitch));
-  if (n < 2 || n > 5 + fastSwitches) {
+  const size_t added = AddedSwitchArguments(arguments);
+  if (n < 2 || n > 5 + added) {
     command.kind = TCommandKind::WrongCount;
     return command;
   }
@@ -193,8 +278,11 @@ TCommandLine InterpretCommandLine(const std::vector<std::string>& arguments) {
   size_t cursor = 1;
   for (; cursor < n; ++cursor) {
     const std::string& argument = arguments[cursor];
-    if (argument == kFastSwitch) {
-      command.fast = true;
+    if (const AddedSwitch* added = FindAddedSwitch(argument); added != nullptr) {
+      if (!TakeAddedSwitch(*added, arguments, cursor, command)) {
+        command.kind = TCommandKind::InvalidSwitchValue;
+        return command;
+      }
     } else if (StartsWithEither(argument, "-br", "-BR")) {
       if (!ParseBaudRate(argument, command.settings)) {
         command.kind = TCommandKind::InvalidBaudRate;
@@ -213,6 +301,12 @@ TCommandLine InterpretCommandLine(const std::vector<std::string>& arguments) {
     } else {
       break;
     }
+  }
+  const TMonitorSettings& monitor = command.monitor;
+  if (!monitor.on && (monitor.baudRate != 0 || monitor.seconds != 0 || monitor.raw)) {
+    command.kind = TCommandKind::InvalidSwitchValue;
+    command.switchError = "pavo: -mbr, -mtime and -raw go only with -monitor";
+    return command;
   }
   if (cursor >= n) {
     command.kind = TCommandKind::MissingFileName;
@@ -238,8 +332,8 @@ TLineSettings PavoLineSettings(const TPavoSettings& settings) {
 
 bool OpenAndConfigurePort(TProtocol& protocol, const TPavoSettings& settings, Console& console) {
   if (!protocol.IsOpen() && !protocol.Open()) {
-    console.ErrorLine("pavo: cannot open " + protocol.PortName() + " (" + protocol.DevicePath() +
-                      "): " + OpenFailureReason(int(protocol.LastError())));
+    ReportFailure(console, "pavo: cannot open " + protocol.PortName() + " (" + protocol.DevicePath() +
+                               "): " + OpenFailureReason(int(protocol.LastError())));
     return false;
   }
   protocol.Configure(PavoLineSettings(settings));
@@ -254,12 +348,13 @@ bool OpenAndConfigurePort(TProtocol& protocol, const TPavoSettings& settings, Co
 bool ConnectToBoard(TProtocol& protocol, const TPavoSettings& settings, Console& console, RunMarker& marker) {
   protocol.SetPortName(settings.PortName);
   if (!protocol.IsOpen() && !OpenAndConfigurePort(protocol, settings, console)) return false;
-  protocol.SetEarlierRunInterrupted(marker.Present(protocol.DevicePath()));
+  protocol.SetEarlierRun(marker.Read(protocol.DevicePath()));
+  console.ProgressLine(SyncProgressLine());
   while (!protocol.Synchronize()) {
     if (protocol.GaveUp()) return false;
   }
-  // From here until the run ends by itself the loader expects blocks.
-  marker.Set(protocol.DevicePath());
+  // From here until the loader takes the start command it expects blocks.
+  marker.Write(protocol.DevicePath(), TRunMark::Downloading);
   return true;
 }
 
@@ -276,6 +371,10 @@ int RunPavo(const std::vector<std::string>& arguments, const TPavoServices& serv
     console.Print(kPavoVersionText);
     return kExitSuccess;
   }
+  if (command.kind == TCommandKind::InvalidSwitchValue) {
+    console.ErrorLine(command.switchError);
+    return kExitUsage;
+  }
   if (command.kind == TCommandKind::ArgumentAfterFileName) {
     console.ErrorLine("pavo: unexpected argument after the file name " + command.fileName + ": " +
                       command.extraArgument + " (switches go before the file name)");
@@ -288,15 +387,35 @@ int RunPavo(const std::vector<std::string>& arguments, const TPavoServices& serv
     if (error.waitsForKey) console.WaitForKey();
     return kExitUsage;
   }
+  console.SetBatch(command.batch);
+  if (command.progressFd >= 0) {
+    if (int error = console.SetProgressDescriptor(command.progressFd); error != 0) {
+      console.ErrorLine("pavo: -progress " + std::to_string(command.progressFd) + ": " + std::strerror(error));
+      return kExitUsage;
+    }
+  }
+  theProtocol.SetLeastReadWait(command.waitMs);
   std::string text;
   if (int status = theLoader.LoadHexFile(command.fileName, text); status != kExitSuccess) return status;
   if (!ConnectToBoard(theProtocol, command.settings, console, services.marker)) return kExitFailure;
   console.Print(kConnected);
   // A run that ends before the start, by a signal or by a block the loader refused or left
-  // unanswered, leaves the loader waiting for blocks: the mark stays for the next run.
+  // unanswered, leaves the loader waiting for blocks: the mark of the download stays for
+  // the next run. Once the loader took the start, the board runs the program.
   const std::string device = theProtocol.DevicePath();
-  theLoader.SetStartedHandler([&] { services.marker.Clear(device); });
-  return theLoader.DownloadHexText(text, command.fast ? TTransferMode::Fast : TTransferMode::PerRecord);
+  theLoader.SetStartedHandler([&] {
+    services.marker.Write(device, TRunMark::Started);
+    console.ProgressLine(StartedProgressLine());
+  });
+  // The monitor keeps the port: it is closed after it, and there is no key wait then.
+  theLoader.SetMonitorFollows(command.monitor.on);
+  console.CatchInterrupt(true);
+  const int status = theLoader.DownloadHexText(text, command.fast ? TTransferMode::Fast : TTransferMode::PerRecord);
+  console.CatchInterrupt(false);
+  if (status != kExitSuccess || !command.monitor.on) return status;
+  const int monitorStatus = RunBoardMonitor(theProtocol, services.monitor, console, command.settings, command.monitor);
+  theProtocol.Disconnect();
+  return monitorStatus;
 }
 
 }  // namespace pavo

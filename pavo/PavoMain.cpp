@@ -4,8 +4,10 @@
 #include <string>
 #include <vector>
 
+#include "pavo/ExitStatus.h"
 #include "pavo/Pavo.h"
 #include "pavo/platform/PosixFileReader.h"
+#include "pavo/platform/PosixMonitor.h"
 #include "pavo/platform/PosixRunMarker.h"
 #include "pavo/platform/PosixSerialLink.h"
 #include "pavo/platform/StandardStreams.h"
@@ -22,5 +24,14 @@ int main(int argc, char** argv) {
   pavo::SystemClock clock;
   pavo::TerminalConsole console(clock);
   pavo::PosixRunMarker marker;
-  return pavo::RunPavo(arguments, {link, files, console, clock, marker});
+  pavo::PosixMonitor monitor(link);
+  const int status = pavo::RunPavo(arguments, {link, files, console, clock, marker, monitor});
+  link.Close();
+  if (status == pavo::kExitInterrupted) {
+    // Ended by Ctrl-C as far as the caller can tell, so that a shell script or make stops
+    // as well (a shell shows status 130); the port was put back before.
+    std::signal(SIGINT, SIG_DFL);
+    std::raise(SIGINT);
+  }
+  return status;
 }

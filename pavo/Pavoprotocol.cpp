@@ -5,6 +5,8 @@
 #include <cstring>
 #include <optional>
 
+#include "pavo/ProgressLines.h"
+
 namespace pavo {
 
 namespace {
@@ -27,6 +29,12 @@ const char* BlockName(TBslBlockKind block) {
 // An unplugged adapter or a closed far end: the driver reports the line as gone.
 bool IsHangUp(int error) { return error == EIO || error == ENXIO || error == ENODEV || error == EPIPE; }
 
+std::string HexBytes(const std::vector<uint8_t>& bytes) {
+  std::string text;
+  for (uint8_t byte : bytes) text += (text.empty() ? "" : " ") + AssemblerHex(byte, 2);
+  return text;
+}
+
 }  // namespace
 
 std::string FormatProgressLine(size_t records, size_t totalRecords, size_t bytes, uint64_t elapsedMs) {
@@ -48,12 +56,17 @@ std::string DescribeBlockFailure(std::string_view what, TBslBlockKind block, con
     return text + (IsHangUp(answer.portError) ? "the port hung up at its " : "the port failed at its ") + blockName +
            ": " + std::strerror(answer.portError);
   }
-  if (answer.bytes.empty()) return text + "no answer to its " + blockName + " within " + std::to_string(waitMs) + " ms";
-  std::string bytes;
-  for (uint8_t byte : answer.bytes) bytes += (bytes.empty() ? "" : " ") + AssemblerHex(byte, 2);
-  if (answer.bytes.size() == 1) return text + "the board answered its " + blockName + " with " + bytes;
+  if (answer.bytes.empty()) {
+    return text + "no answer to its " + blockName + " within " + std::to_string(waitMs) + " ms " + kWaitSwitchHint;
+  }
+  if (answer.bytes.size() == 1) return text + "the board answered its " + blockName + " with " + HexBytes(answer.bytes);
   return text + "the board answered its " + blockName + " with " + std::to_string(answer.bytes.size()) +
-         " bytes, " + bytes + ", where one is due";
+         " bytes, " + HexBytes(answer.bytes) + ", where one is due";
+}
+
+std::string DescribeStrayBytes(const TAcknowledgedBlock& acknowledged, const std::vector<uint8_t>& bytes) {
+  const std::string what = acknowledged.what.empty() ? "pavo: " : "pavo: " + acknowledged.what + ": ";
+  return what + "the board sent " + HexBytes(bytes) + " after it had answered the " + acknowledged.block;
 }
 
 TPavoProtocol::TPavoProtocol(TProtocol* protocol, FileReader& files, Console& console, Clock& clock)
@@ -61,9 +74,15 @@ TPavoProtocol::TPavoProtocol(TProtocol* protocol, FileReader& files, Console& co
 
 int TPavoProtocol::ShowFailure(std::string_view text, std::string_view errorLine) {
   FConsole->Print(text);
-  if (!errorLine.empty()) FConsole->ErrorLine(errorLine);
+  if (!errorLine.empty()) ReportFailure(*FConsole, errorLine);
   FConsole->WaitForKey();
   return kExitFailure;
+}
+
+int TPavoProtocol::ShowInterrupted(std::string_view what, std::string_view holding) {
+  ReportFailure(*FConsole, "pavo: " + std::string(what) + ": interrupted by Ctrl-C; the board holds " +
+                                std::string(holding));
+  return kExitInterrupted;
 }
 
 int TPavoProtocol::LoadHexFile(const std::string& fileName, std::string& text) {
@@ -78,13 +97,20 @@ int TPavoProtocol::LoadHexFile(const std::string& fileName, std::string& text) {
   }
   const THexScan check = ScanHexText(text);
   if (!check.ok) return ShowFailure(kMode0Error, DescribeHexFault(check));
+  if (const std::string warning = DescribeRecordsAfterEnd(check); !warning.empty()) FConsole->ErrorLine(warning);
   return kExitSuccess;
 }
 
-std::string TPavoProtocol::DescribeRunFailure(const THexRun& run) const {
-  const THexRunPiece& piece = run.PieceAt(FLastBlockDataOffset);
-  return DescribeBlockFailure(NameRecord(piece.line, piece.length, uint16_t(run.address + piece.offset)),
-                              FLastBlockKind, FProtocol->LastBlockAnswer(), FProtocol->AnswerWaitMs());
+std::string TPavoProtocol::NameRunRecord(const THexRun& run, size_t offset) const {
+  const THexRunPiece& piece = run.PieceAt(offset);
+  return NameRecord(piece.line, piece.length, uint16_t(run.address + piece.offset));
+}
+
+std::string TPavoProtocol::DescribeRunFailure(const THexRun& run, const TAcknowledgedBlock& acknowledged) const {
+  const TBlockAnswer& answer = FProtocol->LastBlockAnswer();
+  if (!answer.early.empty()) return DescribeStrayBytes(acknowledged, answer.early);
+  return DescribeBlockFailure(NameRunRecord(run, FLastBlockDataOffset), FLastBlockKind, answer,
+                              FProtocol->AnswerWaitMs());
 }
 
 int TPavoProtocol::DownloadHexText(std::string_view text, TTransferMode mode) {
@@ -97,10 +123,16 @@ int TPavoProtocol::DownloadHexText(std::string_view text, TTransferMode mode) {
   size_t bytesSent = 0;
   std::string refusal;
   std::optional<THexRun> pending;
+  // A byte that comes after an answer is a fault of the block that answer was for.
+  TAcknowledgedBlock acknowledged {"", "sync byte"};
+  FOnAcknowledged = [&](TBslBlockKind block, size_t offset, size_t bytes) {
+    acknowledged = {NameRunRecord(*pending, offset), BlockName(block)};
+    if (bytes != 0) FConsole->ProgressLine(BlockProgressLine(bytesSent + offset + bytes, check.dataBytes));
+  };
   auto sendPending = [&] {
     const THexRun& run = *pending;
     if (SendTransfer(run.address, run.data.data(), run.data.size()) != AckByte) {
-      refusal = DescribeRunFailure(run);
+      refusal = FInterrupted ? NameRunRecord(run, FLastBlockDataOffset) : DescribeRunFailure(run, acknowledged);
       return false;
     }
     recordsSent += run.pieces.size();
@@ -120,16 +152,30 @@ int TPavoProtocol::DownloadHexText(std::string_view text, TTransferMode mode) {
     pending = THexRun::Of(record, line);
     return true;
   });
-  if (sent.stopped || (pending && !sendPending())) return ShowFailure(kMode0Error, refusal);
+  const bool loaded = !sent.stopped && (!pending || sendPending());
+  FOnAcknowledged = nullptr;
+  if (!loaded && FInterrupted) return ShowInterrupted(refusal, "only part of the program");
+  if (!loaded) return ShowFailure(kMode0Error, refusal);
 
+  // The last block's answer must stand alone: a second byte after it would otherwise be
+  // taken for the start command's answer.
+  const std::vector<uint8_t> stray = FProtocol->ListenForStrayBytes();
+  const char* const unstarted = "the whole program, not started";
+  if (FConsole->Interrupted()) return ShowInterrupted("the start command", unstarted);
+  if (!stray.empty()) return ShowFailure(kMode0Error, DescribeStrayBytes(acknowledged, stray));
   FConsole->Print(kMode0Success);
   if (SendModeHeader(kModeStart) != AckByte) {
-    return ShowFailure(kMode2Error, DescribeBlockFailure("the start command", bkHeader, FProtocol->LastBlockAnswer(),
-                                                         FProtocol->AnswerWaitMs()));
+    const TBlockAnswer& answer = FProtocol->LastBlockAnswer();
+    if (FConsole->Interrupted()) return ShowInterrupted("the start command", unstarted);
+    return ShowFailure(kMode2Error, answer.early.empty()
+                                        ? DescribeBlockFailure("the start command", bkHeader, answer,
+                                                               FProtocol->AnswerWaitMs())
+                                        : DescribeStrayBytes(acknowledged, answer.early));
   }
   if (FOnStarted) FOnStarted();
   FConsole->Print(kMode2Success);
   FConsole->Print(ClosingBanner());
+  if (FMonitorFollows) return kExitSuccess;
   FProtocol->Disconnect();
   FConsole->WaitForKey();
   return kExitSuccess;
@@ -140,6 +186,7 @@ uint8_t TPavoProtocol::SendHexRecord(const THexRecord& record) {
 }
 
 uint8_t TPavoProtocol::SendTransfer(uint16_t address, const uint8_t* data, size_t length) {
+  FInterrupted = false;
   TBslBlocks blocks;
   FProtocol->ResetBlocks(blocks);
   // Up to 64 bytes travel in one data block; more fill 64-byte data blocks and put the
@@ -147,6 +194,17 @@ uint8_t TPavoProtocol::SendTransfer(uint16_t address, const uint8_t* data, size_
   const size_t perBlock = std::min(length, size_t(kMaxBlockData));
   const size_t fullBlocks = length <= size_t(kMaxBlockData) ? 1 : length / kMaxBlockData;
   const size_t rest = length - fullBlocks * perBlock;
+  // Sends the block that starts at the data offset; Ctrl-C ends the transfer before it.
+  auto send = [&](TBslBlockKind kind, size_t offset, size_t bytes) -> uint8_t {
+    FLastBlockKind = kind;
+    FLastBlockDataOffset = offset;
+    FInterrupted = FConsole->Interrupted();
+    if (FInterrupted) return 0;
+    const uint8_t answer = FProtocol->SendBlock(blocks, kind);
+    FInterrupted = answer != AckByte && FConsole->Interrupted();
+    if (answer == AckByte && FOnAcknowledged) FOnAcknowledged(kind, offset, bytes);
+    return answer;
+  };
 
   blocks.header[1] = kModeLoad;
   blocks.header[2] = uint8_t(address >> 8);
@@ -154,26 +212,21 @@ uint8_t TPavoProtocol::SendTransfer(uint16_t address, const uint8_t* data, size_
   blocks.header[4] = uint8_t(perBlock + 2);
   blocks.header[5] = blocks.header[6] = 0;
   blocks.header[7] = FProtocol->HeaderChecksum(blocks);
-  FLastBlockKind = bkHeader;
-  FLastBlockDataOffset = 0;
-  if (uint8_t answer = FProtocol->SendBlock(blocks, bkHeader); answer != AckByte) return answer;
+  if (uint8_t answer = send(bkHeader, 0, 0); answer != AckByte) return answer;
 
-  FLastBlockKind = bkData;
   for (size_t block = 0; block < fullBlocks; ++block) {
-    FLastBlockDataOffset = block * perBlock;
+    const size_t offset = block * perBlock;
     blocks.data[0] = kBlockTypeData;
-    std::copy_n(data + FLastBlockDataOffset, perBlock, blocks.data.begin() + 1);
+    std::copy_n(data + offset, perBlock, blocks.data.begin() + 1);
     FProtocol->SetDataChecksum(blocks);
-    if (uint8_t answer = FProtocol->SendBlock(blocks, bkData); answer != AckByte) return answer;
+    if (uint8_t answer = send(bkData, offset, perBlock); answer != AckByte) return answer;
   }
 
-  FLastBlockDataOffset = std::min(fullBlocks * perBlock, length - 1);
   blocks.eot[0] = kBlockTypeEot;
   blocks.eot[1] = uint8_t(rest);
   std::copy_n(data + fullBlocks * perBlock, rest, blocks.eot.begin() + 2);
   FProtocol->SetEotChecksum(blocks);
-  FLastBlockKind = bkEot;
-  return FProtocol->SendBlock(blocks, bkEot);
+  return send(bkEot, std::min(fullBlocks * perBlock, length - 1), rest);
 }
 
 uint8_t TPavoProtocol::SendModeHeader(uint8_t mode) {
@@ -183,7 +236,7 @@ uint8_t TPavoProtocol::SendModeHeader(uint8_t mode) {
   blocks.header[1] = mode;
   std::fill(blocks.header.begin() + 2, blocks.header.begin() + 7, 0);
   blocks.header[7] = FProtocol->HeaderChecksum(blocks);
-  return FProtocol->SendBlock(blocks, bkHeader);
+  return FProtocol->SendBlock(blocks, bkHeader, mode == kModeStart);
 }
 
 }  // namespace pavo

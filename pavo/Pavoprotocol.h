@@ -5,6 +5,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "pavo/ExitStatus.h"
 #include "pavo/HexRun.h"
@@ -24,6 +25,14 @@ std::string DescribeBlockFailure(std::string_view what, TBslBlockKind block, con
                                  uint64_t waitMs);
 // "line 2: the record of 16 bytes at 0010H"
 std::string NameRecord(size_t line, uint8_t length, uint16_t address);
+
+// A block the loader acknowledged, for the fault of a byte that came after its answer:
+// `what` as for DescribeBlockFailure (empty for the synchronisation), `block` its name.
+struct TAcknowledgedBlock {
+  std::string what;
+  std::string block;
+};
+std::string DescribeStrayBytes(const TAcknowledgedBlock& acknowledged, const std::vector<uint8_t>& bytes);
 
 // The transient line shown while records are sent.
 std::string FormatProgressLine(size_t records, size_t totalRecords, size_t bytes, uint64_t elapsedMs);
@@ -53,16 +62,23 @@ class TPavoProtocol {
   uint8_t SendTransfer(uint16_t address, const uint8_t* data, size_t length);
   // The kind of block the last transfer ended on: the refused or unanswered one.
   TBslBlockKind LastBlockKind() const { return FLastBlockKind; }
+  // A header that selects a loader mode; the start (mode 2) is the last block of the run.
   uint8_t SendModeHeader(uint8_t mode);
   // Called once the loader took the start command: it waits for no more blocks.
   void SetStartedHandler(std::function<void()> handler) { FOnStarted = std::move(handler); }
+  // A monitor follows the start: the port stays open and there is no key wait.
+  void SetMonitorFollows(bool value) { FMonitorFollows = value; }
 
  private:
   // Shows the failure's text and its detail line on standard error, then waits for a
   // key; returns the exit status.
   int ShowFailure(std::string_view text, std::string_view errorLine = {});
-  // The line that names the record a failed transfer's block came from.
-  std::string DescribeRunFailure(const THexRun& run) const;
+  // Ctrl-C: the line says where the download stopped; no key wait, status 130.
+  int ShowInterrupted(std::string_view what, std::string_view holding);
+  // The line that names the record a failed transfer's block came from, or the block
+  // before whose answer was followed by another byte.
+  std::string DescribeRunFailure(const THexRun& run, const TAcknowledgedBlock& acknowledged) const;
+  std::string NameRunRecord(const THexRun& run, size_t offset) const;
 
   TProtocol* FProtocol;
   FileReader* FFiles;
@@ -72,6 +88,11 @@ class TPavoProtocol {
   Console* FConsole;
   Clock* FClock;
   std::function<void()> FOnStarted;
+  // Told of every block of a transfer the loader acknowledged: its kind, where its data
+  // start within the transfer and how many data bytes it carried.
+  std::function<void(TBslBlockKind, size_t, size_t)> FOnAcknowledged;
+  bool FInterrupted = false;  // the last transfer stopped on Ctrl-C
+  bool FMonitorFollows = false;
 };
 
 }  // namespace pavo

@@ -1,5 +1,7 @@
 #include "pavo/Protocol.h"
 
+#include "pavo/ProgressLines.h"
+
 #include <algorithm>
 #include <string>
 
@@ -45,8 +47,14 @@ bool TProtocol::Synchronize() {
   ++FTrialNumber;
   if (FTrialNumber >= kSyncTrialLimit) {
     FConsole->ClearScreen();
-    if (FForeignAnswerSeen || FEarlierRunInterrupted) FConsole->ErrorLine(kLeftWaitingHint);
+    // Bytes from a board whose program the last run started are that program's output.
+    const bool leftWaiting = FEarlierRun == TRunMark::Downloading ||
+                             (FForeignAnswerSeen && FEarlierRun != TRunMark::Started);
+    if (leftWaiting) FConsole->ErrorLine(kLeftWaitingHint);
     FConsole->Print(kBoardNotResponding);
+    ReportFailure(*FConsole, "pavo: " + PortName() + " (" + DevicePath() + "): no answer to " +
+                                 std::to_string(kSyncTrialLimit - 1) + " sync bytes within " +
+                                 std::to_string(TimeoutsForRead(1).TotalMs(1)) + " ms each " + kWaitSwitchHint);
     FConsole->WaitForKey();
     FGaveUp = true;
     return false;
@@ -66,15 +74,19 @@ bool TProtocol::Synchronize() {
       return true;
     }
   }
-  FConsole->Print("*Trying To Synchronize,Trial Number=" + std::to_string(FTrialNumber) + "*");
+  // Without a clearing screen each trial needs a line of its own, or 49 of them run into one.
+  FConsole->Print("*Trying To Synchronize,Trial Number=" + std::to_string(FTrialNumber) + "*" +
+                  (FConsole->ClearsScreen() ? "" : "\n"));
   FClock->PauseAfterFailedTrial();
   FConsole->ClearScreen();
   return false;
 }
 
-uint8_t TProtocol::SendBlock(const TBslBlocks& blocks, int kind) {
+uint8_t TProtocol::SendBlock(const TBslBlocks& blocks, int kind, bool lastOfRun) {
   FLastAnswer = {};
-  PurgeInput();
+  FProgramOutput.clear();
+  // The input is not purged: what came in since the last answer is a fault of the block
+  // before, and WriteBlock hands it over.
   PurgeOutput();
   SetBlockTimeouts();
   if (!FConnected) return 0;
@@ -96,18 +108,38 @@ uint8_t TProtocol::SendBlock(const TBslBlocks& blocks, int kind) {
     default:
       return 0;
   }
-  const bool written = Write(buffer, count) != 0;
+  BlockSent sent = WriteBlock(buffer, count);
   FLastAnswer.portError = PortFault();
-  if (!written || FLastAnswer.portError != 0) return 0;
+  FLastAnswer.early = std::move(sent.early);
+  if (sent.put == 0 || FLastAnswer.portError != 0 || !FLastAnswer.early.empty()) return 0;
+  // Bytes that came while the block was going out, too late to tell them from its answer,
+  // are taken as the answer's first ones.
   uint8_t answer[kMaxTrailingAnswer];
-  uint32_t got = Read(answer, 1);
-  FLastAnswer.portError = PortFault();
-  if (got == 1) {
-    got += ReadTrailing(answer + 1, kMaxTrailingAnswer - 1);
+  uint32_t got = uint32_t(std::min<size_t>(sent.arrived.size(), kMaxTrailingAnswer));
+  std::copy_n(sent.arrived.begin(), got, answer);
+  if (got == 0) {
+    got = Read(answer, 1);
+    FLastAnswer.portError = PortFault();
+  }
+  if (lastOfRun && got >= 1) {
+    FProgramOutput.assign(answer + 1, answer + got);
+    FLastAnswer.bytes.assign(answer, answer + 1);
+    return answer[0];
+  }
+  if (got >= 1) {
+    got += ReadTrailing(answer + got, kMaxTrailingAnswer - got);
     if (FLastAnswer.portError == 0) FLastAnswer.portError = PortFault();
   }
   FLastAnswer.bytes.assign(answer, answer + got);
   return got == 1 ? answer[0] : 0;
+}
+
+std::vector<uint8_t> TProtocol::ListenForStrayBytes() {
+  SetBlockTimeouts();
+  uint8_t bytes[kMaxTrailingAnswer];
+  uint32_t got = Read(bytes, 1);
+  if (got == 1) got += ReadTrailing(bytes + 1, kMaxTrailingAnswer - 1);
+  return std::vector<uint8_t>(bytes, bytes + got);
 }
 
 int TProtocol::PortFault() const {

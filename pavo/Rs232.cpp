@@ -103,7 +103,9 @@ bool TRS232::SetTimeouts(uint32_t readInterval, uint16_t readMultiplier, uint32_
 
 ReadTimeouts TRS232::TimeoutsForRead(uint32_t count) const {
   ReadTimeouts timeouts = FReadTimeouts;
-  if (!timeouts.WaitsForever()) timeouts.constant += WireTimeMs(count, FBaudRate);
+  if (timeouts.WaitsForever()) return timeouts;
+  timeouts.constant += WireTimeMs(count, FBaudRate);
+  if (timeouts.TotalMs(count) < FLeastReadWaitMs) timeouts.constant += uint32_t(FLeastReadWaitMs - timeouts.TotalMs(count));
   return timeouts;
 }
 
@@ -130,6 +132,15 @@ uint32_t TRS232::Read(uint8_t* buffer, uint32_t count) {
   uint32_t got = 0;
   if (int error = FLink->Read(buffer, count, TimeoutsForRead(count), got); error != 0) KeepError(error);
   return got;
+}
+
+BlockSent TRS232::WriteBlock(const uint8_t* buffer, uint32_t count) {
+  BlockSent sent;
+  if (!TransferAllowed()) return sent;
+  const uint32_t lineUs = WireTimeUs(count, FBaudRate);
+  const BlockTiming timing {lineUs / 4 * 3, lineUs / 16 * 15, lineUs};
+  if (int error = FLink->WriteBlock(buffer, count, timing, sent); error != 0) KeepError(error);
+  return sent;
 }
 
 uint32_t TRS232::ReadTrailing(uint8_t* buffer, uint32_t count) {

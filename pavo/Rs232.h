@@ -7,6 +7,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "pavo/platform/SerialLink.h"
 
@@ -81,6 +82,11 @@ class TRS232 {
   bool PurgeOutput();
   uint32_t Read(uint8_t* buffer, uint32_t count);
   uint32_t Write(uint8_t* buffer, uint32_t count);
+  // Writes a block for the far end to answer, returning once it has gone over the line at
+  // the configured rate. Bytes that are there when three quarters of it are on the line,
+  // and that are read before fifteen sixteenths are (room for a rate a few per cent off),
+  // came before the far end had the whole block: they are no answer to it.
+  BlockSent WriteBlock(const uint8_t* buffer, uint32_t count);
   // Whatever else arrives while the line does not stay quiet for two characters' time.
   uint32_t ReadTrailing(uint8_t* buffer, uint32_t count);
 
@@ -96,6 +102,8 @@ class TRS232 {
   // time the bytes take on the wire at the configured rate, since a wait that ends before
   // the answer can have arrived would fail at every slow rate.
   ReadTimeouts TimeoutsForRead(uint32_t count) const;
+  // Every read waits at least this long in all (0: as its time-outs say).
+  void SetLeastReadWait(uint32_t ms) { FLeastReadWaitMs = ms; }
   void SetNoTransfer(bool value) { FNoTransfer = value; }
   void SetEcho(bool value) { FEcho = value; }
 
@@ -110,6 +118,7 @@ class TRS232 {
   ReadTimeouts FReadTimeouts;
   uint32_t FBaudRate = 0;  // as last configured; 0 before
   int FDtrError = 0;
+  uint32_t FLeastReadWaitMs = 0;
 
  private:
   // Keeps the error as the last error; returns false for the caller to pass on.

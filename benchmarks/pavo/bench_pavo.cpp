@@ -1,5 +1,6 @@
-// Acknowledged blocks through a pseudo-terminal: pavo's full exchange (purges, time-outs,
-// write until sent, one-byte answer) against a bare loop of the same writes and reads;
+// Acknowledged blocks through a pseudo-terminal: pavo's full exchange (time-outs, the look
+// at the block while it goes over the line, one-byte answer) against a bare loop of the
+// same writes and reads, both against a far end that answers once a real line would let it;
 // the check of a HEX file for a full 64 KB image; and the wire figures of downloading
 // that image into a simulated loader, record by record and with -fast.
 #include <benchmark/benchmark.h>
@@ -11,6 +12,7 @@
 #include <thread>
 
 #include "Fakes.h"
+#include "LineTime.h"
 #include "PtyBoard.h"
 #include "PtyPair.h"
 #include "pavo/HexText.h"
@@ -25,7 +27,8 @@ using pavo::testing::PtyPair;
 constexpr int kRecordBytes = 16;
 constexpr int kBlockLength = kRecordBytes + 2;
 
-// The far end: answers 0x55 after every block of kBlockLength bytes.
+// The far end: answers 0x55 after every block of kBlockLength bytes, once the block would
+// have come over a real line at the port's rate (pavo takes no sooner answer).
 class Acknowledger {
  public:
   explicit Acknowledger(int master) : master_(master), thread_([this] { Run(); }) {}
@@ -37,14 +40,19 @@ class Acknowledger {
  private:
   void Run() {
     int received = 0;
+    pavo::testing::LineTime line;
     while (!stop_) {
       pollfd pfd {master_, POLLIN, 0};
       if (poll(&pfd, 1, 5) <= 0) continue;
       uint8_t buffer[256];
       ssize_t n = read(master_, buffer, sizeof buffer);
+      const auto readAt = std::chrono::steady_clock::now();
+      const uint32_t rate = pavo::testing::LineRate(master_);
       for (ssize_t i = 0; i < n; ++i) {
+        const auto in = line.Arrive(readAt, rate);
         if (++received == kBlockLength) {
           received = 0;
+          pavo::testing::WaitUntil(in);
           const uint8_t ack = 0x55;
           pavo::testing::WriteAllTo(master_, &ack, 1);
         }

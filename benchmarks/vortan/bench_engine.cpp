@@ -9,11 +9,11 @@
 #include <vector>
 
 #include "benchmarks/vortan/WorkbenchSetup.h"
+#include "vortan/core/CodeMemory.h"
+#include "vortan/core/HexText.h"
+#include "vortan/core/Session.h"
 #include "vortan/engine/Assembler.h"
 #include "vortan/engine/Disassembler.h"
-#include "vortan/core/HexText.h"
-#include "vortan/core/CodeMemory.h"
-#include "vortan/core/Session.h"
 #include "vortan/symbols/SymbolTables.h"
 
 using bench::session;

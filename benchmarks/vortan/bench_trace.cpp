@@ -17,13 +17,13 @@
 #include "benchmarks/vortan/WorkbenchSetup.h"
 #include "vortan/app/BatchListing.h"
 #include "vortan/app/CommandLine.h"
+#include "vortan/core/CodeMemory.h"
+#include "vortan/core/Session.h"
 #include "vortan/listing/CodeListing.h"
 #include "vortan/listing/ListingOutput.h"
 #include "vortan/objfile/ObjectFileWriters.h"
 #include "vortan/symbols/SymbolTables.h"
 #include "vortan/trace/CodeTracer.h"
-#include "vortan/core/CodeMemory.h"
-#include "vortan/core/Session.h"
 
 using bench::session;
 

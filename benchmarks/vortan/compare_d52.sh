@@ -1,7 +1,8 @@
 #!/bin/sh
 # The batch listing of a whole 64 KB image with symbol names on, as whole processes from
 # start to exit, beside the distribution's command-line 8051 disassembler d52 on the same
-# image as a binary. Skips when d52 is not installed.
+# image as a binary, and the instructions each executes (callgrind, when valgrind is
+# installed). Skips when d52 is not installed.
 #   benchmarks/vortan/compare_d52.sh [build/vortan] [runs]
 set -eu
 vortan=$(realpath "${1:-build/vortan}")
@@ -30,6 +31,20 @@ with open("image.hex", "w", newline="\r\n") as hexfile:
     hexfile.write(":00000001FF\n")
 PY
 cp "$(dirname "$vortan")/VORTAN.SYM" . 2>/dev/null || true
+# Instructions executed (callgrind), the measure that does not depend on the machine's load:
+# both programs on the same Intel HEX file, and d52 also on the binary.
+if command -v valgrind >/dev/null 2>&1; then
+  count() {
+    valgrind --tool=callgrind --callgrind-out-file=/dev/null "$@" 2>&1 >/dev/null |
+      sed -n 's/.*Collected : \([0-9]*\).*/\1/p'
+  }
+  v=$(count "$vortan" --list image.hex --mcu 8052)
+  dh=$(count d52 -h image)
+  db=$(count d52 -b image)
+  echo "instructions (callgrind): vortan --list image.hex $v, d52 -h image.hex $dh, d52 -b image.bin $db"
+  awk -v v="$v" -v dh="$dh" -v db="$db" 'BEGIN { printf "  ratio d52 / vortan: %.1f on the HEX file, %.1f with d52 on the binary\n", dh / v, db / v }'
+fi
+
 # The least any program costs here: a statically linked one that does nothing (vortan is
 # linked statically too), when a C compiler can build one.
 printf 'int main(void) { return 0; }\n' >empty.c

@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""How well `vortan --list --trace` tells code from data, beside d52 -t and dis51.
+"""How well `vortan --list --trace` (and with --guess) tells code from data, beside d52 -t and dis51.
 
 Two sets of programs: the C programs of tests/vortan/trace/programs compiled with sdcc
 (and a few variants: another memory model, another code address, a program over 8 KB),
@@ -199,8 +199,8 @@ def spread(lines, image):
     return roles
 
 
-def run_vortan(vortan, name, image):
-    text = subprocess.run([vortan, "--list", name + ".ihx", "--trace"], capture_output=True, text=True).stdout
+def run_vortan(vortan, name, image, more=()):
+    text = subprocess.run([vortan, "--list", name + ".ihx", "--trace", *more], capture_output=True, text=True).stdout
     lines, labels, pending = [], set(), False
     for line in text.splitlines():
         if re.match(r"^[A-Za-z_$.][\w$.]*:\s*(;.*)?$", line):
@@ -288,7 +288,10 @@ def main():
     for needed in ("sdcc", "as31"):
         if not shutil.which(needed):
             sys.exit("%s not installed (tools/install-deps.sh installs it)" % needed)
-    tools = [("vortan --trace", lambda n, i: run_vortan(vortan, n, i))]
+    # --guess beside the plain trace: what it adds of the code nothing reaches, and what
+    # data it takes for code on the way.
+    tools = [("vortan --trace", lambda n, i: run_vortan(vortan, n, i)),
+             ("vortan --guess", lambda n, i: run_vortan(vortan, n, i, ["--guess"]))]
     for tool, runner in (("d52 -t", run_d52), ("dis51", run_dis51)):
         if shutil.which(tool.split()[0]):
             tools.append((tool, runner))

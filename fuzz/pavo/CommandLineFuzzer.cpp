@@ -45,7 +45,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   pavo::fuzz::SilentConsole console;
   pavo::fuzz::CountingClock clock;
   pavo::fuzz::NoRunMarks marker;
-  const int status = pavo::RunPavo(arguments, {link, files, console, clock, marker});
+  pavo::fuzz::NoMonitor monitor;
+  const int status = pavo::RunPavo(arguments, {link, files, console, clock, marker, monitor});
 
   switch (command.kind) {
     case TCommandKind::Download: {

@@ -1,12 +1,14 @@
 #pragma once
-// Small, fast stand-ins for the port, the file system, the console and the clock, for the
-// fuzz targets: every block written is kept whole, and each is answered by an acknowledge.
+// Small, fast stand-ins for the port, the file system, the console, the clock and the
+// monitor, for the fuzz targets: every block written is kept whole, and each is answered
+// by an acknowledge.
 #include <cstdint>
 #include <string>
 #include <vector>
 
 #include "pavo/platform/Console.h"
 #include "pavo/platform/FileReader.h"
+#include "pavo/platform/Monitor.h"
 #include "pavo/platform/RunMarker.h"
 #include "pavo/platform/SerialLink.h"
 
@@ -40,6 +42,10 @@ class AcknowledgingLink : public SerialLink {
     put = count;
     return 0;
   }
+  int WriteBlock(const uint8_t* buffer, uint32_t count, const BlockTiming&, BlockSent& sent) override {
+    sent = {};
+    return Write(buffer, count, sent.put);
+  }
   int ReadTrailing(uint8_t*, uint32_t, uint32_t, uint32_t& got) override {
     got = 0;
     return 0;
@@ -71,9 +77,14 @@ class CountingClock : public Clock {
 
 class NoRunMarks : public RunMarker {
  public:
-  bool Present(const std::string&) override { return false; }
-  void Set(const std::string&) override {}
-  void Clear(const std::string&) override {}
+  TRunMark Read(const std::string&) override { return TRunMark::None; }
+  void Write(const std::string&, TRunMark) override {}
+};
+
+// A run never gets as far as the start here: no file opens.
+class NoMonitor : public Monitor {
+ public:
+  TMonitorResult Run(const TMonitorOptions&) override { return {}; }
 };
 
 // No file can be opened; the names asked for are kept.

@@ -23,6 +23,7 @@
 
 #include "fuzz/vortan/BundledSymbols.h"
 #include "fuzz/vortan/FuzzCheck.h"
+#include "tests/vortan/listing/ListingText.h"
 #include "vortan/engine/InstructionTable.h"
 #include "vortan/listing/CodeListing.h"
 #include "vortan/symbols/SymbolTables.h"
@@ -101,17 +102,6 @@ NOT_FUZZED void CheckRoles(const Input& input, const TraceResult& trace) {
   }
 }
 
-std::string ListingText(const CodeImage& image, const CodeListingRequest& request) {
-  std::string text;
-  vortan::ListingOutput out([&text](std::string_view lines) {
-    text += lines;
-    return true;
-  });
-  vortan::WriteCodeListing(image, request, out);
-  out.Finish();
-  return text;
-}
-
 NOT_FUZZED std::vector<std::string_view> Lines(std::string_view text) {
   std::vector<std::string_view> lines;
   for (size_t at = 0; at < text.size();) {
@@ -121,24 +111,6 @@ NOT_FUZZED std::vector<std::string_view> Lines(std::string_view text) {
     at = end + 1;
   }
   return lines;
-}
-
-// The bytes a DB line's operands stand for: each quoted character, each other operand
-// (a number, LOW(...), HIGH(...)) one.
-NOT_FUZZED size_t DataBytes(std::string_view operands) {
-  size_t count = 0;
-  for (size_t at = 0; at < operands.size();) {
-    if (operands[at] == '\'') {
-      const size_t close = operands.find('\'', at + 1);
-      FUZZ_CHECK(close != std::string_view::npos, "a text without its closing quote");
-      count += close - at - 1;
-      at = close + 2;
-    } else {
-      ++count;
-      at = std::min(operands.find(',', at), operands.size()) + 1;
-    }
-  }
-  return count;
 }
 
 // The Listing form: each instruction line names its bytes, each data line its values or text.
@@ -152,7 +124,8 @@ NOT_FUZZED void CheckEveryByteListedOnce(const Input& input, const std::string& 
     const uint32_t address = std::stoul(std::string(line.substr(1, 4)), nullptr, 16);
     size_t count = 0;
     if (line.substr(kMnemonic, 3) == "DB ") {
-      count = DataBytes(line.substr(kOperands, line.find("  ; ") - kOperands));
+      count = vortan::test::DataBytes(line.substr(kOperands, line.find("  ; ") - kOperands));
+      FUZZ_CHECK(count != std::string_view::npos, "a text without its closing quote");
     } else if (line.substr(kMnemonic, 3) == "DW ") {
       count = 2;
     } else {
@@ -223,18 +196,20 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::unique_ptr<Input> input = Read(data, size);
   if (!input) return 0;
   const CodeImage image{*input->bytes, *input->loaded};
-  const TraceResult trace = TraceCode(image, {input->entries, {}});
+  TraceHints hints;
+  hints.entries = input->entries;
+  const TraceResult trace = TraceCode(image, hints);
   CheckRoles(*input, trace);
   CodeListingRequest listingForm = input->options;
   listingForm.source = false;
   listingForm.dialect = Dialect::kDefault;
   listingForm.trace = &trace;
-  const std::string listing = ListingText(image, listingForm);
+  const std::string listing = vortan::test::ListingText(image, listingForm);
   CheckEveryByteListedOnce(*input, listing);
   if (input->options.source) {
     CodeListingRequest request = input->options;
     request.trace = &trace;
-    CheckLabels(*input, ListingText(image, request));
+    CheckLabels(*input, vortan::test::ListingText(image, request));
   } else {
     CheckLabels(*input, listing);
   }

@@ -17,6 +17,20 @@ class Console {
   virtual void WaitForKey() = 0;
   // Replaces the transient progress line; the next Print or ErrorLine erases it first.
   virtual void ShowProgress(std::string_view line) = 0;
+  // False where ClearScreen leaves the screen as it is (output that is no terminal, or
+  // -batch): texts that a clearing would have taken away need a line of their own then.
+  virtual bool ClearsScreen() const { return true; }
+  // -batch: no screen clearing and no key wait from now on.
+  virtual void SetBatch(bool /*batch*/) {}
+  // While caught, Ctrl-C only asks the download to stop (Interrupted turns true) instead
+  // of ending the process.
+  virtual void CatchInterrupt(bool /*catching*/) {}
+  virtual bool Interrupted() { return false; }
+  // -progress FD: progress lines go to the descriptor from now on; 0, or the errno when it
+  // is not open for writing.
+  virtual int SetProgressDescriptor(int /*fd*/) { return 0; }
+  // One progress line (the line end is added); nothing without a descriptor.
+  virtual void ProgressLine(std::string_view /*line*/) {}
 };
 
 class Clock {

@@ -7,6 +7,7 @@
 #include <sys/ioctl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <ctime>
 #include <cerrno>
@@ -14,6 +15,7 @@
 #include <csignal>
 
 #include "pavo/platform/ArbitraryBaud.h"
+#include "pavo/platform/InterruptSignal.h"
 #include "pavo/platform/SignalRestore.h"
 
 namespace pavo {
@@ -235,14 +237,14 @@ int PosixSerialLink::Read(uint8_t* buffer, uint32_t count, const ReadTimeouts& t
     pollfd pfd {fd_, POLLIN, 0};
     int ready = poll(&pfd, 1, wait);
     if (ready < 0) {
-      if (errno == EINTR) continue;
+      if (errno == EINTR && !InterruptRequested()) continue;
       return errno;
     }
     if (ready == 0) return 0;  // time-out: fewer bytes, no error
     if (pfd.revents & (POLLERR | POLLNVAL)) return EIO;
     ssize_t n = read(fd_, buffer + got, count - got);
     if (n < 0) {
-      if (errno == EINTR || errno == EAGAIN) continue;
+      if (errno == EAGAIN || (errno == EINTR && !InterruptRequested())) continue;
       return errno;
     }
     if (n == 0) {
@@ -264,14 +266,14 @@ int PosixSerialLink::ReadTrailing(uint8_t* buffer, uint32_t count, uint32_t quie
     pollfd pfd {fd_, POLLIN, 0};
     const int ready = ppoll(&pfd, 1, &quiet, nullptr);
     if (ready < 0) {
-      if (errno == EINTR) continue;
+      if (errno == EINTR && !InterruptRequested()) continue;
       return errno;
     }
     if (ready == 0) return 0;
     if (pfd.revents & (POLLERR | POLLNVAL)) return EIO;
     const ssize_t n = read(fd_, buffer + got, count - got);
     if (n < 0) {
-      if (errno == EINTR || errno == EAGAIN) continue;
+      if (errno == EAGAIN || (errno == EINTR && !InterruptRequested())) continue;
       return errno;
     }
     if (n == 0) return (pfd.revents & POLLHUP) ? EIO : 0;
@@ -280,14 +282,14 @@ int PosixSerialLink::ReadTrailing(uint8_t* buffer, uint32_t count, uint32_t quie
   return 0;
 }
 
-int PosixSerialLink::Write(const uint8_t* buffer, uint32_t count, uint32_t& put) {
+int PosixSerialLink::WriteAll(const uint8_t* buffer, uint32_t count, uint32_t& put) {
   put = 0;
   if (fd_ < 0) return EBADF;
   outputMayBePending_ = true;
   while (put < count) {
     ssize_t n = write(fd_, buffer + put, count - put);
     if (n < 0) {
-      if (errno == EINTR) continue;
+      if (errno == EINTR && !InterruptRequested()) continue;
       if (errno == EAGAIN) {
         pollfd pfd {fd_, POLLOUT, 0};
         poll(&pfd, 1, -1);
@@ -297,12 +299,92 @@ int PosixSerialLink::Write(const uint8_t* buffer, uint32_t count, uint32_t& put)
     }
     put += uint32_t(n);
   }
-  // The answer's time-out must start when the block is on the line, not in the queue.
+  return 0;
+}
+
+int PosixSerialLink::Drain() {
   while (tcdrain(fd_) != 0) {
-    if (errno != EINTR) return errno;
+    if (errno != EINTR || InterruptRequested()) return errno;
   }
   outputMayBePending_ = false;
   return 0;
+}
+
+int PosixSerialLink::Write(const uint8_t* buffer, uint32_t count, uint32_t& put) {
+  if (int error = WriteAll(buffer, count, put); error != 0) return error;
+  // The answer's time-out must start when the block is on the line, not in the queue.
+  return Drain();
+}
+
+int PosixSerialLink::ReadArrived(std::vector<uint8_t>& bytes, uint32_t most) {
+  while (bytes.size() < most) {
+    pollfd pfd {fd_, POLLIN, 0};
+    const int ready = poll(&pfd, 1, 0);
+    if (ready < 0) {
+      if (errno == EINTR && !InterruptRequested()) continue;
+      return errno;
+    }
+    if (ready == 0) return 0;
+    if (pfd.revents & (POLLERR | POLLNVAL)) return EIO;
+    uint8_t chunk[kMaxEarlyBytes];
+    const ssize_t n = read(fd_, chunk, std::min<size_t>(sizeof chunk, most - bytes.size()));
+    if (n < 0) {
+      if (errno == EAGAIN || (errno == EINTR && !InterruptRequested())) continue;
+      return errno;
+    }
+    if (n == 0) return (pfd.revents & POLLHUP) ? EIO : 0;
+    bytes.insert(bytes.end(), chunk, chunk + n);
+  }
+  return 0;
+}
+
+namespace {
+
+// Sleeps until the moment; only Ctrl-C cuts it short.
+int SleepUntil(SteadyClock::time_point moment) {
+  for (;;) {
+    const auto left = moment - SteadyClock::now();
+    if (left <= SteadyClock::duration::zero()) return 0;
+    const auto ns = std::chrono::duration_cast<std::chrono::nanoseconds>(left).count();
+    const timespec pause {time_t(ns / 1000000000), long(ns % 1000000000)};
+    if (nanosleep(&pause, nullptr) != 0 && errno == EINTR && InterruptRequested()) return EINTR;
+  }
+}
+
+}  // namespace
+
+int PosixSerialLink::WriteBlock(const uint8_t* buffer, uint32_t count, const BlockTiming& timing, BlockSent& sent) {
+  sent = {};
+  const auto start = SteadyClock::now();
+  if (int error = WriteAll(buffer, count, sent.put); error != 0) return error;
+  // Until the block has mostly gone over the line, whatever the driver's drain says (a
+  // UART's drain can return a clock tick after the answer is in, a pseudo-terminal's at
+  // once), a byte that comes came before the block was whole at the far end. It is read
+  // as soon as it is there, so that a busy machine has all the time until the earliest
+  // answer to tell it from one.
+  if (int error = WaitForInput(start + std::chrono::microseconds(timing.lookUs)); error != 0) return error;
+  std::vector<uint8_t> bytes;
+  if (int error = ReadArrived(bytes, kMaxEarlyBytes); error != 0) return error;
+  const bool inTime = SteadyClock::now() < start + std::chrono::microseconds(timing.answerUs);
+  (inTime ? sent.early : sent.arrived) = std::move(bytes);
+  if (int error = SleepUntil(start + std::chrono::microseconds(timing.lineUs)); error != 0) return error;
+  return Drain();
+}
+
+int PosixSerialLink::WaitForInput(std::chrono::steady_clock::time_point until) {
+  for (;;) {
+    const auto left = until - SteadyClock::now();
+    if (left <= SteadyClock::duration::zero()) return 0;
+    const auto ns = std::chrono::duration_cast<std::chrono::nanoseconds>(left).count();
+    const timespec wait {time_t(ns / 1000000000), long(ns % 1000000000)};
+    pollfd pfd {fd_, POLLIN, 0};
+    const int ready = ppoll(&pfd, 1, &wait, nullptr);
+    if (ready < 0) {
+      if (errno == EINTR && !InterruptRequested()) continue;
+      return errno;
+    }
+    return 0;  // something came, or the time is up
+  }
 }
 
 }  // namespace pavo

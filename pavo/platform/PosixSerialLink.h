@@ -2,6 +2,7 @@
 // A serial port on a POSIX terminal device: opened exclusively, raw 8N1 without flow
 // control by default, and put back the way it was found when it is closed, when the
 // object goes away, or when a terminating signal ends the process.
+#include <chrono>
 #include <cstdint>
 #include <termios.h>
 
@@ -23,6 +24,7 @@ class PosixSerialLink : public SerialLink {
   int PurgeOutput() override;
   int Read(uint8_t* buffer, uint32_t count, const ReadTimeouts& timeouts, uint32_t& got) override;
   int Write(const uint8_t* buffer, uint32_t count, uint32_t& put) override;
+  int WriteBlock(const uint8_t* buffer, uint32_t count, const BlockTiming& timing, BlockSent& sent) override;
   int ReadTrailing(uint8_t* buffer, uint32_t count, uint32_t quietUs, uint32_t& got) override;
   int SetDtr(bool on) override;
 
@@ -30,6 +32,12 @@ class PosixSerialLink : public SerialLink {
 
  private:
   void ApplyModemLines(const SerialLineSetup& setup);
+  int WriteAll(const uint8_t* buffer, uint32_t count, uint32_t& put);
+  int Drain();
+  // Returns once input is there, or at the moment.
+  int WaitForInput(std::chrono::steady_clock::time_point until);
+  // Reads what has arrived, without waiting.
+  int ReadArrived(std::vector<uint8_t>& bytes, uint32_t most);
   void RestoreDriverModes();
 
   int fd_ = -1;

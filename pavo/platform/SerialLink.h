@@ -3,6 +3,7 @@
 // (PosixSerialLink); tests put an in-memory loader behind the same interface.
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace pavo {
 
@@ -33,6 +34,22 @@ struct ReadTimeouts {
   uint64_t TotalMs(uint32_t count) const { return uint64_t(multiplier) * count + constant; }
 };
 
+// When, in microseconds after its write began, a block is looked at (WriteBlock).
+struct BlockTiming {
+  uint32_t lookUs = 0;
+  uint32_t answerUs = 0;
+  uint32_t lineUs = 0;
+};
+
+// What WriteBlock did: the bytes written, and what came in meanwhile (at most
+// kMaxEarlyBytes), before the block can have been answered or too late to tell.
+constexpr uint32_t kMaxEarlyBytes = 16;
+struct BlockSent {
+  uint32_t put = 0;
+  std::vector<uint8_t> early;
+  std::vector<uint8_t> arrived;
+};
+
 class SerialLink {
  public:
   virtual ~SerialLink() = default;
@@ -46,6 +63,13 @@ class SerialLink {
   virtual int Read(uint8_t* buffer, uint32_t count, const ReadTimeouts& timeouts, uint32_t& got) = 0;
   // Returns once the bytes have left the port.
   virtual int Write(const uint8_t* buffer, uint32_t count, uint32_t& put) = 0;
+  // Writes a block for the far end to answer and returns once it has left the port: not
+  // before the driver has sent it, and not before timing.lineUs after the write began (its
+  // time on the line). At timing.lookUs it reads what has arrived: while that read ends
+  // before timing.answerUs, the earliest the far end can have had the whole block and
+  // answered, those bytes cannot be the answer and go to sent.early; a read that ends
+  // later (the process was held up) cannot tell, and its bytes go to sent.arrived.
+  virtual int WriteBlock(const uint8_t* buffer, uint32_t count, const BlockTiming& timing, BlockSent& sent) = 0;
   // Reads up to count bytes for as long as each arrives within quietUs of the one before
   // (or of the call); the first quiet spell ends the read without an error.
   virtual int ReadTrailing(uint8_t* buffer, uint32_t count, uint32_t quietUs, uint32_t& got) = 0;

@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <cstdlib>
 
+#include "pavo/platform/InterruptSignal.h"
 #include "pavo/platform/SignalRestore.h"
 
 namespace pavo {
@@ -80,12 +81,16 @@ void TerminalConsole::ErrorLine(std::string_view text) {
 
 void TerminalConsole::ClearScreen() {
   EraseProgress();
-  if (outIsTerminal_) WriteAll(STDOUT_FILENO, "\033[H\033[2J");
+  if (ClearsScreen()) WriteAll(STDOUT_FILENO, "\033[H\033[2J");
 }
+
+void TerminalConsole::CatchInterrupt(bool catching) { pavo::CatchInterrupt(catching); }
+
+bool TerminalConsole::Interrupted() { return InterruptRequested(); }
 
 void TerminalConsole::WaitForKey() {
   EraseProgress();
-  if (!inIsTerminal_) return;
+  if (!inIsTerminal_ || batch_) return;
   termios saved {};
   if (tcgetattr(STDIN_FILENO, &saved) != 0) return;
   // A terminating signal during the wait must not leave the terminal without echo.
@@ -122,6 +127,21 @@ void TerminalConsole::ShowProgress(std::string_view line) {
   text += "\033[K";
   WriteAll(STDERR_FILENO, text);
   progressShown_ = true;
+}
+
+int TerminalConsole::SetProgressDescriptor(int fd) {
+  const int flags = fcntl(fd, F_GETFL);
+  if (flags < 0) return errno;
+  if ((flags & O_ACCMODE) == O_RDONLY) return EBADF;
+  progressFd_ = fd;
+  return 0;
+}
+
+void TerminalConsole::ProgressLine(std::string_view line) {
+  if (progressFd_ < 0) return;
+  std::string text(line);
+  text += '\n';
+  WriteAll(progressFd_, text);
 }
 
 void TerminalConsole::EraseProgress() {

@@ -18,6 +18,8 @@ struct LineCase {
   int helpPage = 0;
   bool fast = false;
   const char* extra = "";
+  bool batch = false;
+  uint32_t waitMs = 0;
 };
 
 std::ostream& operator<<(std::ostream& out, const LineCase& c) {
@@ -40,6 +42,8 @@ TEST_P(CommandLineTable, InterpretsAsExpected) {
   EXPECT_EQ(command.extraArgument, c.extra);
   if (c.kind != K::Download) return;
   EXPECT_EQ(command.fast, c.fast);
+  EXPECT_EQ(command.batch, c.batch);
+  EXPECT_EQ(command.waitMs, c.waitMs);
   EXPECT_EQ(command.settings.BaudRate, c.baud);
   EXPECT_EQ(command.settings.PortName, c.port);
   EXPECT_EQ(command.settings.DtrOption, c.dtr);
@@ -72,6 +76,20 @@ INSTANTIATE_TEST_SUITE_P(
         LineCase {{"-Fast", "prog.hex"}, K::ArgumentAfterFileName, 4800, "COM1", 1, "-Fast", 0, false, "prog.hex"},
         LineCase {{"-fast"}, K::MissingFileName},
         LineCase {{"prog.hex", "-fast"}, K::ArgumentAfterFileName, 4800, "COM1", 1, "prog.hex", 0, false, "-fast"},
+        // -batch and -wait MS, anywhere among the switches; like -fast they do not count
+        // towards the four arguments.
+        LineCase {{"-batch", "-wait", "200", "-br9600", "-COM2", "-DTR0", "-fast", "prog.hex"}, K::Download, 9600, "COM2",
+                  0, "prog.hex", 0, true, "", true, 200},
+        LineCase {{"-wait", "1", "prog.hex"}, K::Download, 4800, "COM1", 1, "prog.hex", 0, false, "", false, 1},
+        LineCase {{"-wait", "60000", "-batch", "prog.hex"}, K::Download, 4800, "COM1", 1, "prog.hex", 0, false, "", true,
+                  60000},
+        LineCase {{"-wait", "0", "prog.hex"}, K::InvalidSwitchValue},
+        LineCase {{"-wait", "60001", "prog.hex"}, K::InvalidSwitchValue},
+        LineCase {{"-wait", "2x", "prog.hex"}, K::InvalidSwitchValue},
+        LineCase {{"-wait", "prog.hex"}, K::InvalidSwitchValue},
+        LineCase {{"-wait"}, K::InvalidSwitchValue},
+        LineCase {{"-batch"}, K::MissingFileName},
+        LineCase {{"-wait", "5", "-batch", "a", "b", "c", "d", "e"}, K::WrongCount},
         LineCase {{"help", "command"}, K::Help, 0, "", 0, "", 1},
         LineCase {{"help", "baudrate"}, K::Help, 0, "", 0, "", 2},
         LineCase {{"help", "comport"}, K::Help, 0, "", 0, "", 3},
@@ -109,6 +127,61 @@ INSTANTIATE_TEST_SUITE_P(
         LineCase {{"-br9600", "-COM2"}, K::MissingFileName},
         LineCase {{"-br9600"}, K::MissingFileName},
         LineCase {{"-br9600", "-COM1", "-DTR1"}, K::MissingFileName}));
+
+// -monitor and its switches, -progress: values within their bounds, anywhere among the
+// switches, and the monitor's own switches only with -monitor.
+TEST(MonitorSwitches, TakeTheirValuesAndGoOnlyWithMonitor) {
+  const struct {
+    std::vector<std::string> arguments {};
+    TCommandKind kind = K::Download;
+    TMonitorSettings monitor {};
+    int progressFd = -1;
+  } cases[] = {
+      {{"-monitor", "p.hex"}, K::Download, {.on = true}},
+      {{"-raw", "-mtime", "2", "-br9600", "-monitor", "-mbr", "115200", "-COM2", "-DTR0", "p.hex"}, K::Download,
+       {true, 115200, 2, true}},
+      {{"-batch", "-fast", "-progress", "3", "-br115200", "-COM1", "-DTR1", "-monitor", "p.hex"}, K::Download,
+       {.on = true}, 3},
+      {{"-progress", "0", "p.hex"}, K::Download, {}, 0},
+      {{"-monitor", "-mbr", "4000000", "-mtime", "86400", "p.hex"}, K::Download, {true, 4000000, 86400, false}},
+      {{"-mtime", "2", "p.hex"}, K::InvalidSwitchValue},
+      {{"-mbr", "9600", "p.hex"}, K::InvalidSwitchValue},
+      {{"-raw", "p.hex"}, K::InvalidSwitchValue},
+      {{"-monitor", "-mbr", "49", "p.hex"}, K::InvalidSwitchValue},
+      {{"-monitor", "-mbr", "4000001", "p.hex"}, K::InvalidSwitchValue},
+      {{"-monitor", "-mtime", "0", "p.hex"}, K::InvalidSwitchValue},
+      {{"-monitor", "-mtime", "86401", "p.hex"}, K::InvalidSwitchValue},
+      {{"-monitor", "-mtime", "1.5", "p.hex"}, K::InvalidSwitchValue},
+      {{"-progress", "p.hex"}, K::InvalidSwitchValue},
+      {{"-progress", "-1", "p.hex"}, K::InvalidSwitchValue},
+      {{"p.hex", "-monitor"}, K::ArgumentAfterFileName},
+  };
+  for (const auto& c : cases) {
+    std::vector<std::string> arguments {"pavo"};
+    arguments.insert(arguments.end(), c.arguments.begin(), c.arguments.end());
+    const TCommandLine command = InterpretCommandLine(arguments);
+    ASSERT_EQ(int(command.kind), int(c.kind)) << arguments[1] << " " << command.switchError;
+    if (c.kind != K::Download) continue;
+    EXPECT_EQ(command.monitor.on, c.monitor.on) << arguments[1];
+    EXPECT_EQ(command.monitor.baudRate, c.monitor.baudRate) << arguments[1];
+    EXPECT_EQ(command.monitor.seconds, c.monitor.seconds) << arguments[1];
+    EXPECT_EQ(command.monitor.raw, c.monitor.raw) << arguments[1];
+    EXPECT_EQ(command.progressFd, c.progressFd) << arguments[1];
+  }
+  EXPECT_EQ(InterpretCommandLine({"pavo", "-mtime", "2", "p.hex"}).switchError,
+            "pavo: -mbr, -mtime and -raw go only with -monitor");
+  EXPECT_EQ(InterpretCommandLine({"pavo", "-monitor", "-mtime", "0", "p.hex"}).switchError,
+            "pavo: -mtime needs a whole number of seconds from 1 to 86400, not 0");
+  EXPECT_EQ(InterpretCommandLine({"pavo", "-monitor", "-mbr", "x", "p.hex"}).switchError,
+            "pavo: -mbr needs a baud rate from 50 to 4000000, not x");
+}
+
+TEST(SwitchValues, AWrongValueIsNamed) {
+  EXPECT_EQ(InterpretCommandLine({"pavo", "-wait", "0", "p.hex"}).switchError,
+            "pavo: -wait needs a whole number of milliseconds from 1 to 60000, not 0");
+  EXPECT_EQ(InterpretCommandLine({"pavo", "-wait"}).switchError,
+            "pavo: -wait needs a whole number of milliseconds from 1 to 60000");
+}
 
 TEST(BaudRateList, AcceptsExactlyTheFifteenRates) {
   const std::vector<int64_t> accepted {110,   300,   600,   1200,  2400,   4800,   9600,  14400,

@@ -231,14 +231,78 @@ struct RunFixture : ::testing::Test {
   RunFixture() { files.Put("prog.hex", kFile); }
   int Run(std::vector<std::string> arguments) {
     arguments.insert(arguments.begin(), "pavo");
-    return RunPavo(arguments, {link, files, console, clock, marker});
+    return RunPavo(arguments, {link, files, console, clock, marker, monitor});
   }
   FakeLink link;
   testing::FakeRunMarker marker;
   testing::FakeFiles files;
   RecordingConsole console;
   FakeClock clock;
+  testing::FakeMonitor monitor;
 };
+
+// -monitor: after the start the monitor runs on the port still open, first with what came
+// with the start's answer, at the monitor's rate and for -mtime; the port is closed after
+// it, and no key wait follows (Ctrl-] was the key).
+TEST_F(RunFixture, TheMonitorFollowsTheStartOnThePortStillOpen) {
+  EXPECT_EQ(Run({"-br9600", "-monitor", "-mbr", "115200", "-mtime", "2", "prog.hex"}), kExitSuccess);
+  ASSERT_EQ(monitor.runs.size(), 1u);
+  const uint8_t bytes[] = {'a', 0x01};
+  EXPECT_EQ(monitor.runs[0].show(bytes, 2), "a\\x01");
+  EXPECT_EQ(monitor.runs[0].timeLimitMs, 2000u);
+  EXPECT_EQ(monitor.runs[0].leaveNotice, "pavo: monitor on COM1 (/dev/ttyS0) at 115200 baud, Ctrl-] ends it");
+  ASSERT_FALSE(link.applied.empty());
+  EXPECT_EQ(link.applied.back().baudRate, 115200u);
+  EXPECT_FALSE(link.isOpen);
+  EXPECT_EQ(console.screen.find("<KEY>"), std::string::npos) << console.screen;
+}
+
+TEST_F(RunFixture, NoMonitorAfterAFailedStart) {
+  link.board = testing::BoardModel(BoardBehaviour {.refuseStart = true});
+  EXPECT_EQ(Run({"-monitor", "prog.hex"}), kExitFailure);
+  EXPECT_TRUE(monitor.runs.empty());
+}
+
+// How the monitor ends decides the status; a failure is named on standard error and as
+// the last progress line. A reader of the output that went away (a pipe into head) is none.
+TEST_F(RunFixture, TheMonitorsEndGivesTheStatus) {
+  const struct {
+    TMonitorResult result;
+    int status;
+    std::string error;
+  } cases[] = {
+      {{TMonitorEnd::LeaveKey, 0}, kExitSuccess, ""},
+      {{TMonitorEnd::InputEnd, 0}, kExitSuccess, ""},
+      {{TMonitorEnd::TimeUp, 0}, kExitSuccess, ""},
+      {{TMonitorEnd::OutputFailed, EPIPE}, kExitSuccess, ""},
+      {{TMonitorEnd::PortHungUp, EIO}, kExitFailure,
+       "pavo: COM1 (/dev/ttyS0) hung up during the monitor (Input/output error): the adapter was unplugged or the "
+       "line went away"},
+      {{TMonitorEnd::PortFailed, EINVAL}, kExitFailure, "pavo: COM1 (/dev/ttyS0) failed during the monitor: Invalid argument"},
+      {{TMonitorEnd::OutputFailed, ENOSPC}, kExitFailure, "pavo: cannot write the board's output: No space left on device"},
+  };
+  for (const auto& c : cases) {
+    link = FakeLink();
+    console = RecordingConsole();
+    marker = testing::FakeRunMarker();
+    monitor = testing::FakeMonitor();
+    monitor.result = c.result;
+    EXPECT_EQ(Run({"-progress", "5", "-fast", "-monitor", "prog.hex"}), c.status) << c.error;
+    EXPECT_EQ(console.progressFd, 5);
+    std::vector<std::string> lines {"sync", "block 19 19", "started"};
+    if (!c.error.empty()) lines.push_back("error " + c.error);
+    EXPECT_EQ(console.progressLines, lines);
+    EXPECT_EQ(console.errors, c.error.empty() ? std::vector<std::string> {} : std::vector<std::string> {c.error});
+    EXPECT_FALSE(link.isOpen);
+  }
+}
+
+TEST_F(RunFixture, AProgressDescriptorThatIsNotOpenEndsTheRunBeforeThePort) {
+  console.progressError = EBADF;
+  EXPECT_EQ(Run({"-progress", "9", "prog.hex"}), kExitUsage);
+  EXPECT_EQ(console.errors, std::vector<std::string> {"pavo: -progress 9: Bad file descriptor"});
+  EXPECT_EQ(link.opens, 0);
+}
 
 TEST_F(RunFixture, PortThatDoesNotOpenIsNamedAndEndsTheRunAtOnce) {
   link.openError = EACCES;
@@ -271,38 +335,45 @@ const std::string kResetHint =
 
 // The reset hint only where a board left waiting can be the cause: after a run on this
 // port that was stopped in the middle, or when the board sent bytes that are no sync
-// answer. A board that stays silent, or echoes the sync byte, gets no such hint.
+// answer. A board that stays silent, or echoes the sync byte, gets no such hint; nor does
+// one whose program an earlier run started, for what it sends is that program's output.
 TEST_F(RunFixture, ResetHintOnlyWhereABoardLeftWaitingCanBeTheCause) {
   const struct {
     const char* name;
     BoardBehaviour behaviour;
-    bool marked;
+    TRunMark earlier;
     bool hint;
   } cases[] = {
-      {"silent", {.answerOnTrial = 0}, false, false},
-      {"echo", {.answerOnTrial = 0, .echoSyncByte = true}, false, false},
-      {"silent after a stopped run", {.answerOnTrial = 0}, true, true},
-      {"left waiting", {.leftWaiting = true}, false, true},
+      {"silent", {.answerOnTrial = 0}, TRunMark::None, false},
+      {"echo", {.answerOnTrial = 0, .echoSyncByte = true}, TRunMark::None, false},
+      {"silent after a stopped run", {.answerOnTrial = 0}, TRunMark::Downloading, true},
+      {"left waiting", {.leftWaiting = true}, TRunMark::None, true},
+      {"program started by the last run", {.startedBefore = true, .reply = "?"}, TRunMark::Started, false},
+      {"program of unknown origin", {.startedBefore = true, .reply = "?"}, TRunMark::None, true},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     link.board = testing::BoardModel(c.behaviour);
     link.incoming.clear();
     console.errors.clear();
-    marker.marked.clear();
-    if (c.marked) marker.Set("/dev/ttyS0");
+    marker.Write("/dev/ttyS0", c.earlier);
     EXPECT_EQ(Run({"prog.hex"}), kExitFailure);
-    EXPECT_EQ(console.errors, c.hint ? std::vector<std::string> {kResetHint} : std::vector<std::string> {});
+    ASSERT_FALSE(console.errors.empty());
+    EXPECT_EQ(console.errors.size(), c.hint ? 2u : 1u);
+    EXPECT_EQ(console.errors.front() == kResetHint, c.hint);
+    EXPECT_EQ(console.errors.back(),
+              "pavo: COM1 (/dev/ttyS0): no answer to 49 sync bytes within 105 ms each (-wait MS waits longer)");
   }
 }
 
-// The mark is set once the loader answered and goes once it took the start command; a
-// run that ends before that leaves the loader waiting for blocks, and the mark stays.
-TEST_F(RunFixture, TheRunMarkLastsUntilTheLoaderTookTheStart) {
+// The mark of a download is set once the loader answered, and becomes the mark of a start
+// once it took the start command; a run that ends before that leaves the loader waiting
+// for blocks, and the mark of the download stays.
+TEST_F(RunFixture, TheRunMarkFollowsTheLoader) {
   struct WatchingLink : FakeLink {
     WatchingLink(BoardBehaviour behaviour, testing::FakeRunMarker& m) : FakeLink(behaviour), marker(m) {}
     int Write(const uint8_t* buffer, uint32_t count, uint32_t& put) override {
-      if (count > 1) markedWhileSending = markedWhileSending && marker.Present("/dev/ttyS0");
+      if (count > 1) markedWhileSending = markedWhileSending && marker.Read("/dev/ttyS0") == TRunMark::Downloading;
       return FakeLink::Write(buffer, count, put);
     }
     testing::FakeRunMarker& marker;
@@ -311,21 +382,68 @@ TEST_F(RunFixture, TheRunMarkLastsUntilTheLoaderTookTheStart) {
   const struct {
     const char* name;
     BoardBehaviour behaviour;
-    bool markStays;
+    TRunMark after;
   } cases[] = {
-      {"started", {}, false},
-      {"block refused", {.refuseBlock = 2}, true},
-      {"block unanswered", {.silentBlock = 4}, true},
-      {"start refused", {.refuseStart = true}, true},
+      {"started", {}, TRunMark::Started},
+      {"block refused", {.refuseBlock = 2}, TRunMark::Downloading},
+      {"block unanswered", {.silentBlock = 4}, TRunMark::Downloading},
+      {"start refused", {.refuseStart = true}, TRunMark::Downloading},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    marker.marked.clear();
-    WatchingLink watching(c.behaviour, marker);
-    RunPavo({"pavo", "prog.hex"}, {watching, files, console, clock, marker});
-    EXPECT_TRUE(watching.markedWhileSending);
-    EXPECT_EQ(marker.Present("/dev/ttyS0"), c.markStays);
+    for (TRunMark before : {TRunMark::None, TRunMark::Downloading, TRunMark::Started}) {
+      marker.Write("/dev/ttyS0", before);
+      WatchingLink watching(c.behaviour, marker);
+      RunPavo({"pavo", "prog.hex"}, {watching, files, console, clock, marker, monitor});
+      EXPECT_TRUE(watching.markedWhileSending);
+      EXPECT_EQ(marker.Read("/dev/ttyS0"), c.after);
+    }
   }
+}
+
+// Ctrl-C while blocks go out: the run stops before the next block, names the record it
+// stopped at, and waits for no key; the loader still waits for blocks, so the mark of the
+// download stays. Ctrl-C before the start command says the program is whole but not
+// started.
+TEST_F(RunFixture, CtrlCStopsTheDownloadAndSaysWhere) {
+  const struct {
+    int checks;  // Ctrl-C on this look at it
+    int blocks;  // blocks the board got
+    std::string error;
+  } cases[] = {
+      {1, 0, "pavo: line 1: the record of 16 bytes at 0000H: interrupted by Ctrl-C; the board holds only part of the program"},
+      {5, 4, "pavo: line 2: the record of 3 bytes at 0010H: interrupted by Ctrl-C; the board holds only part of the program"},
+      {7, 6, "pavo: the start command: interrupted by Ctrl-C; the board holds the whole program, not started"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.checks);
+    link.board = testing::BoardModel();
+    console = RecordingConsole();
+    console.interruptAfterChecks = c.checks;
+    EXPECT_EQ(Run({"prog.hex"}), kExitInterrupted);
+    EXPECT_EQ(console.errors, std::vector<std::string> {c.error});
+    EXPECT_EQ(link.board.blocks(), c.blocks);
+    EXPECT_FALSE(link.board.started());
+    EXPECT_EQ(console.screen.find("<KEY>"), std::string::npos);
+    EXPECT_EQ(console.screen.find("ERROR"), std::string::npos);
+    EXPECT_FALSE(console.catching);  // SIGINT is back as it was
+    EXPECT_EQ(marker.Read("/dev/ttyS0"), TRunMark::Downloading);
+  }
+}
+
+// -batch: no clearing, no key wait, and each trial on a line of its own; -wait reaches
+// every answer wait, the sync answer's included.
+TEST_F(RunFixture, BatchAndWaitReachTheRun) {
+  link.board = testing::BoardModel(BoardBehaviour {.answerOnTrial = 0});
+  EXPECT_EQ(Run({"-batch", "-wait", "300", "prog.hex"}), kExitFailure);
+  EXPECT_EQ(console.screen.find("<CLS>"), std::string::npos);
+  EXPECT_EQ(console.screen.find("<KEY>"), std::string::npos);
+  EXPECT_EQ(console.screen.rfind("*Trying To Synchronize,Trial Number=1*\n*Trying To Synchronize,Trial Number=2*\n", 0),
+            0u);
+  ASSERT_FALSE(console.errors.empty());
+  EXPECT_EQ(console.errors.back(),
+            "pavo: COM1 (/dev/ttyS0): no answer to 49 sync bytes within 300 ms each (-wait MS waits longer)");
+  for (const ReadTimeouts& timeouts : link.readTimeouts) EXPECT_EQ(timeouts.TotalMs(1), 300u);
 }
 
 // The line the device gets: 8N1 without flow control, RTS while sending, and the rate

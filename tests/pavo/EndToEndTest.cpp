@@ -31,6 +31,10 @@ const std::string kSuccess = kSynced + kMode0OkText + kMode2OkText + kClosingTex
 const std::string kLeftWaitingHint =
     "pavo: a board still waiting from an earlier run that was stopped answers no sync byte: "
     "reset it with BSL enabled and try again\n";
+// The last line of a synchronisation that gave up, at 256000 baud.
+std::string kNoSyncAnswer(const PtyBoard& board) {
+  return "pavo: COM1 (" + board.device() + "): no answer to 49 sync bytes within 103 ms each (-wait MS waits longer)\n";
+}
 
 const std::string kFile =
     ":10000000000102030405060708090A0B0C0D0E0F78\r\n"
@@ -51,7 +55,8 @@ struct EndToEnd : ::testing::Test {
     const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
     std::string name = std::string(info->test_suite_name()) + "_" + info->name();
     std::replace(name.begin(), name.end(), '/', '_');
-    std::string path = ::testing::TempDir() + "pavo_" + name + ".hex";
+    // The process id keeps two test runs at once (two build trees) out of each other's files.
+    std::string path = ::testing::TempDir() + "pavo_" + name + "_" + std::to_string(getpid()) + ".hex";
     std::ofstream(path, std::ios::binary) << text;
     return path;
   }
@@ -82,7 +87,7 @@ TEST_F(EndToEnd, DownloadsAMultiRecordFile) {
 
 TEST_F(EndToEnd, DefaultSettingsRunAt4800) {
   PtyBoard board;
-  auto result = Run(board, {WriteFile(":0100000055AA\r\n")});
+  auto result = Run(board, {WriteFile(":0100000055AA\r\n:00000001FF\r\n")});
   EXPECT_EQ(result.status, 0);
   EXPECT_EQ(result.out, kSuccess);
   EXPECT_TRUE(board.model().started());
@@ -92,7 +97,8 @@ TEST_F(EndToEnd, AnswerOnTheThirdTrial) {
   PtyBoard board(BoardBehaviour {.answerOnTrial = 3});
   auto result = Run(board, {"-br256000", WriteFile(kFile)});
   EXPECT_EQ(result.status, 0);
-  EXPECT_EQ(result.out, "*Trying To Synchronize,Trial Number=1**Trying To Synchronize,Trial Number=2*" + kSuccess);
+  // Output that is no terminal is never cleared: each trial has a line of its own.
+  EXPECT_EQ(result.out, "*Trying To Synchronize,Trial Number=1*\n*Trying To Synchronize,Trial Number=2*\n" + kSuccess);
   EXPECT_EQ(board.model().syncBytes(), 3);
 }
 
@@ -100,7 +106,7 @@ TEST_F(EndToEnd, EchoedSyncByteIsNoAnswer) {
   PtyBoard board(BoardBehaviour {.answerOnTrial = 2, .echoSyncByte = true});
   auto result = Run(board, {"-br256000", WriteFile(kFile)});
   EXPECT_EQ(result.status, 0);
-  EXPECT_EQ(result.out, "*Trying To Synchronize,Trial Number=1*" + kSuccess);
+  EXPECT_EQ(result.out, "*Trying To Synchronize,Trial Number=1*\n" + kSuccess);
 }
 
 TEST_F(EndToEnd, BoardNeverAnswering) {
@@ -108,7 +114,7 @@ TEST_F(EndToEnd, BoardNeverAnswering) {
   auto result = Run(board, {"-br256000", WriteFile(kFile)});
   EXPECT_EQ(result.status, 1);
   std::string trials;
-  for (int i = 1; i <= 49; ++i) trials += "*Trying To Synchronize,Trial Number=" + std::to_string(i) + "*";
+  for (int i = 1; i <= 49; ++i) trials += "*Trying To Synchronize,Trial Number=" + std::to_string(i) + "*\n";
   const std::string notResponding =
       "\n\nERROR:Board Is Not Responding.Please Check The Following Settings\n\n"
       "1.Baudrate Not Matching The Board: Decrease The Baudrate Specified.\n"
@@ -121,23 +127,30 @@ TEST_F(EndToEnd, BoardNeverAnswering) {
       "For More Info On DTR Switch Please Type \"Pavo help dtr\" at Command Prompt.\n"
       "For More Info On COM Port Switch Please Type \"Pavo help comport\" at Command Prompt.\n";
   EXPECT_EQ(result.out, trials + notResponding);
-  // A board that stays silent was never left waiting by an earlier run of this pavo.
-  EXPECT_EQ(result.err, "");
+  // A board that stays silent was never left waiting by an earlier run of this pavo: the
+  // one line says what went unanswered, on which device, and how to wait longer.
+  EXPECT_EQ(result.err, kNoSyncAnswer(board));
   EXPECT_EQ(board.model().syncBytes(), 49);
 }
 
-// A board that was started by a successful run takes no more sync bytes; that is no
-// board left waiting either.
+// A board that was started by a successful run runs the program, which takes the sync
+// bytes as its input: it ignores them, or answers with bytes of its own. Neither is a
+// board left waiting by a stopped run: the port's mark says the last run started the
+// program.
 TEST_F(EndToEnd, RerunAfterASuccessfulDownloadGivesNoResetHint) {
-  PtyBoard board;
-  const std::vector<std::pair<std::string, std::string>> environment {{"PAVO_COM1", board.device()}};
-  auto first = RunProgram({PAVO_PROGRAM, "-br256000", WriteFile(kFile)}, environment);
-  EXPECT_EQ(first.status, 0);
-  auto second = RunProgram({PAVO_PROGRAM, "-br256000", WriteFile(kFile)}, environment);
-  board.Stop();
-  EXPECT_EQ(second.status, 1);
-  EXPECT_NE(second.out.find("Trial Number=49*"), std::string::npos);
-  EXPECT_EQ(second.err, "");
+  for (const std::string reply : {"", "?"}) {
+    SCOPED_TRACE("the program answers '" + reply + "'");
+    PtyBoard board(BoardBehaviour {.reply = reply});
+    const std::vector<std::pair<std::string, std::string>> environment {{"PAVO_COM1", board.device()}};
+    auto first = RunProgram({PAVO_PROGRAM, "-br256000", WriteFile(kFile)}, environment);
+    EXPECT_EQ(first.status, 0);
+    auto second = RunProgram({PAVO_PROGRAM, "-br256000", WriteFile(kFile)}, environment);
+    board.Stop();
+    EXPECT_EQ(second.status, 1);
+    EXPECT_NE(second.out.find("Trial Number=49*"), std::string::npos);
+    EXPECT_EQ(second.err, kNoSyncAnswer(board));
+    EXPECT_EQ(board.model().programInput(), std::string(49, '\x80'));
+  }
 }
 
 // A board whose loader still waits for a header from a run that was stopped takes the
@@ -146,8 +159,8 @@ TEST_F(EndToEnd, BoardLeftWaitingByAnEarlierRunIsNamedFirst) {
   PtyBoard board(BoardBehaviour {.leftWaiting = true});
   auto result = Run(board, {"-br256000", WriteFile(kFile)});
   EXPECT_EQ(result.status, 1);
-  EXPECT_EQ(result.err, kLeftWaitingHint);
-  EXPECT_NE(result.out.find("Trial Number=49*\n\nERROR:Board Is Not Responding."), std::string::npos);
+  EXPECT_EQ(result.err, kLeftWaitingHint + kNoSyncAnswer(board));
+  EXPECT_NE(result.out.find("Trial Number=49*\n\n\nERROR:Board Is Not Responding."), std::string::npos);
   EXPECT_FALSE(board.model().started());
 }
 
@@ -249,13 +262,35 @@ TEST_F(EndToEnd, AcknowledgeWaitGrowsWithTheAnswerBytesWireTime) {
     PtyBoard board(late);
     auto result = Run(board, {"-br256000", WriteFile(kFile)});
     EXPECT_EQ(result.status, 1);
-    EXPECT_EQ(result.err, "pavo: line 1: the record of 16 bytes at 0000H: no answer to its data block within 32 ms\n");
+    EXPECT_EQ(result.err, "pavo: line 1: the record of 16 bytes at 0000H: no answer to its data block within 32 ms "
+                          "(-wait MS waits longer)\n");
   }
   {
     PtyBoard board(late);
     auto result = Run(board, {"-br110", WriteFile(kFile)});
     EXPECT_EQ(result.status, 0) << result.err;
     EXPECT_EQ(result.out, kSuccess);
+  }
+}
+
+// -wait MS lengthens every answer wait to at least MS: a board that answers a block 60 ms
+// late fails the 32 ms wait of 256000 baud, and loads with -wait 100; a wait still too
+// short is named with its length and the switch.
+TEST_F(EndToEnd, WaitLengthensTheAnswerWait) {
+  const BoardBehaviour late {.lateBlock = 2, .lateMs = 60};
+  {
+    PtyBoard board(late);
+    auto result = Run(board, {"-wait", "100", "-br256000", WriteFile(kFile)});
+    EXPECT_EQ(result.status, 0) << result.err;
+    EXPECT_EQ(result.out, kSuccess);
+    EXPECT_TRUE(board.model().started());
+  }
+  {
+    PtyBoard board(late);
+    auto result = Run(board, {"-br256000", "-wait", "40", WriteFile(kFile)});
+    EXPECT_EQ(result.status, 1);
+    EXPECT_EQ(result.err, "pavo: line 1: the record of 16 bytes at 0000H: no answer to its data block within 40 ms "
+                          "(-wait MS waits longer)\n");
   }
 }
 
@@ -292,7 +327,8 @@ INSTANTIATE_TEST_SUITE_P(
                      "pavo: line 2: the record of 16 bytes at 0010H: the board answered its data block "
                      "with 0FFH\n"},
         FailureCase {"SilentBlock", {.silentBlock = 4}, kFile, kMode0ErrorText, 4, true,
-                     "pavo: line 2: the record of 16 bytes at 0010H: no answer to its header within 32 ms\n"},
+                     "pavo: line 2: the record of 16 bytes at 0010H: no answer to its header within 32 ms "
+                     "(-wait MS waits longer)\n"},
         FailureCase {"RefusedEot", {.refuseBlock = 9, .refusal = 0x00}, kFile, kMode0ErrorText, 9, true,
                      "pavo: line 3: the record of 3 bytes at 0020H: the board answered its EOT block with 00H\n"},
         FailureCase {"RefusedStart", {.refuseStart = true}, kFile, kMode0OkText + kMode2ErrorText, 10, true,
@@ -304,17 +340,22 @@ INSTANTIATE_TEST_SUITE_P(
         FailureCase {"EmptyFile", {}, "", kMode0ErrorText, 0, false,
                      "pavo: the file is refused: the file holds no record\n"},
         FailureCase {"SilentStart", {.silentBlock = 10}, kFile, kMode0OkText + kMode2ErrorText, 10, true,
-                     "pavo: the start command: no answer to its header within 32 ms\n"},
+                     "pavo: the start command: no answer to its header within 32 ms (-wait MS waits longer)\n"},
         FailureCase {"HangUp", {.hangUpBlock = 5}, kFile, kMode0ErrorText, 5, true,
                      "pavo: line 2: the record of 16 bytes at 0010H: the port hung up at its data block: "
-                     "Input/output error\n"}));
+                     "Input/output error\n"},
+        // A file cut at a line end has lost its end record: refused before the board is
+        // touched, naming its last line.
+        FailureCase {"MissingEndRecord", {}, kFile.substr(0, kFile.size() - 13), kMode0ErrorText, 0, false,
+                     "pavo: line 3: the file ends after this record without an end record (:00000001FF); it may have "
+                     "been cut short\n"}));
 
 // At 4800 baud two characters last 4.2 ms. A loader that answers a block twice, the
 // second time 1 ms after the first, has lost step: its second byte arrives after pavo
 // has purged the input for the next block and would be taken for that block's
 // acknowledge, here for a data block the loader refuses.
 TEST_F(EndToEnd, ASecondAnswerIsAFaultAndNotTheNextAcknowledge) {
-  PtyBoard board(BoardBehaviour {.refuseBlock = 2, .doubleAnswerBlock = 1, .secondAnswerMs = 1});
+  PtyBoard board(BoardBehaviour {.refuseBlock = 2, .doubleAnswerBlock = 1, .secondAnswerUs = 1000});
   auto result = Run(board, {"-br4800", WriteFile(kFile)});
   EXPECT_EQ(result.status, 1);
   EXPECT_EQ(result.out, kSynced + kMode0ErrorText);
@@ -405,12 +446,15 @@ TEST_F(EndToEnd, LongRecordIsSplitInto64ByteBlocks) {
   for (int i = 0; i < 100; ++i) ASSERT_EQ(model.memory()[0x1000 + i], (i * 13 + 5) & 0xFF) << i;
 }
 
+// The records after an end record are loaded too, as files appended to one another need,
+// and the run says so.
 TEST_F(EndToEnd, AppendedFileLoadsWhole) {
   const std::string second = HexLine("0301000001020" "3") + ":00000001FF\r\n";
   PtyBoard board;
   auto result = Run(board, {"-br256000", WriteFile(kFile + second)});
   EXPECT_EQ(result.status, 0);
   EXPECT_EQ(result.out, kSuccess);
+  EXPECT_EQ(result.err, "pavo: warning: line 5: records after the end record at line 4 are loaded too\n");
   EXPECT_EQ(board.model().bytesLoaded(), 38);
   EXPECT_EQ(board.model().memory()[0x0102], 0x03);
 }
@@ -473,7 +517,8 @@ TEST_P(FastMode, LoadsEveryRunByteExactInOneTransfer) {
     runLengths.push_back(total);
   }
   PtyBoard board;
-  auto result = Run(board, {"-fast", "-br256000", WriteFile(text + ":00000001FF\r\n")});
+  // Up to 190 blocks: a long wait keeps a board held up by a busy machine from failing it.
+  auto result = Run(board, {"-fast", "-wait", "500", "-br256000", WriteFile(text + ":00000001FF\r\n")});
   EXPECT_EQ(result.status, 0) << result.err;
   EXPECT_EQ(result.out, kSuccess);
   const auto& model = board.model();
@@ -524,17 +569,67 @@ TEST_F(EndToEnd, FastModeNamesTheRecordOfARefusedBlock) {
   std::map<uint32_t, uint8_t> image;
   const std::string text = RunOfRecords(0x0100, {16, 16, 16, 16, 16, 16, 16, 16, 16}, image);
   PtyBoard board(BoardBehaviour {.refuseBlock = 3});
-  auto result = Run(board, {"-fast", "-br256000", WriteFile(text)});
+  auto result = Run(board, {"-fast", "-br256000", WriteFile(text + ":00000001FF\r\n")});
   EXPECT_EQ(result.status, 1);
   EXPECT_EQ(result.err, "pavo: line 5: the record of 16 bytes at 0140H: the board answered its data block with 0FFH\n");
 }
+
+// Runs pavo with the arguments on the port through a shell that notes its process id, and
+// sends it the signal once the board has had the blocks.
+testing::ProgramResult RunAndSignal(const PtyBoard& board, int blocks, int signo, const std::string& arguments,
+                                    const std::string& port) {
+  const std::string pidFile = ::testing::TempDir() + "pavo_signalled_" + std::to_string(getpid()) + ".pid";
+  unlink(pidFile.c_str());
+  std::thread signaller([&] {
+    for (int i = 0; i < 4000 && board.model().blocks() < blocks; ++i) usleep(5000);
+    pid_t pid = 0;
+    for (int i = 0; i < 400 && pid <= 0; ++i, usleep(5000)) std::ifstream(pidFile) >> pid;
+    if (pid > 0) kill(pid, signo);
+  });
+  auto result = RunProgram({"/bin/sh", "-c", "echo $$ > " + pidFile + "; exec " + PAVO_PROGRAM + " " + arguments},
+                           {{"PAVO_COM1", port}});
+  signaller.join();
+  unlink(pidFile.c_str());
+  return result;
+}
+
+// Ctrl-C in the middle of a download: the line names the record it stopped at and says
+// that the board holds part of the program; the run then ends as Ctrl-C ends a program
+// (a shell shows status 130), with the port as it was found.
+TEST_F(EndToEnd, InterruptedDownloadSaysWhereItStopped) {
+  std::map<uint32_t, uint8_t> image;
+  std::string text;
+  for (uint32_t address = 0; address < 0x0800; address += 16) text += RunOfRecords(address, {16}, image);
+  PtyBoard board;
+  const termios before = SetForeignSettings(board.master());
+  // At 4800 baud the 128 records take seconds; Ctrl-C comes after the sixth block.
+  auto result = RunAndSignal(board, 6, SIGINT, "-br4800 " + WriteFile(text + ":00000001FF\r\n"), board.device());
+  board.Stop();
+  EXPECT_EQ(result.signal, SIGINT);
+  EXPECT_EQ(result.out, kSynced);
+  // The record named is the one whose block was going out: every record before it is loaded.
+  unsigned line = 0;
+  char address[8] = {};
+  ASSERT_EQ(std::sscanf(result.err.c_str(), "pavo: line %u: the record of 16 bytes at %5s", &line, address), 2)
+      << result.err;
+  char expected[160];
+  std::snprintf(expected, sizeof expected,
+                "pavo: line %u: the record of 16 bytes at %04XH: interrupted by Ctrl-C; the board holds only part of "
+                "the program\n",
+                line, (line - 1) * 16);
+  EXPECT_EQ(result.err, expected);
+  EXPECT_GE(board.model().bytesLoaded(), int(line - 1) * 16);
+  EXPECT_LE(board.model().bytesLoaded(), int(line) * 16);
+  EXPECT_FALSE(board.model().started());
+  ExpectPortAsFound(board, before);
+}
+
 
 // A run stopped in the middle of its download leaves the loader waiting for blocks; the
 // next run on the same port that gets no sync answer names the reset. The port is a link
 // that points at the first board, then at a silent one.
 TEST_F(EndToEnd, RunAfterAStoppedDownloadNamesTheReset) {
   const std::string port = ::testing::TempDir() + "pavo_port_" + std::to_string(getpid());
-  const std::string pidFile = port + ".pid";
   std::map<uint32_t, uint8_t> image;
   std::string text;
   for (uint32_t address = 0; address < 0x1000; address += 0x20) text += RunOfRecords(address, {16}, image);
@@ -542,18 +637,9 @@ TEST_F(EndToEnd, RunAfterAStoppedDownloadNamesTheReset) {
     PtyBoard first;
     unlink(port.c_str());
     ASSERT_EQ(symlink(first.device().c_str(), port.c_str()), 0);
-    // At 110 baud pavo listens 182 ms after each answer for a second byte: the download
-    // lasts a minute, time enough to stop it after its first blocks.
-    std::thread stopper([&] {
-      for (int i = 0; i < 2000 && first.model().blocks() < 2; ++i) usleep(10000);
-      pid_t pid = 0;
-      std::ifstream(pidFile) >> pid;
-      if (pid > 0) kill(pid, SIGTERM);
-    });
-    auto stopped = RunProgram({"/bin/sh", "-c", "echo $$ > " + pidFile + "; exec " + PAVO_PROGRAM + " -br110 " +
-                                                    WriteFile(text)},
-                              {{"PAVO_COM1", port}});
-    stopper.join();
+    // At 110 baud each block takes its time on the wire: the download lasts minutes, time
+    // enough to stop it after its first blocks.
+    auto stopped = RunAndSignal(first, 2, SIGTERM, "-br110 " + WriteFile(text + ":00000001FF\r\n"), port);
     first.Stop();
     EXPECT_EQ(stopped.status, -1) << "the first run was not stopped";
     EXPECT_GE(first.model().blocks(), 2);
@@ -565,9 +651,9 @@ TEST_F(EndToEnd, RunAfterAStoppedDownloadNamesTheReset) {
   auto result = RunProgram({PAVO_PROGRAM, "-br256000", WriteFile(kFile)}, {{"PAVO_COM1", port}});
   silent.Stop();
   EXPECT_EQ(result.status, 1);
-  EXPECT_EQ(result.err, kLeftWaitingHint);
+  EXPECT_EQ(result.err, kLeftWaitingHint + "pavo: COM1 (" + port +
+                            "): no answer to 49 sync bytes within 103 ms each (-wait MS waits longer)\n");
   unlink(port.c_str());
-  unlink(pidFile.c_str());
 }
 
 struct ArgumentCase {
@@ -607,6 +693,13 @@ const std::string kHelpCommandPage =
     "\"-DTRX  Sets The DTR Option On/Off As Specified,Defalt isDTR1 means DTR On,example -DTR0 Makes DTR Off\"\n"
     "\"-Filename  Specifies The File To Load in to SRAM,This isa COMPULSORY Command Line Arguement\"\n"
     "\"-fast  Sends Records That Follow On Without A Gap As One Transfer Of 64-Byte Blocks,Up To 3 Times Faster\"\n"
+    "\"-wait MS  Waits At Least MS Milliseconds For Every Answer Of The Board,example -wait 200\"\n"
+    "\"-batch  Never Clears The Screen Nor Waits For A Key,For Scripts\"\n"
+    "\"-monitor  Shows What The Started Program Sends And Sends What Is Typed,Ctrl-] Ends It\"\n"
+    "\"-mbr BAUD  The Monitor's Baudrate,Default Is The Download's\"\n"
+    "\"-mtime SECONDS  Ends The Monitor After SECONDS,example -mtime 2\"\n"
+    "\"-raw  Shows The Board's Bytes Unchanged,Not Bytes That Are No Text As \\xNN\"\n"
+    "\"-progress FD  Writes Progress Lines For A Program That Runs Pavo To Descriptor FD\"\n"
     "Switches Go In Any Order Before The Filename\n";
 
 INSTANTIATE_TEST_SUITE_P(

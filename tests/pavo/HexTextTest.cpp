@@ -42,18 +42,24 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         TextCase {"CrLf", kRec1 + "\r\n" + kRec2 + "\r\n" + kEnd + "\r\n", true, 2, 5},
         TextCase {"LfOnly", kRec1 + "\n" + kRec2 + "\n" + kEnd + "\n", true, 2, 5},
-        TextCase {"NoLastLineEnd", kRec1 + "\r\n" + kRec2, true, 2, 5},
-        TextCase {"BlankAndSpaceLines", "\r\n" + kRec1 + "\r\n  \t\r\n\n" + kRec2 + "\n", true, 2, 5},
+        TextCase {"NoLastLineEnd", kRec1 + "\r\n" + kRec2 + "\r\n" + kEnd, true, 2, 5},
+        TextCase {"BlankAndSpaceLines", "\r\n" + kRec1 + "\r\n  \t\r\n\n" + kRec2 + "\n" + kEnd + "\n\n", true, 2, 5},
         TextCase {"TrailingWhiteSpace", kRec1 + " \t\r\n" + kEnd + "   ", true, 1, 3},
         TextCase {"EndOfFileByte", kRec1 + "\r\n" + kEnd + "\r\n\x1A", true, 1, 3},
         TextCase {"EndOfFileByteOnLastLine", kRec1 + "\r\n" + kEnd + "\x1A", true, 1, 3},
-        TextCase {"LowerCaseDigits", ":03010000aabbcccb\n", true, 1, 3},
-        TextCase {"MissingEndRecord", kRec1 + "\r\n", true, 1, 3},
+        TextCase {"LowerCaseDigits", ":03010000aabbcccb\n:00000001ff\n", true, 1, 3},
         TextCase {"OnlyEndRecord", kEnd + "\r\n", true, 0, 0},
         TextCase {"AppendedFileKeepsLoading", kRec1 + "\r\n" + kEnd + "\r\n" + kRec2 + "\r\n" + kEnd + "\r\n", true, 2, 5},
-        TextCase {"ZeroBaseRecordsLoadNothing", ":020000020000FC\n:020000040000FA\n" + kRec1 + "\n", true, 1, 3},
-        TextCase {"StartAddressRecordsLoadNothing", ":0400000300000000F9\n:04000005000000F007\n" + kRec1, true, 1, 3},
-        TextCase {"RecordEndingAtFFFF", ":02FFFE00AABB9C\n", true, 1, 2},
+        TextCase {"TwoEndRecords", kRec1 + "\r\n" + kEnd + "\r\n" + kEnd + "\r\n", true, 1, 3},
+        TextCase {"ZeroBaseRecordsLoadNothing", ":020000020000FC\n:020000040000FA\n" + kRec1 + "\n" + kEnd, true, 1, 3},
+        TextCase {"StartAddressRecordsLoadNothing", ":0400000300000000F9\n:04000005000000F007\n" + kRec1 + "\n" + kEnd, true,
+                  1, 3},
+        TextCase {"RecordEndingAtFFFF", ":02FFFE00AABB9C\n" + kEnd, true, 1, 2},
+        // A file cut at a line end has lost its end record, and maybe records before it.
+        TextCase {"MissingEndRecord", kRec1 + "\r\n" + kRec2 + "\r\n", false, 0, 0, 2, "without an end record"},
+        TextCase {"MissingEndRecordBlankLinesAfter", kRec1 + "\r\n\r\n  \r\n\x1A", false, 0, 0, 1, "without an end record"},
+        TextCase {"AppendedFileCutShort", kRec1 + "\r\n" + kEnd + "\r\n" + kRec2 + "\r\n", false, 0, 0, 3,
+                  "without an end record"},
         TextCase {"EmptyFile", "", false, 0, 0, 0, "no record"},
         TextCase {"OnlyBlankLines", "\r\n \r\n\x1A", false, 0, 0, 0, "no record"},
         TextCase {"WrongChecksum", kRec1 + "\r\n:03010000AABBCCCC\r\n", false, 0, 0, 2, "checksum is 0CCH, the record needs 0CBH"},
@@ -117,10 +123,33 @@ TEST(HexScan, VisitsDataRecordsInFileOrderAndStopsWhenAsked) {
   EXPECT_EQ(lines, (std::vector<size_t> {1, 3}));
 }
 
+// Records after the end record are loaded too, and said so with the lines of both.
+TEST(HexScan, RecordsAfterTheEndRecordAreNamed) {
+  const struct {
+    std::string text;
+    std::string warning;
+  } cases[] = {
+      {kRec1 + "\n" + kEnd + "\n", ""},
+      {kRec1 + "\n" + kEnd + "\n" + kEnd + "\n", ""},
+      {kRec1 + "\n" + kEnd + "\n\n" + kRec2 + "\n" + kEnd + "\n",
+       "pavo: warning: line 4: records after the end record at line 2 are loaded too"},
+      {kEnd + "\n:020000040000FA\n" + kRec2 + "\n" + kEnd + "\n",
+       "pavo: warning: line 2: records after the end record at line 1 are loaded too"},
+  };
+  for (const auto& c : cases) {
+    const THexScan scan = ScanHexText(c.text);
+    ASSERT_TRUE(scan.ok) << scan.fault;
+    EXPECT_EQ(DescribeRecordsAfterEnd(scan), c.warning) << c.text;
+  }
+}
+
 TEST(HexScan, FaultLineNamesLineAndReason) {
   THexScan scan = ScanHexText(kRec1 + "\r\n:03010000AABBCCCC\r\n");
   EXPECT_EQ(DescribeHexFault(scan), "pavo: line 2: the checksum is 0CCH, the record needs 0CBH");
   EXPECT_EQ(DescribeHexFault(ScanHexText("")), "pavo: the file is refused: the file holds no record");
+  EXPECT_EQ(DescribeHexFault(ScanHexText(kRec1 + "\n" + kRec2 + "\n\n")),
+            "pavo: line 2: the file ends after this record without an end record (:00000001FF); it may have been "
+            "cut short");
 }
 
 }  // namespace

@@ -24,10 +24,10 @@
 #include <thread>
 
 #include "BoardModel.h"
+#include "LineTime.h"
 #include "PtyPair.h"
 #include "RunProgram.h"
 #include "ScreenTexts.h"
-#include "pavo/platform/ArbitraryBaud.h"
 
 namespace pavo {
 namespace {
@@ -54,7 +54,10 @@ class MisbehavingBoard {
       : random_(seed), chance_(misbehaviourChance) {
     thread_ = std::thread([this] { Run(); });
   }
-  ~MisbehavingBoard() { Stop(); }
+  ~MisbehavingBoard() {
+    Stop();
+    testing::ForgetRunMarks(device());
+  }
 
   const std::string& device() const { return pty_.slavePath(); }
   int master() const { return pty_.master(); }
@@ -79,7 +82,12 @@ class MisbehavingBoard {
       if (poll(&pfd, 1, 5) <= 0 || !(pfd.revents & POLLIN)) continue;
       uint8_t buffer[512];
       const ssize_t n = read(pty_.master(), buffer, sizeof buffer);
-      for (ssize_t i = 0; i < n; ++i) Take(buffer[i], block);
+      const auto readAt = std::chrono::steady_clock::now();
+      const uint32_t rate = Rate();
+      for (ssize_t i = 0; i < n; ++i) {
+        lastIn_ = line_.Arrive(readAt, rate);
+        Take(buffer[i], block);
+      }
     }
   }
 
@@ -139,7 +147,7 @@ class MisbehavingBoard {
       case Answer::Nothing: return {};
       case Answer::Late:
         // Past pavo's wait by a clear margin, then the answer after all.
-        std::this_thread::sleep_for(std::chrono::milliseconds(waitMs + 40));
+        testing::WaitUntil(lastIn_ + std::chrono::milliseconds(waitMs + 40));
         return answer;
       case Answer::NoiseFirst: {
         std::vector<uint8_t> bytes {RandomByteBut(0x55)};
@@ -157,16 +165,18 @@ class MisbehavingBoard {
     }
   }
 
+  // Nothing goes back before the bytes it answers would have come over a real line.
   void Send(const std::vector<uint8_t>& bytes) {
-    if (!bytes.empty()) testing::WriteAllTo(pty_.master(), bytes.data(), bytes.size());
+    if (bytes.empty()) return;
+    testing::WaitUntil(lastIn_);
+    testing::WriteAllTo(pty_.master(), bytes.data(), bytes.size());
   }
-  uint32_t Rate() const {
-    const uint32_t rate = ReadLineBaud(pty_.master());
-    return rate == 0 ? 256000 : rate;
-  }
+  uint32_t Rate() const { return testing::LineRate(pty_.master()); }
 
   PtyPair pty_;
   BoardModel model_;
+  testing::LineTime line_;
+  testing::LineTime::Moment lastIn_ {};
   std::mt19937 random_;
   double chance_;
   bool silenced_ = false;
@@ -243,23 +253,27 @@ constexpr uint32_t kRates[] = {110,   300,   600,   1200,  2400,   4800,   9600,
 
 // Blocks of one transfer of n bytes: header, data blocks, EOT.
 size_t TransferBlocks(size_t n) { return n <= 64 ? 3 : 2 + n / 64; }
+// Their bytes on the wire: the header, then blocks of n + 2 bytes, or of 66 beyond 64.
+size_t TransferBytes(size_t n) { return 8 + (TransferBlocks(n) - 1) * (n <= 64 ? n + 2 : 66); }
 
 // The blocks a download sends, the start command included; with -fast each run of records
 // without a gap is one transfer.
-size_t DownloadBlocks(const std::vector<Record>& records, bool fast) {
-  size_t blocks = 1;
+// The transfers of a download, the start command included, as the count a transfer of
+// each length gives: blocks or bytes.
+size_t DownloadCount(const std::vector<Record>& records, bool fast, size_t (*perTransfer)(size_t), size_t start) {
+  size_t total = start;
   size_t run = 0;
   uint32_t runEnd = 0;
   for (const Record& record : records) {
     if (fast && run != 0 && record.address == runEnd) {
       run += record.data.size();
     } else {
-      if (run != 0) blocks += TransferBlocks(run);
+      if (run != 0) total += perTransfer(run);
       run = record.data.size();
     }
     runEnd = record.address + uint32_t(record.data.size());
   }
-  return blocks + TransferBlocks(run);
+  return total + perTransfer(run);
 }
 
 class MisbehavingBoardRuns : public ::testing::TestWithParam<bool> {};
@@ -284,14 +298,17 @@ TEST_P(MisbehavingBoardRuns, NeverFoolPavo) {
       for (const Record& record : records) file << HexLine(0x00, record.address, record.data);
       file << HexLine(0x01, 0, {});
     }
-    const size_t blocks = DownloadBlocks(records, fast);
+    const size_t blocks = DownloadCount(records, fast, TransferBlocks, 1);
+    const size_t wireBytes = DownloadCount(records, fast, TransferBytes, 8);
 
     MisbehavingBoard board(seed, 0.04);
     const termios before = SetForeignSettings(board.master());
     // The longest run pavo may take: every trial of the synchronisation, each with its
-    // wait, pause and a late answer, and every block with its wait; then some seconds for
-    // starting the program on a busy machine.
-    const int boundMs = 49 * (SyncWaitMs(rate) + 40 + 60) + int(blocks) * (AckWaitMs(rate) + 60);
+    // wait, pause and a late answer, and every block with its time on the wire, its wait
+    // and the listen before the start; then some seconds for starting the program on a
+    // busy machine.
+    const int boundMs = 49 * (SyncWaitMs(rate) + 40 + 60) + int(blocks + 1) * (AckWaitMs(rate) + 60) +
+                        int(wireBytes) * WireMs(rate);
     std::vector<std::string> arguments {PAVO_PROGRAM, "-br" + std::to_string(rate), path};
     if (fast) arguments.insert(arguments.begin() + 1, "-fast");
     const auto result = testing::RunProgram(arguments,

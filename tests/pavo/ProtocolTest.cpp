@@ -215,9 +215,44 @@ TEST_F(WireFixture, AnAnswerOfTwoBytesIsNoAcknowledge) {
   ASSERT_TRUE(protocol.Configure(line));
   protocol.Synchronize();
   TPavoProtocol loader(&protocol, files, console, clock);
-  EXPECT_EQ(loader.SendModeHeader(kModeStart), 0);
+  THexRecord record;
+  record.Length = 1;
+  EXPECT_EQ(loader.SendHexRecord(record), 0);
   EXPECT_EQ(protocol.LastBlockAnswer().bytes, (Bytes {0x55, 0x55}));
   EXPECT_EQ(link.trailingWaitsUs, std::vector<uint32_t> {4167});
+}
+
+// The start command's answer is followed by what the started program sends at once: that
+// is no second answer, and it stays on the port for the monitor.
+TEST_F(WireFixture, WhatFollowsTheStartsAnswerIsTheProgramsOutput) {
+  link.board = testing::BoardModel(BoardBehaviour {.banner = "hello"});
+  protocol.Synchronize();
+  TPavoProtocol loader(&protocol, files, console, clock);
+  EXPECT_EQ(loader.SendModeHeader(kModeStart), 0x55);
+  EXPECT_EQ(protocol.LastBlockAnswer().bytes, (Bytes {0x55}));
+  EXPECT_TRUE(link.trailingWaitsUs.empty());
+  const Bytes hello {'h', 'e', 'l', 'l', 'o'};
+  EXPECT_EQ(Bytes(link.incoming.begin(), link.incoming.end()), hello);
+}
+
+// A byte that is there before the block can have reached the loader is no answer to it:
+// it came after the answer to the block before. The block is looked at when three
+// quarters of it are on the line, and what is read then counts as early only up to
+// fifteen sixteenths of its time on the line.
+TEST_F(WireFixture, ABytePendingBeforeTheBlockArrivedIsNoAnswer) {
+  TLineSettings line;
+  line.BaudRate = 4800;
+  ASSERT_TRUE(protocol.Configure(line));
+  protocol.Synchronize();
+  link.incoming.push_back(0x55);
+  TPavoProtocol loader(&protocol, files, console, clock);
+  EXPECT_EQ(loader.SendModeHeader(kModeLoad), 0);
+  EXPECT_EQ(protocol.LastBlockAnswer().early, (Bytes {0x55}));
+  EXPECT_TRUE(protocol.LastBlockAnswer().bytes.empty());
+  ASSERT_EQ(link.blockTimings.size(), 1u);
+  EXPECT_EQ(link.blockTimings[0].lineUs, 16667u);  // 8 bytes of 10 bits at 4800 baud
+  EXPECT_EQ(link.blockTimings[0].lookUs, 12498u);
+  EXPECT_EQ(link.blockTimings[0].answerUs, 15615u);
 }
 
 TEST(BlockFailure, SaysWhatCameBackOrHowThePortFailed) {
@@ -225,7 +260,7 @@ TEST(BlockFailure, SaysWhatCameBackOrHowThePortFailed) {
     TBlockAnswer answer;
     std::string text;
   } cases[] = {
-      {{{}, 0}, "pavo: the start command: no answer to its header within 32 ms"},
+      {{{}, 0}, "pavo: the start command: no answer to its header within 32 ms (-wait MS waits longer)"},
       {{{0xFF}, 0}, "pavo: the start command: the board answered its header with 0FFH"},
       {{{0x55, 0x55, 0x0A}, 0}, "pavo: the start command: the board answered its header with 3 bytes, 55H 55H 0AH, where one is due"},
       {{{}, EIO}, "pavo: the start command: the port hung up at its header: Input/output error"},

@@ -49,12 +49,14 @@ bool WaitsForAKey(testsupport::TmuxSession& tmux) {
   return false;
 }
 
-TEST(Terminal, ScreenEndsAsShownAndTheKeyEndsTheRun) {
-  std::string path = ::testing::TempDir() + "pavo_terminal.hex";
+// A HEX file of 16-byte records of A5H from 0000H up to the end address.
+std::string WriteRecords(const std::string& name, unsigned end) {
+  // The process id keeps two test runs at once (two build trees) out of each other's files.
+  std::string path = ::testing::TempDir() + name + "_" + std::to_string(getpid());
   {
     std::ofstream file(path, std::ios::binary);
     char line[64];
-    for (unsigned address = 0; address < 0x2000; address += 16) {
+    for (unsigned address = 0; address < end; address += 16) {
       unsigned sum = 16 + (address >> 8) + (address & 0xFF);
       int at = std::snprintf(line, sizeof line, ":10%04X00", address);
       for (int i = 0; i < 16; ++i) {
@@ -66,8 +68,14 @@ TEST(Terminal, ScreenEndsAsShownAndTheKeyEndsTheRun) {
     }
     file << ":00000001FF\r\n";
   }
+  return path;
+}
+
+TEST(Terminal, ScreenEndsAsShownAndTheKeyEndsTheRun) {
+  const std::string path = WriteRecords("pavo_terminal.hex", 0x2000);
   PtyBoard board;
-  auto tmux = ShellPane("printf 'before\\n'; PAVO_COM1=" + board.device() + " " + PAVO_PROGRAM + " -br256000 " +
+  // 1536 blocks: a long wait keeps a board held up by a busy machine from failing the run.
+  auto tmux = ShellPane("printf 'before\\n'; PAVO_COM1=" + board.device() + " " + PAVO_PROGRAM + " -wait 500 -br256000 " +
                         path + "; echo EXIT=$?; sleep 60");
   ASSERT_TRUE(tmux.Started()) << tmux.StartError();
   ASSERT_TRUE(tmux.WaitForText("Mode 2 Executed")) << tmux.Capture();
@@ -94,6 +102,50 @@ TEST(Terminal, ScreenEndsAsShownAndTheKeyEndsTheRun) {
   EXPECT_EQ(rows, expected);
 }
 
+void ExpectTheTerminalAsItWas(testsupport::TmuxSession& tmux, const std::string& exitText);
+
+// -batch, for make and scripts: the screen is not cleared, each synchronisation trial has a
+// line of its own, and the run ends without waiting for a key; its status is the result.
+TEST(Terminal, BatchNeitherClearsNorWaits) {
+  const std::string path = WriteRecords("pavo_batch.hex", 0x100);
+  PtyBoard board(testing::BoardBehaviour {.answerOnTrial = 3});
+  auto tmux = ShellPane("printf 'before\\n'; PAVO_COM1=" + board.device() + " " + PAVO_PROGRAM + " -batch -br256000 " +
+                        path + "; echo EXIT=$?; sleep 60");
+  ASSERT_TRUE(tmux.Started()) << tmux.StartError();
+  ASSERT_TRUE(tmux.WaitForText("EXIT=0")) << tmux.Capture();
+  board.Stop();
+  EXPECT_TRUE(board.model().started());
+  std::vector<std::string> rows;
+  std::istringstream screen(tmux.Capture());
+  for (std::string row; std::getline(screen, row);) rows.push_back(ExpandTabs(row));
+  ASSERT_GE(rows.size(), 4u) << tmux.Capture();
+  EXPECT_EQ(rows[0], "before");
+  EXPECT_EQ(rows[1], "*Trying To Synchronize,Trial Number=1*");
+  EXPECT_EQ(rows[2], "*Trying To Synchronize,Trial Number=2*");
+  EXPECT_EQ(tmux.Capture().find("press a key"), std::string::npos) << tmux.Capture();
+}
+
+// Ctrl-C typed in the middle of a download: the run says where it stopped, ends as Ctrl-C
+// ends a program (status 130), and leaves the terminal as it was. The shell traps Ctrl-C
+// so that it goes on to show the status.
+TEST(Terminal, CtrlCDuringTheDownloadSaysWhereItStopped) {
+  const std::string path = WriteRecords("pavo_interrupt.hex", 0x1000);
+  PtyBoard board;
+  auto tmux = ShellPane("trap 'echo' INT; PAVO_COM1=" + board.device() + " " + PAVO_PROGRAM + " -br4800 " + path +
+                        "; echo EXIT=$?; stty -a; sleep 60");
+  ASSERT_TRUE(tmux.Started()) << tmux.StartError();
+  for (int i = 0; i < 2000 && board.model().blocks() < 6; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  ASSERT_GE(board.model().blocks(), 6);
+  tmux.SendKeys({"C-c"});
+  ASSERT_TRUE(tmux.WaitForText("EXIT=")) << tmux.Capture();
+  board.Stop();
+  const std::string screen = tmux.Capture();
+  EXPECT_NE(screen.find(": interrupted by Ctrl-C; the board holds only part of"), std::string::npos)
+      << screen;
+  EXPECT_FALSE(board.model().started());
+  ExpectTheTerminalAsItWas(tmux, "EXIT=130");
+}
+
 // The shell after the program ended (its status, then `stty -a`) sees line editing, echo
 // and signal keys as they were before.
 void ExpectTheTerminalAsItWas(testsupport::TmuxSession& tmux, const std::string& exitText) {
@@ -107,6 +159,16 @@ void ExpectTheTerminalAsItWas(testsupport::TmuxSession& tmux, const std::string&
   for (const char* mode : {"icanon", "echo", "isig"}) {
     EXPECT_NE(std::find(modes.begin(), modes.end(), mode), modes.end()) << mode << "\n" << screen;
   }
+}
+
+// SIGTERM to the program whose process id the file holds; the shell then sees its status
+// 143 and the terminal as it was.
+void TerminateAndExpectTheTerminalAsItWas(testsupport::TmuxSession& tmux, const std::string& pidFile) {
+  pid_t pid = 0;
+  std::ifstream(pidFile) >> pid;
+  ASSERT_GT(pid, 0);
+  ASSERT_EQ(kill(pid, SIGTERM), 0);
+  ExpectTheTerminalAsItWas(tmux, "EXIT=143");
 }
 
 TEST(Terminal, CtrlCEndsTheKeyWaitAndLeavesTheTerminalAsItWas) {
@@ -127,11 +189,7 @@ TEST(Terminal, TerminatedKeyWaitLeavesTheTerminalEchoing) {
   ASSERT_TRUE(tmux.Started()) << tmux.StartError();
   ASSERT_TRUE(tmux.WaitForText("Command Typed Is Wrong")) << tmux.Capture();
   ASSERT_TRUE(WaitsForAKey(tmux)) << "the program never waited for a key";
-  pid_t pid = 0;
-  std::ifstream(pidFile) >> pid;
-  ASSERT_GT(pid, 0);
-  ASSERT_EQ(kill(pid, SIGTERM), 0);
-  ExpectTheTerminalAsItWas(tmux, "EXIT=143");
+  TerminateAndExpectTheTerminalAsItWas(tmux, pidFile);
   unlink(pidFile.c_str());
 }
 
@@ -165,6 +223,57 @@ TEST(Terminal, AMultiByteKeyAtTheKeyWaitLeavesNothingBehind) {
     EXPECT_NE(screen.find("EXIT=2"), std::string::npos) << key << "\n" << screen;
     EXPECT_NE(screen.find("LEFT=[]"), std::string::npos) << key << "\n" << screen;
   }
+}
+
+
+// The monitor on a terminal: it says how it ends, shows the board's output as it comes and
+// sends the keys as they are typed (Ctrl-C among them: it is the board's key now), and
+// Ctrl-] ends it with the terminal as it was and without a key wait.
+TEST(Terminal, TheMonitorShowsTheBoardAndCtrlBracketEndsIt) {
+  const std::string path = WriteRecords("pavo_monitor.hex", 0x100);
+  PtyBoard board(testing::BoardBehaviour {.banner = "HELLO\r\n", .echoes = true});
+  auto tmux = ShellPane("PAVO_COM1=" + board.device() + " " + PAVO_PROGRAM + " -wait 500 -br256000 -monitor " + path +
+                        "; echo EXIT=$?; stty -a; sleep 60");
+  ASSERT_TRUE(tmux.Started()) << tmux.StartError();
+  ASSERT_TRUE(tmux.WaitForText("pavo: monitor on COM1 (" + board.device() + ") at 256000 baud, Ctrl-] ends it"))
+      << tmux.Capture();
+  ASSERT_TRUE(tmux.WaitForText("HELLO")) << tmux.Capture();
+  ASSERT_TRUE(WaitsForAKey(tmux));
+  tmux.SendText("abc");
+  tmux.SendKeys({"Enter"});
+  // The board's echo, not the terminal's (its echo is off while the monitor runs).
+  ASSERT_TRUE(tmux.WaitForText("abc")) << tmux.Capture();
+  tmux.SendKeys({"C-c"});
+  // The Ctrl-C came back as a byte that is no text.
+  ASSERT_TRUE(tmux.WaitForText("\\x03")) << tmux.Capture();
+  tmux.SendBytes("\x1d");
+  ExpectTheTerminalAsItWas(tmux, "EXIT=0");
+  board.Stop();
+  EXPECT_EQ(board.model().programInput(), "abc\r\x03");
+  EXPECT_EQ(tmux.Capture().find("press a key"), std::string::npos) << tmux.Capture();
+}
+
+// Every other way out of the monitor puts the terminal back as well: an unplugged adapter
+// (named, status 1) and a terminating signal.
+TEST(Terminal, TheMonitorLeavesTheTerminalAsItWasOnEveryEnd) {
+  const std::string path = WriteRecords("pavo_monitor_end.hex", 0x100);
+  const std::string pidFile = ::testing::TempDir() + "pavo_monitor_" + std::to_string(getpid()) + ".pid";
+  for (const bool unplug : {true, false}) {
+    PtyBoard board(testing::BoardBehaviour {.banner = "HELLO\r\n"});
+    auto tmux = ShellPane("PAVO_COM1=" + board.device() + " sh -c 'echo $$ > " + pidFile + "; exec " + PAVO_PROGRAM +
+                          " -wait 500 -br256000 -monitor " + path + "'; echo EXIT=$?; stty -a; sleep 60");
+    ASSERT_TRUE(tmux.Started()) << tmux.StartError();
+    ASSERT_TRUE(tmux.WaitForText("HELLO")) << tmux.Capture();
+    ASSERT_TRUE(WaitsForAKey(tmux));
+    if (unplug) {
+      board.HangUp();
+      ExpectTheTerminalAsItWas(tmux, "EXIT=1");
+      EXPECT_NE(tmux.Capture().find("hung up during the monitor"), std::string::npos) << tmux.Capture();
+    } else {
+      TerminateAndExpectTheTerminalAsItWas(tmux, pidFile);
+    }
+  }
+  unlink(pidFile.c_str());
 }
 
 }  // namespace

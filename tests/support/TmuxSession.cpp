@@ -157,6 +157,9 @@ TmuxSession::TmuxSession(TmuxOptions options) : options_(std::move(options)) {
     args.push_back(std::string("ASAN_OPTIONS=") + (asan != nullptr && *asan != '\0' ? std::string(asan) + ":" : "") +
                    "detect_leaks=0");
   }
+  // Programs that keep state of their own (a recovery file) keep it in the session's directory,
+  // never in the home of the user who runs the tests, and no two sessions share it.
+  if (options_.environment.count("XDG_STATE_HOME") == 0) args.push_back("XDG_STATE_HOME=" + directory_ + "/state");
   for (const auto& [name, value] : options_.environment) args.push_back(name + "=" + value);
   for (const std::string& arg : {std::string("sh"), std::string("-c"),
                                  std::string("while [ ! -e \"$0\" ]; do sleep 0.01; done; rm -f \"$0\"; exec \"$@\""),

@@ -33,15 +33,16 @@ const std::vector<Folder> kFolders = {
     {"objfile", "pure", {"core"}},
     {"trace", "pure", {"core", "engine", "symbols"}},
     {"listing", "pure", {"core", "engine", "symbols", "objfile", "trace"}},
+    {"browse", "pure", {"core", "annotations", "engine", "symbols", "trace", "listing"}},
     {"loadsave", "commands", {"platform", "core", "ui", "objfile"}},
     {"log", "commands", {"platform", "core", "ui", "listing", "objfile"}},
-    {"views", "commands", {"platform", "core", "ui", "engine", "listing", "log"}},
+    {"views", "commands", {"platform", "core", "ui", "annotations", "engine", "objfile", "listing", "browse", "log"}},
     {"maps", "commands", {"platform", "core", "ui", "symbols"}},
     {"options", "commands", {"platform", "core", "ui", "symbols"}},
     {"download", "commands", {"platform", "core", "ui", "objfile"}},
     {"app", "app",
-     {"platform", "core", "ui", "annotations", "symbols", "engine", "objfile", "listing", "trace", "loadsave", "log", "views", "maps",
-      "options", "download"}},
+     {"platform", "core", "ui", "annotations", "symbols", "engine", "objfile", "listing", "trace", "browse", "loadsave", "log",
+      "views", "maps", "options", "download"}},
 };
 
 const std::vector<std::string> kLayers = {"platform", "core", "ui", "pure", "commands", "app"};

@@ -36,13 +36,6 @@ const DirectiveRow* FindDirective(std::string_view word) {
   return nullptr;
 }
 
-std::string_view WordOf(ControlRangeKind kind) {
-  for (const DirectiveRow& row : kDirectives) {
-    if (row.directive == Directive::kRange && row.kind == kind) return row.word;
-  }
-  return "";
-}
-
 // The line without its '#' comment.
 std::string_view WithoutComment(std::string_view line) { return line.substr(0, line.find('#')); }
 
@@ -64,6 +57,13 @@ std::optional<AddressRange> ParseRange(std::string_view text, std::string& probl
 }
 
 }  // namespace
+
+std::string_view DirectiveWord(ControlRangeKind kind) {
+  for (const DirectiveRow& row : kDirectives) {
+    if (row.directive == Directive::kRange && row.kind == kind) return row.word;
+  }
+  return "";
+}
 
 ControlFileRead ReadControlFile(std::string_view text, std::string_view fileName) {
   ControlFileRead read;
@@ -131,7 +131,7 @@ std::string WriteControlFile(const ControlFile& control) {
   }
   for (const ControlLabel& label : control.labels) text += "label " + HexWord(label.address) + " " + label.name + "\n";
   for (const ControlRange& range : control.ranges) {
-    text += std::string(WordOf(range.kind)) + " " + HexWord(range.range.first) + "-" + HexWord(range.range.last) + "\n";
+    text += std::string(DirectiveWord(range.kind)) + " " + HexWord(range.range.first) + "-" + HexWord(range.range.last) + "\n";
   }
   for (const ControlComment& comment : control.comments) {
     std::string line = comment.text;

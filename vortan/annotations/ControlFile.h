@@ -18,49 +18,17 @@
 #include <vector>
 
 #include "vortan/annotations/AnnotationError.h"
-#include "vortan/core/AddressRange.h"
+#include "vortan/core/ControlDirectives.h"
 
 namespace vortan {
-
-struct ControlEntry {
-  uint16_t address = 0;
-  std::string name;  // empty when the entry is given no name
-  bool operator==(const ControlEntry&) const = default;
-};
-
-struct ControlLabel {
-  uint16_t address = 0;
-  std::string name;
-  bool operator==(const ControlLabel&) const = default;
-};
-
-enum class ControlRangeKind { kCode, kData, kText, kWords };
-
-struct ControlRange {
-  ControlRangeKind kind = ControlRangeKind::kCode;
-  AddressRange range;
-  bool operator==(const ControlRange&) const = default;
-};
-
-struct ControlComment {
-  uint16_t address = 0;
-  std::string text;
-  bool operator==(const ControlComment&) const = default;
-};
-
-// Each kind of directive in the order of the file.
-struct ControlFile {
-  std::vector<ControlEntry> entries;
-  std::vector<ControlLabel> labels;
-  std::vector<ControlRange> ranges;
-  std::vector<ControlComment> comments;
-  bool operator==(const ControlFile&) const = default;
-};
 
 struct ControlFileRead {
   ControlFile control;
   std::optional<AnnotationError> error;  // the first line that could not be read
 };
+
+// The word of a range's directive: "code", "data", "text", "words".
+std::string_view DirectiveWord(ControlRangeKind kind);
 
 // The directives of `text`. Errors name `fileName` and the line: a word that is no
 // directive, an address that is none, a name that is no assembler name or that names two

@@ -21,18 +21,18 @@ struct AddressName {
 
 // Each list in the order of the file; an address may have more than one name (sdcc names
 // an SFR and its bit 0 alike), and the first one is the one to show.
-struct AddressNames {
+struct ToolchainNames {
   std::vector<AddressName> code;   // code memory: routines, labels, constant tables
   std::vector<AddressName> data;   // internal RAM and SFRs, reached by direct addresses
   std::vector<AddressName> xdata;  // external RAM
-  bool operator==(const AddressNames&) const = default;
+  bool operator==(const ToolchainNames&) const = default;
 };
 
 enum class NamesFormat { kSdldMap, kSdldNoIce, kAs31Listing, kPlainList };
 
 struct NamesRead {
   NamesFormat format = NamesFormat::kPlainList;
-  AddressNames names;
+  ToolchainNames names;
   std::optional<AnnotationError> error;  // the first line that could not be read
 };
 

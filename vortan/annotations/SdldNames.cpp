@@ -50,7 +50,7 @@ Space SpaceOfArea(std::string_view attributes) {
   return Space::kData;
 }
 
-void Add(AddressNames& names, Space space, std::string_view name, uint16_t address) {
+void Add(ToolchainNames& names, Space space, std::string_view name, uint16_t address) {
   std::vector<AddressName>* list = space == Space::kCode    ? &names.code
                                    : space == Space::kData  ? &names.data
                                    : space == Space::kXdata ? &names.xdata

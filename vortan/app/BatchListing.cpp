@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <cstring>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -20,6 +21,7 @@
 #include "vortan/objfile/ObjectRecordReader.h"
 #include "vortan/symbols/SymbolFile.h"
 #include "vortan/symbols/SymbolTables.h"
+#include "vortan/trace/CodeTracer.h"
 
 namespace vortan {
 
@@ -127,6 +129,14 @@ int RunBatchListing(Session& session, const CommandLine& line, std::FILE* out, s
     std::fprintf(err, "vortan: symbol definition file %s; listed without symbol names\n", problem.c_str());
   }
 
+  // The names and the control file of a trace are read before the image: a fault in one
+  // of them is the user's to mend before anything is listed.
+  std::optional<trace::TraceHints> hints;
+  if (line.trace) {
+    hints = ReadTraceHints(line, err);
+    if (!hints) return 2;
+  }
+
   const std::unique_ptr<BatchInput> input = BatchInput::Open(line, error);
   if (input == nullptr) {
     std::fprintf(err, "%s: %s\n", line.file->c_str(), error.c_str());
@@ -188,8 +198,10 @@ int RunBatchListing(Session& session, const CommandLine& line, std::FILE* out, s
   if (line.trace || line.dialect != Dialect::kDefault) {
     // The traced listing and an assembler's source leave the gaps out themselves: they take
     // the whole span.
-    WriteTracedListing(session, line, outcome.loaded.Bits(), ranges.front().first, ranges.back().last, output, err);
-    return FinishOutput(output.Finish(), out, err);
+    const int status = WriteTracedListing(session, line, hints ? &*hints : nullptr, outcome.loaded.Bits(),
+                                          ranges.front().first, ranges.back().last, output, err);
+    const int outputStatus = FinishOutput(output.Finish(), out, err);
+    return outputStatus != 0 ? outputStatus : status;
   }
   const FlatImage image(session.code);
   for (const AddressRange& range : ranges) {

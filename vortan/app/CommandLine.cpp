@@ -14,6 +14,7 @@ const char* const kCommandLineSynopsis =
     "                          [--mcu NAME] [--no-symbols] [--asm [--dialect as31|sdas]]\n"
     "       vortan --list FILE --trace [--format hex|omf|bin] [--at ADDR] [--from ADDR]\n"
     "                          [--to ADDR] [--mcu NAME] [--no-symbols] [--entry ADDR]...\n"
+    "                          [--names FILE]... [--ctl FILE] [--write-ctl FILE] [--guess]\n"
     "                          [--asm [--dialect as31|sdas]]\n"
     "       vortan --dump FILE [--format hex|omf|bin] [--at ADDR] [--from ADDR] [--to ADDR]\n"
     "                          [--asm]\n"
@@ -42,6 +43,13 @@ const char* const kCommandLineHelp =
     "  --trace          follow the code from the reset and interrupt vectors: labels\n"
     "                   for branch targets, data as DB lines, gaps left out\n"
     "  --entry ADDR     one more entry point for --trace (hex, repeatable)\n"
+    "  --names FILE     names of addresses for --trace from sdld's .map or .noi file,\n"
+    "                   as31's listing (-l) or a list of NAME ADDR lines (repeatable)\n"
+    "  --ctl FILE       what you know about the image for --trace: entry, label, code,\n"
+    "                   data, text, words and comment lines (default: NAME.ctl beside\n"
+    "                   the input FILE when there is one)\n"
+    "  --write-ctl FILE write what --trace concluded as a control file to edit\n"
+    "  --guess          with --trace: list code nothing reaches where it decodes cleanly\n"
     "  --dialect NAME   with --asm: the source for as31 or sdas (sdas8051)\n"
     "\n"
     "  --help           show this help and exit\n"
@@ -50,7 +58,7 @@ const char* const kCommandLineHelp =
     "ADDR is hex: 1F00, 1F00H or 0x1F00.\n"
     "\n"
     "Exit status: 0 on success, 1 when the file cannot be read or is faulty, 2 for a\n"
-    "usage error. The symbol definition file VORTAN.SYM is read from the current\n"
+    "usage error or a names or control file that cannot be read. The symbol definition file VORTAN.SYM is read from the current\n"
     "directory, else from the program's directory or the installed data directory.\n";
 
 namespace {
@@ -136,7 +144,8 @@ class Parser {
       name = name.substr(0, equals);
     }
     const bool takesValue = name == "--format" || name == "--at" || name == "--from" || name == "--to" || name == "--mcu" ||
-                            name == "--entry" || name == "--dialect";
+                            name == "--entry" || name == "--dialect" || name == "--names" || name == "--ctl" ||
+                            name == "--write-ctl";
     if (inlineValue && !takesValue) return Fail("option '" + std::string(name) + "' takes no value");
 
     if (name == "--help" || name == "-h") {
@@ -177,6 +186,16 @@ class Parser {
       line().trace = true;
     } else if (name == "--entry") {
       TakeAddress(name, inlineValue, line().entries.emplace_back());
+    } else if (name == "--names") {
+      if (const auto value = Value(name, inlineValue)) line().namesFiles.push_back(*value);
+    } else if (name == "--ctl") {
+      if (line().controlFile) return Fail("--ctl given twice");
+      if (const auto value = Value(name, inlineValue)) line().controlFile = *value;
+    } else if (name == "--write-ctl") {
+      if (line().writeControlFile) return Fail("--write-ctl given twice");
+      if (const auto value = Value(name, inlineValue)) line().writeControlFile = *value;
+    } else if (name == "--guess") {
+      line().guess = true;
     } else if (name == "--dialect") {
       const auto value = Value(name, inlineValue);
       if (!value) return;
@@ -195,6 +214,10 @@ class Parser {
     const RunMode mode = line().mode;
     if (mode == RunMode::Help || mode == RunMode::Version) return;
     if (!line().entries.empty() && !line().trace) return Fail("--entry needs --trace");
+    if (!line().namesFiles.empty() && !line().trace) return Fail("--names needs --trace");
+    if (line().controlFile && !line().trace) return Fail("--ctl needs --trace");
+    if (line().writeControlFile && !line().trace) return Fail("--write-ctl needs --trace");
+    if (line().guess && !line().trace) return Fail("--guess needs --trace");
     if (line().trace && mode != RunMode::CodeListing) return Fail("--trace needs --list");
     if (line().dialectGiven && mode != RunMode::CodeListing) return Fail("--dialect needs --list");
     if (line().dialectGiven && !line().assemblerFormat) return Fail("--dialect needs --asm");

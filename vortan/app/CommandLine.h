@@ -27,6 +27,14 @@ struct CommandLine {
   std::vector<uint16_t> entries;      // --entry ADDR, repeatable
   Dialect dialect = Dialect::kDefault;  // --dialect as31|sdas (with --asm)
   bool dialectGiven = false;
+  // What the user hands in beside the image for --trace: names of addresses from the
+  // toolchain (--names, repeatable), a control file (--ctl; else NAME.ctl beside the input
+  // when there is one), the file the trace's conclusions are written to (--write-ctl), and
+  // --guess: code nothing reaches listed where it decodes cleanly.
+  std::vector<std::string> namesFiles;
+  std::optional<std::string> controlFile;
+  std::optional<std::string> writeControlFile;
+  bool guess = false;
 };
 
 struct CommandLineParse {

@@ -12,6 +12,7 @@
 #include "vortan/app/CommandLine.h"
 #include "vortan/app/StartUp.h"
 #include "vortan/core/Session.h"
+#include "vortan/loadsave/RecoveryFile.h"
 #include "vortan/platform/TerminalConsole.h"
 #include "vortan/ui/ConsoleServices.h"
 
@@ -68,6 +69,10 @@ int main(int argc, char** argv) {
     return 1;
   }
   vortan::AttachConsole(&terminal);
+  // A hang-up, a shutdown or Ctrl-C at the notice of a terminal too small keeps unsaved
+  // changes in a recovery file before the program ends.
+  terminal.GuardEnding({[&session] { return session.code.HasUnsavedChanges(); },
+                        [&session] { return vortan::KeepUnsavedWork(session.code); }});
   std::optional<vortan::StartFile> startFile;
   if (line.file) {
     startFile = vortan::StartFile{*line.file, line.format != 0 ? line.format : vortan::FormatFromFileName(*line.file),

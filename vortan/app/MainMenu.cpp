@@ -12,6 +12,7 @@
 #include "vortan/options/OptionsDialog.h"
 #include "vortan/symbols/SymbolTables.h"
 #include "vortan/ui/ConsoleServices.h"
+#include "vortan/ui/KeyPrompt.h"
 #include "vortan/ui/MainScreen.h"
 #include "vortan/ui/Messages.h"
 #include "vortan/ui/Screen.h"
@@ -68,21 +69,7 @@ void ShowMainMenuPrompt(const Session& session) {
 }
 
 bool ConfirmExit(const Session& session) {
-  if (!session.code.HasUnsavedChanges()) return true;
-  constexpr std::string_view kQuestion = "Code memory is not saved !   Exit anyway <Y/N> ? ";
-  constexpr int kAnswerColumn = 3 + static_cast<int>(kQuestion.size());
-  const int row = ScreenLayout.messageRow;
-  ClearMessageLine();
-  PutText(3, row, kQuestion);
-  PutTextAttr(3 + static_cast<int>(kQuestion.find('<')), row, "<Y/N>", kAttrKey);
-  MoveCursor(kAnswerColumn, row);
-  PutTextAttr(kAnswerColumn, row, " ", kAttrWork);
-  ShowCursor();
-  const uint8_t key = ReadKeyByte();
-  // The scan code of an extended key is part of the answer, not a key for the menu.
-  DropScanCode(key);
-  HideCursor();
-  return key == 'Y' || key == 'y';
+  return !session.code.HasUnsavedChanges() || AskDespiteUnsavedChanges("Exit");
 }
 
 void MainMenuLoop(Session& session) {

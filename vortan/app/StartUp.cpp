@@ -1,10 +1,13 @@
 #include "vortan/app/StartUp.h"
 
 #include <cstdio>
+#include <optional>
+#include <string>
 #include <string_view>
 
 #include "vortan/app/MainMenu.h"
 #include "vortan/loadsave/LoadCommand.h"
+#include "vortan/loadsave/RecoveryFile.h"
 #include "vortan/log/LogFile.h"
 #include "vortan/options/McuSelection.h"
 #include "vortan/symbols/SymbolFile.h"
@@ -33,6 +36,15 @@ void ShowSymbolFileProblem(const Session& session) {
   const size_t room = kMessageAreaWidth > why.size() ? kMessageAreaWidth - why.size() : 0;
   PutText(3, ScreenLayout.messageRow,
           (ShortenedFileName(session.symbolFilePath, room) + why).substr(0, kMessageAreaWidth));
+}
+
+// A recovery file of an earlier run that a signal ended: the message row says so until the
+// first command, and F1 offers the file as the HEX file name.
+void LookForRecoveryFile(Session& session) {
+  const std::optional<std::string> found = NewestRecoveryFile(RecoveryDirectory());
+  if (!found) return;
+  session.recoveryFile = *found;
+  PutTextAttr(3, ScreenLayout.messageRow, kRecoveryFileFound, kAttrKey);
 }
 
 }  // namespace
@@ -107,6 +119,7 @@ int RunWorkbench(Session& session, bool tallScreen, const std::optional<StartFil
   }
   ShowMcuStatus(session);
   ShowLogStatus(session);
+  LookForRecoveryFile(session);
   if (file) {
     LoadNamedFile(session, file->name, file->format, file->binStart);
     ShowMainMenuPrompt(session);

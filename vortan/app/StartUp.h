@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "vortan/core/Session.h"
 
@@ -23,6 +24,9 @@ struct StartFile {
 // exit. Returns the exit code. The command line is parsed once, by ParseCommandLine, so a
 // file named "/43" after "--" is a file and nothing else.
 int RunWorkbench(Session& session, bool tallScreen, const std::optional<StartFile>& file = std::nullopt);
+
+// The message row at start when an earlier run left a recovery file.
+constexpr std::string_view kRecoveryFileFound = "Recovery file of unsaved work: F1, H, Enter loads it";
 
 // Draws the whole main screen with the title window, waits for a key, then draws the main
 // screen (DrawMainMenu, vortan/ui/MainScreen.h).

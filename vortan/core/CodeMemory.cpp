@@ -139,8 +139,7 @@ bool CodeMemory::LoadGroup::Commit() {
 
 void CodeMemory::Record(Step step) {
   // A new change makes the steps taken back unreachable.
-  for (const Step& gone : redo_) journalBytes_ -= Cost(gone);
-  redo_.clear();
+  DropRedo();
   journalBytes_ += Cost(step);
   undo_.push_back(std::move(step));
   while (journalBytes_ > kJournalByteBound && undo_.size() > 1) {
@@ -204,6 +203,11 @@ bool CodeMemory::ChangesLieWithin(uint16_t first, uint16_t last) const {
     if (step->id == savedState_) return true;
   }
   return first == 0 && last == 0xFFFF;
+}
+
+void CodeMemory::DropRedo() {
+  for (const Step& gone : redo_) journalBytes_ -= Cost(gone);
+  redo_.clear();
 }
 
 std::optional<JournalStep> CodeMemory::Undo() { return Move(undo_, redo_); }

@@ -87,6 +87,13 @@ class CodeMemory {
   // value) when there is none.
   std::optional<JournalStep> Undo();
   std::optional<JournalStep> Redo();
+  // Where the journal stands: the step last done (it comes back with an undo and a redo),
+  // and the newest step ever made. Other journals (the notes on the image) order their steps
+  // against these.
+  uint64_t JournalState() const { return State(); }
+  uint64_t NewestStep() const { return nextId_ - 1; }
+  // A change elsewhere ends what can be redone here.
+  void DropRedo();
 
   // The present contents count as saved: after a load or a successful save.
   void MarkSaved() { savedState_ = State(); }

@@ -11,6 +11,7 @@ void Session::Reset() {
   logFileName = "VORTAN.LOG";
   fileNameText.clear();
   lastSearch.clear();
+  recoveryFile.clear();
 }
 
 }  // namespace vortan

@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "vortan/core/CodeMemory.h"
+#include "vortan/core/ImageNotes.h"
 #include "vortan/core/SymbolTableTypes.h"
 
 namespace vortan {
@@ -28,6 +29,8 @@ class LogOutput {
 
 struct Session {
   CodeMemory code;
+  // The names, comments and marks of the loaded file, kept in its control file.
+  ImageNotes notes;
 
   // Options.
   bool optionSymbols = true;
@@ -54,6 +57,11 @@ struct Session {
 
   // The last search of either view as it was typed, for F3; empty before the first.
   std::string lastSearch;
+
+  // A recovery file that an earlier run left when a signal ended it over unsaved changes
+  // (its full name; empty when there is none): the HEX file name of F1 offers it until it
+  // is loaded.
+  std::string recoveryFile;
 
   // Puts options and states to their start-up values (code memory with its block flags, the
   // symbol tables and the MCU selection untouched: Allocate gives code memory its start).

@@ -106,23 +106,55 @@ bool Encode(const OperandField& field, uint16_t value, uint16_t address, Assembl
   }
 }
 
-// The instruction of `opcode` with these operands, if the opcode's operand kind takes them.
-bool TryOpcode(uint8_t opcode, std::span<const ClassifiedOperand> form, uint16_t address, AssembledInstruction& out) {
+enum class Attempt { kNoFit, kEncoded, kOutOfReach };
+
+// The instruction of `opcode` with these operands, if the opcode's operand kind takes them:
+// kOutOfReach when it does but the target lies out of the instruction's reach.
+Attempt TryOpcode(uint8_t opcode, std::span<const ClassifiedOperand> form, uint16_t address, AssembledInstruction& out) {
   const InstructionRow& row = InstructionTable[opcode];
   const OperandLayout& layout = LayoutOfKind(row.kind);
-  if (!layout.defined || layout.count != form.size()) return false;
+  if (!layout.defined || layout.count != form.size()) return Attempt::kNoFit;
   for (size_t i = 0; i < form.size(); ++i) {
-    if (!Fits(layout.fields[i].element, form[i], opcode)) return false;
+    if (!Fits(layout.fields[i].element, form[i], opcode)) return Attempt::kNoFit;
   }
   AssembledInstruction candidate;
   candidate.length = row.length;
   candidate.bytes[0] = opcode;
   for (size_t i = 0; i < form.size(); ++i) {
-    if (!Encode(layout.fields[i], form[i].value, address, candidate)) return false;
+    if (!Encode(layout.fields[i], form[i].value, address, candidate)) return Attempt::kOutOfReach;
   }
   candidate.valid = true;
   out = candidate;
-  return true;
+  return Attempt::kEncoded;
+}
+
+// Why operands that fit no form were refused, where one of them is clearly at fault: for an
+// opcode of the mnemonic with as many operands, an operand in the place of a byte that reads
+// as a larger number, or one in the place of a bit written as byte.bit of a byte that holds
+// no bits.
+std::string Diagnose(Mnemonic mnemonic, std::span<const std::string_view> operands, const SymbolNaming& names,
+                     uint16_t address) {
+  for (uint8_t opcode : OpcodesOfMnemonic(mnemonic)) {
+    const OperandLayout& layout = LayoutOfKind(InstructionTable[opcode].kind);
+    if (layout.count != operands.size()) continue;
+    for (size_t i = 0; i < operands.size(); ++i) {
+      std::string_view text = operands[i];
+      const OperandElement element = layout.fields[i].element;
+      const bool prefixed = element == OperandElement::kImmediate || element == OperandElement::kNotBit;
+      if (prefixed && !text.empty()) text.remove_prefix(1);
+      const bool byteSized = element == OperandElement::kImmediate || element == OperandElement::kDirect ||
+                             element == OperandElement::kBit || element == OperandElement::kNotBit;
+      if (!byteSized || text.empty() || text[0] == '-') continue;
+      if (const std::optional<uint16_t> number = ParseAsmNumber(text, address); number && *number > 0xFF) {
+        return "value out of range";
+      }
+      const bool bit = element == OperandElement::kBit || element == OperandElement::kNotBit;
+      if (bit && text.find('.') != std::string_view::npos && !ParseByteDotBit(text, names, address)) {
+        return "not a bit address";
+      }
+    }
+  }
+  return {};
 }
 
 }  // namespace
@@ -152,17 +184,28 @@ AssembledInstruction AssembleLine(std::string_view text, const SymbolNaming& nam
   const std::string_view rest = blank == std::string_view::npos ? std::string_view() : text.substr(blank);
   if (!SplitOperands(rest, compact, operands, count)) return invalid;
 
+  const std::span<const std::string_view> texts(operands.data(), static_cast<size_t>(count));
   std::array<ClassifiedOperand, kMaxOperands> form{};
-  if (!SortIntoForm(std::span(operands.data(), static_cast<size_t>(count)), names, address, form)) return invalid;
+  if (!SortIntoForm(texts, names, address, form)) {
+    AssembledInstruction refused;
+    refused.reason = Diagnose(*mnemonic, texts, names, address);
+    return refused;
+  }
 
   // The encodings are those of the instruction table: the mnemonic's opcode whose operand
   // layout takes the sorted operands. So every valid line disassembles to itself.
   const std::span<const ClassifiedOperand> used(form.data(), static_cast<size_t>(count));
   AssembledInstruction result;
+  bool outOfReach = false;
   for (uint8_t opcode : OpcodesOfMnemonic(*mnemonic)) {
-    if (TryOpcode(opcode, used, address, result)) return result;
+    const Attempt attempt = TryOpcode(opcode, used, address, result);
+    if (attempt == Attempt::kEncoded) return result;
+    outOfReach = outOfReach || attempt == Attempt::kOutOfReach;
   }
-  return invalid;
+  AssembledInstruction refused;
+  if (outOfReach) refused.reason = "target out of reach of " + std::string(MnemonicText(*mnemonic));
+  else refused.reason = Diagnose(*mnemonic, texts, names, address);
+  return refused;
 }
 
 }  // namespace vortan

@@ -14,6 +14,9 @@ struct AssembledInstruction {
   bool valid = false;
   int length = 0;                  // 1, 2 or 3 when valid
   std::array<uint8_t, 3> bytes{};  // the first `length` are the instruction
+  // Why an invalid line was refused, where the assembler can tell ("target out of reach of
+  // SJMP", "value out of range", "not a bit address"); empty otherwise.
+  std::string reason;
 };
 
 // The typed text as the assembler takes it: upper case, except the character of a character
@@ -30,7 +33,9 @@ std::string AssemblerCase(std::string_view typed);
 // bit-addressable. SFR and SFB names are those of `names` whose records share a bit with
 // its mask. `address` is where the instruction will be stored; the
 // relative jumps and AJMP/ACALL reach their targets from there. Nothing is changed: the caller
-// stores the bytes. Anything else, INVAL included, gives an invalid result with no reason.
+// stores the bytes. Anything else, INVAL included, gives an invalid result, with a reason
+// where one operand is clearly at fault: a target out of reach, a number too large for its
+// place, a byte.bit whose byte holds no bits.
 AssembledInstruction AssembleLine(std::string_view text, const SymbolNaming& names, uint16_t address);
 
 }  // namespace vortan

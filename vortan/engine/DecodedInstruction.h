@@ -86,21 +86,44 @@ inline std::optional<uint16_t> CodeTarget(const DecodedInstruction& instruction)
 // back), which no assembler writes as an instruction.
 bool TargetWrapsAround(const DecodedInstruction& instruction);
 
-// inline, since the printer asks for every operand of every line.
+// The value of an operand of element `kElement` that the field's byte `byteIndex` holds
+// (ignored for the elements that take their value elsewhere): the one place that says how
+// an operand's value comes out of the bytes. A template, so that the printer, which knows
+// each opcode's elements, pays no choice for it.
+template <OperandElement kElement>
+constexpr uint16_t OperandValue(const DecodedInstruction& instruction, uint8_t byteIndex) {
+  using enum OperandElement;
+  const std::array<uint8_t, 3>& bytes = instruction.bytes;
+  if constexpr (kElement == kRn) {
+    return bytes[0] & 0x07;
+  } else if constexpr (kElement == kAtRi) {
+    return bytes[0] & 0x01;
+  } else if constexpr (kElement == kDirect || kElement == kBit || kElement == kNotBit || kElement == kImmediate) {
+    return bytes[byteIndex];
+  } else if constexpr (kElement == kRel) {
+    return static_cast<uint16_t>(instruction.address + instruction.Length() + static_cast<int8_t>(bytes[byteIndex]));
+  } else if constexpr (kElement == kAddr11) {
+    return static_cast<uint16_t>(Addr11Page(instruction.address) | ((bytes[0] & 0xE0) << 3) | bytes[1]);
+  } else if constexpr (kElement == kAddr16 || kElement == kImmediate16) {
+    return static_cast<uint16_t>(bytes[1] << 8 | bytes[2]);
+  } else {
+    return 0;  // the fixed words: A, C, DPTR, ...
+  }
+}
+
 inline Operand DecodedInstruction::OperandOf(const OperandField& field) const {
   using enum OperandElement;
   switch (field.element) {
-    case kRn: return {kRn, static_cast<uint16_t>(bytes[0] & 0x07)};
-    case kAtRi: return {kAtRi, static_cast<uint16_t>(bytes[0] & 0x01)};
+    case kRn: return {kRn, OperandValue<kRn>(*this, field.byteIndex)};
+    case kAtRi: return {kAtRi, OperandValue<kAtRi>(*this, field.byteIndex)};
     case kDirect:
     case kBit:
     case kNotBit:
-    case kImmediate: return {field.element, bytes[field.byteIndex]};
-    case kRel:
-      return {kRel, static_cast<uint16_t>(address + Length() + static_cast<int8_t>(bytes[field.byteIndex]))};
-    case kAddr11: return {kAddr11, static_cast<uint16_t>(Addr11Page(address) | ((bytes[0] & 0xE0) << 3) | bytes[1])};
+    case kImmediate: return {field.element, OperandValue<kDirect>(*this, field.byteIndex)};
+    case kRel: return {kRel, OperandValue<kRel>(*this, field.byteIndex)};
+    case kAddr11: return {kAddr11, OperandValue<kAddr11>(*this, field.byteIndex)};
     case kAddr16:
-    case kImmediate16: return {field.element, static_cast<uint16_t>(bytes[1] << 8 | bytes[2])};
+    case kImmediate16: return {field.element, OperandValue<kAddr16>(*this, field.byteIndex)};
     default: return {field.element, 0};
   }
 }

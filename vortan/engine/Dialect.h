@@ -60,9 +60,10 @@ struct DialectRow {
   std::span<const std::string_view> reserved;
   // Names the assembler defines itself: a definition of one of them again stops it.
   std::span<const KnownName> predefined;
-  // A bit as byte.bit: false when only a name may stand before the dot (sdas reads
-  // "NAME.n" as one name of its own, which the listing defines).
-  bool numberDotBit;
+  // A bit as byte.bit: true when the assembler works the bit out from the byte's name or
+  // number (as31); false when it reads "NAME.n" as one name of its own, which the listing
+  // defines, and takes no number before the dot (sdas).
+  bool computesByteDotBit;
   // The sdas linker misplaces a relative branch whose target lies in another origin block
   // (or is a plain number) by two bytes, and takes the 2 KB page of AJMP and ACALL from the
   // instruction's own address: such instructions are written as their bytes.

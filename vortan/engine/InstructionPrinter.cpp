@@ -4,6 +4,7 @@
 #include <cassert>
 #include <cstring>
 #include <string_view>
+#include <utility>
 
 #include "vortan/core/HexText.h"
 
@@ -128,58 +129,73 @@ constexpr std::array<LineTemplate, 256> BuildTemplates(TemplateForm form) {
   for (int opcode = 0; opcode < 256; ++opcode) all[opcode] = BuildTemplate(form, static_cast<uint8_t>(opcode));
   return all;
 }
-constinit const std::array<LineTemplate, 256> kScreenTemplates = BuildTemplates(TemplateForm::kScreen);
-constinit const std::array<LineTemplate, 256> kSourceTemplates = BuildTemplates(TemplateForm::kSource);
-constinit const std::array<LineTemplate, 256> kOperandTemplates = BuildTemplates(TemplateForm::kOperands);
+constexpr std::array<LineTemplate, 256> kScreenTemplates = BuildTemplates(TemplateForm::kScreen);
+constexpr std::array<LineTemplate, 256> kSourceTemplates = BuildTemplates(TemplateForm::kSource);
+constexpr std::array<LineTemplate, 256> kOperandTemplates = BuildTemplates(TemplateForm::kOperands);
 
-// The operands that vary, written behind the template's head. A listing of the whole image
-// prints some 40000 lines, so each costs a copy of the template and a few look-ups.
-char* PutOperands(char* end, const LineTemplate& line, const DecodedInstruction& instruction, const Symbolizer& names) {
-  for (int i = 0; i < line.stepCount; ++i) {
-    const OperandStep& step = line.steps[i];
-    const uint16_t value = instruction.OperandOf(step.field).value;
-    switch (step.field.element) {
-      case OperandElement::kDirect:
-        end = names.Direct(static_cast<uint8_t>(value)).PutInto(end);
-        break;
-      case OperandElement::kBit:
-      case OperandElement::kNotBit:
-        end = names.Bit(static_cast<uint8_t>(value)).PutInto(end);
-        break;
-      case OperandElement::kImmediate:
-        end = names.PutByteNumber(end, static_cast<uint8_t>(value));
-        break;
-      case OperandElement::kImmediate16:
-        end = names.PutConstant(end, instruction.address, value);
-        break;
-      default:  // kRel, kAddr11, kAddr16: a code address
-        end = names.PutCodeAddress(end, value);
-        break;
-    }
-    end = step.suffix.PutInto(end);
+// One operand that varies, then its fixed text. `kStep` is known to the compiler, so each
+// opcode's printer below holds its operands' code without a loop or a choice left.
+template <const std::array<LineTemplate, 256>& kTemplates, int kOpcode, int kIndex>
+char* PutOperand(char* end, const DecodedInstruction& instruction, const Symbolizer& names) {
+  constexpr const OperandStep& kStep = kTemplates[kOpcode].steps[kIndex];
+  constexpr OperandElement kElement = kStep.field.element;
+  const uint16_t value = OperandValue<kElement>(instruction, kStep.field.byteIndex);
+  if constexpr (kElement == OperandElement::kDirect) {
+    end = names.Direct(static_cast<uint8_t>(value)).PutInto(end);
+  } else if constexpr (kElement == OperandElement::kBit || kElement == OperandElement::kNotBit) {
+    end = names.Bit(static_cast<uint8_t>(value)).PutInto(end);
+  } else if constexpr (kElement == OperandElement::kImmediate) {
+    end = names.PutByteNumber(end, static_cast<uint8_t>(value));
+  } else if constexpr (kElement == OperandElement::kImmediate16) {
+    end = names.PutConstant(end, instruction.address, value);
+  } else {  // kRel, kAddr11, kAddr16: a code address
+    end = names.PutCodeAddress(end, value);
   }
+  return kStep.suffix.PutInto(end);
+}
+
+// The line of one opcode in one form: the template's head, for the screen the address and
+// the bytes written into it, then the operands that vary. A listing of the whole image prints
+// some 40000 lines: each is a call through the table below and a few stores.
+template <const std::array<LineTemplate, 256>& kTemplates, int kOpcode>
+char* PrintOpcode(char* out, const DecodedInstruction& instruction, const Symbolizer& names) {
+  constexpr const LineTemplate& kLine = kTemplates[kOpcode];
+  char* end = kLine.head.PutInto(out);
+  if constexpr (&kTemplates == &kScreenTemplates) {
+    PutHexWord(out, instruction.address);
+    constexpr int kLength = InstructionTable[kOpcode].length;
+    if constexpr (kLength >= 2) PutHexByte(out + kSecondBytePosition, instruction.bytes[1]);
+    if constexpr (kLength == 3) PutHexByte(out + kThirdBytePosition, instruction.bytes[2]);
+  }
+  if constexpr (kLine.stepCount > 0) end = PutOperand<kTemplates, kOpcode, 0>(end, instruction, names);
+  if constexpr (kLine.stepCount > 1) end = PutOperand<kTemplates, kOpcode, 1>(end, instruction, names);
+  if constexpr (kLine.stepCount > 2) end = PutOperand<kTemplates, kOpcode, 2>(end, instruction, names);
   return end;
 }
+
+using Printer = OpcodePrinter;
+
+template <const std::array<LineTemplate, 256>& kTemplates, size_t... kOpcodes>
+constexpr std::array<Printer, 256> Printers(std::index_sequence<kOpcodes...>) {
+  return {&PrintOpcode<kTemplates, static_cast<int>(kOpcodes)>...};
+}
+constexpr std::array<Printer, 256> kScreenPrinters = Printers<kScreenTemplates>(std::make_index_sequence<256>());
+constexpr std::array<Printer, 256> kSourcePrinters = Printers<kSourceTemplates>(std::make_index_sequence<256>());
+constexpr std::array<Printer, 256> kOperandPrinters = Printers<kOperandTemplates>(std::make_index_sequence<256>());
 
 }  // namespace
 
 char* PrintInstruction(char* out, LineLayout layout, const DecodedInstruction& instruction, const Symbolizer& names) {
-  if (layout == LineLayout::kSource) {
-    const LineTemplate& line = kSourceTemplates[instruction.Opcode()];
-    return PutOperands(line.head.PutInto(out), line, instruction, names);
-  }
-  const LineTemplate& line = kScreenTemplates[instruction.Opcode()];
-  char* const end = line.head.PutInto(out);
-  PutHexWord(out, instruction.address);
-  const int length = instruction.Length();
-  if (length >= 2) PutHexByte(out + kSecondBytePosition, instruction.bytes[1]);
-  if (length == 3) PutHexByte(out + kThirdBytePosition, instruction.bytes[2]);
-  return PutOperands(end, line, instruction, names);
+  const std::array<Printer, 256>& printers = layout == LineLayout::kSource ? kSourcePrinters : kScreenPrinters;
+  return printers[instruction.Opcode()](out, instruction, names);
+}
+
+std::span<const OpcodePrinter, 256> PrintersOf(LineLayout layout) {
+  return layout == LineLayout::kSource ? kSourcePrinters : kScreenPrinters;
 }
 
 char* PrintOperands(char* out, const DecodedInstruction& instruction, const Symbolizer& names) {
-  const LineTemplate& line = kOperandTemplates[instruction.Opcode()];
-  return PutOperands(line.head.PutInto(out), line, instruction, names);
+  return kOperandPrinters[instruction.Opcode()](out, instruction, names);
 }
 
 }  // namespace vortan

@@ -11,6 +11,7 @@
 //            The line is not trimmed: an instruction without operands ends in the mnemonic's blanks.
 //   kSource: a source line: TAB, the mnemonic filled with blanks to 5, TAB, the operands.
 #include <cstddef>
+#include <span>
 
 #include "vortan/engine/DecodedInstruction.h"
 #include "vortan/engine/Symbolizer.h"
@@ -29,6 +30,11 @@ constexpr size_t kPrintedLineCapacity = 160;
 
 // Writes the line of `instruction` at `out` and returns its end.
 char* PrintInstruction(char* out, LineLayout layout, const DecodedInstruction& instruction, const Symbolizer& names);
+
+// The printers of each opcode's lines in one layout, for a listing that prints many lines of
+// one layout: PrintersOf(layout)[opcode](out, instruction, names) is PrintInstruction.
+using OpcodePrinter = char* (*)(char* out, const DecodedInstruction& instruction, const Symbolizer& names);
+std::span<const OpcodePrinter, 256> PrintersOf(LineLayout layout);
 // Only the operand text ("A,#12H"), as the line has it.
 char* PrintOperands(char* out, const DecodedInstruction& instruction, const Symbolizer& names);
 

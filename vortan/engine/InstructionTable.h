@@ -431,6 +431,12 @@ inline constexpr std::array<InstructionRow, 256> kInstructionRows = {{
 inline constexpr const std::array<InstructionRow, 256>& InstructionTable = detail::instruction_rows::kInstructionRows;
 constexpr const InstructionRow& RowOf(uint8_t opcode) { return InstructionTable[opcode]; }
 
+// The direct addresses of the registers the instruction set works on besides R0-R7: what an
+// instruction writes through these addresses is what it writes to A, B, DPTR, SP and the flags.
+namespace sfr {
+inline constexpr uint8_t kAcc = 0xE0, kB = 0xF0, kDpl = 0x82, kDph = 0x83, kSp = 0x81, kPsw = 0xD0;
+}  // namespace sfr
+
 // Bytes of the instruction that starts with `opcode`: 1, 2 or 3 (2 for the undefined A5h).
 int InstructionLength(uint8_t opcode);
 

@@ -90,9 +90,11 @@ std::string AddressNames::Find(uint16_t address) const {
 
 Symbolizer::Symbolizer(const SymbolNaming& names) : Symbolizer(names, RowOfDialect(Dialect::kDefault)) {}
 
-Symbolizer::Symbolizer(const SymbolNaming& names, const DialectRow& dialect, BitForm bits)
+Symbolizer::Symbolizer(const SymbolNaming& names, const DialectRow& dialect, BitForm bits,
+                       const std::map<uint8_t, std::string>* ramNames)
     : dialect_(&dialect), bytes_(BytesOf(dialect)), direct_(bytes_), bit_(bytes_) {
   TakeNames(names);
+  if (ramNames != nullptr) TakeRamNames(*ramNames);
   if (dialect.checkNames) CheckNames();
   BuildBitTexts(bits);
 }
@@ -113,6 +115,17 @@ void Symbolizer::TakeNames(const SymbolNaming& names) {
   take(names.Sfbs(), bit_, bitNamed_);
 }
 
+// Names of variables are longer than an SFR's: they keep what a text cell holds.
+void Symbolizer::TakeRamNames(const std::map<uint8_t, std::string>& ramNames) {
+  for (const auto& [address, name] : ramNames) {
+    if (address >= 0x80 || name.empty()) continue;
+    ShortText text;
+    text.Append(std::string_view(name).substr(0, text.cells.size() - 1));
+    direct_[address] = text;
+    directNamed_[address] = true;
+  }
+}
+
 // A name the dialect's assembler would read as something else, one it defines itself with
 // another address, and one that stands for two addresses (an SFR and a bit of one name, two
 // names alike in their first 8 characters) give way to numbers.
@@ -123,33 +136,31 @@ void Symbolizer::CheckNames() {
     uint8_t address;
   };
   std::vector<Use> uses;
-  const auto check = [&](std::array<ShortText, 256>& texts, std::array<bool, 256>& named, bool bit) {
+  for (const bool bit : {false, true}) {
+    const std::array<bool, 256>& named = bit ? bitNamed_ : directNamed_;
+    const std::array<ShortText, 256>& texts = bit ? bit_ : direct_;
     for (int address = 0; address < 256; ++address) {
-      if (!named[address]) continue;
-      const std::string_view name = texts[address].View();
-      const std::optional<uint8_t> known = PredefinedAddress(*dialect_, name);
-      if (!NameIsSafe(*dialect_, name) || (known && *known != address)) {
-        named[address] = false;
-        texts[address] = bytes_[address];
-      } else {
-        uses.push_back({Upper(name), bit, static_cast<uint8_t>(address)});
-      }
+      if (named[address]) uses.push_back({Upper(texts[address].View()), bit, static_cast<uint8_t>(address)});
     }
+  }
+  const auto number = [&](const Use& use) {
+    (use.bit ? bitNamed_ : directNamed_)[use.address] = false;
+    (use.bit ? bit_ : direct_)[use.address] = bytes_[use.address];
   };
-  check(direct_, directNamed_, false);
-  check(bit_, bitNamed_, true);
+  // Every address of a name given to more than one: the assembler can know it by one only.
   std::sort(uses.begin(), uses.end(), [](const Use& a, const Use& b) { return a.name < b.name; });
   for (size_t first = 0; first < uses.size();) {
     size_t last = first + 1;
     while (last < uses.size() && uses[last].name == uses[first].name) ++last;
-    if (last - first > 1) {
-      for (size_t i = first; i < last; ++i) {
-        auto& texts = uses[i].bit ? bit_ : direct_;
-        (uses[i].bit ? bitNamed_ : directNamed_)[uses[i].address] = false;
-        texts[uses[i].address] = bytes_[uses[i].address];
-      }
-    }
+    if (last - first > 1) std::for_each(uses.begin() + first, uses.begin() + last, number);
     first = last;
+  }
+  // A name the assembler reads as something else, or defines itself with another address.
+  for (const Use& use : uses) {
+    const ShortText& text = (use.bit ? bit_ : direct_)[use.address];
+    if (!(use.bit ? bitNamed_ : directNamed_)[use.address]) continue;
+    const std::optional<uint8_t> known = PredefinedAddress(*dialect_, text.View());
+    if (!NameIsSafe(*dialect_, text.View()) || (known && *known != use.address)) number(use);
   }
 }
 
@@ -158,26 +169,13 @@ void Symbolizer::BuildBitTexts(BitForm bits) {
   for (int bit = 0; bit < 256; ++bit) {
     if (bitNamed_[bit]) continue;
     const uint8_t byte = ByteOfBit(static_cast<uint8_t>(bit));
-    if (!directNamed_[byte] && !dialect_->numberDotBit) continue;
+    if (!directNamed_[byte] && !dialect_->computesByteDotBit) continue;
     ShortText text = direct_[byte];
     const char dotBit[2] = {'.', static_cast<char>('0' + (bit & 7))};
     text.Append({dotBit, 2});
     bit_[bit] = text;
     bitByteNamed_[bit] = directNamed_[byte];
   }
-}
-
-char* Symbolizer::PutWordNumber(char* out, uint16_t value) const {
-  if (dialect_->numbers == NumberForm::kCPrefix) {
-    *out++ = '0';
-    *out++ = 'x';
-    return PutHexWord(out, value);
-  }
-  *out = '0';
-  out += value >= 0xA000 ? 1 : 0;
-  out = PutHexWord(out, value);
-  *out++ = 'H';
-  return out;
 }
 
 }  // namespace vortan

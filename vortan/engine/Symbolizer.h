@@ -7,10 +7,12 @@
 #include <bitset>
 #include <cstdint>
 #include <cstring>
+#include <map>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "vortan/core/HexText.h"
 #include "vortan/core/SymbolTableTypes.h"
 #include "vortan/engine/Dialect.h"
 
@@ -72,7 +74,10 @@ class Symbolizer {
   // The SFR and SFB names of `names` (none with mask 0), in the spelling of `dialect`. A
   // dialect that checks names leaves out every name its assembler would read as something
   // else or that stands for two things; those addresses are written as numbers.
-  Symbolizer(const SymbolNaming& names, const DialectRow& dialect, BitForm bits = BitForm::kNumber);
+  // `ramNames`: names of internal RAM addresses (below 80h) a program's own files give, which
+  // direct operands there are written with; checked as the SFR names are.
+  Symbolizer(const SymbolNaming& names, const DialectRow& dialect, BitForm bits = BitForm::kNumber,
+             const std::map<uint8_t, std::string>* ramNames = nullptr);
   // As the screen shows them: the workbench's own spelling, bits as numbers.
   explicit Symbolizer(const SymbolNaming& names);
 
@@ -94,10 +99,21 @@ class Symbolizer {
 
   // Writers for the printer; each returns the end of what it wrote, `out` having room for 40.
   char* PutByteNumber(char* out, uint8_t value) const { return bytes_[value].PutInto(out); }
-  char* PutWordNumber(char* out, uint16_t value) const;
+  char* PutWordNumber(char* out, uint16_t value) const {
+    if (dialect_->numbers == NumberForm::kCPrefix) {
+      *out++ = '0';
+      *out++ = 'x';
+      return PutHexWord(out, value);
+    }
+    *out = '0';
+    out += value >= 0xA000 ? 1 : 0;
+    out = PutHexWord(out, value);
+    *out++ = 'H';
+    return out;
+  }
   // A code address: its label, else its number.
   char* PutCodeAddress(char* out, uint16_t address) const {
-    if (code_ != nullptr && code_->Has(address)) return code_->Put(out, address);
+    if (code_ != nullptr && code_->Has(address)) [[unlikely]] return code_->Put(out, address);
     return PutWordNumber(out, address);
   }
   // The #data16 of the instruction at `at`: the label of the address it loads, else the number.
@@ -108,6 +124,7 @@ class Symbolizer {
 
  private:
   void TakeNames(const SymbolNaming& names);
+  void TakeRamNames(const std::map<uint8_t, std::string>& ramNames);
   void CheckNames();
   void BuildBitTexts(BitForm bits);
 

@@ -49,11 +49,14 @@ class Writer {
         request_(request),
         dialect_(RowOfDialect(request.dialect)),
         logForm_(request.trace == nullptr && request.dialect == Dialect::kDefault),
-        names_(request.names, dialect_, logForm_ ? BitForm::kNumber : BitForm::kByteDotBit),
+        names_(request.names, dialect_, logForm_ ? BitForm::kNumber : BitForm::kByteDotBit,
+               request.trace != nullptr ? &request.trace->ramNames : nullptr),
         numbers_(SymbolNaming{}, Spelling()) {
-    if (request.trace != nullptr) NameTargets();
-    names_.NameCodeAddresses(&labels_);
-    names_.NameConstants(&constants_);
+    if (request.trace != nullptr) {
+      NameTargets();
+      names_.NameCodeAddresses(&labels_);
+      names_.NameConstants(&constants_);
+    }
   }
 
   void Run(ListingOutput& out) {
@@ -97,6 +100,12 @@ class Writer {
         labels_.SetDataLabel(static_cast<uint16_t>(address));
       }
     }
+    // The names the user and the toolchain gave: on every line that begins at the address.
+    for (const auto& [address, name] : trace.names) {
+      if (address >= request_.from && address <= request_.to && image_.loaded[address] &&
+          trace.roles[address] != ByteRole::kOperand)
+        labels_.Set(address, name);
+    }
     for (const auto& [at, value] : trace.addressConstants) {
       if (at >= request_.from && at <= request_.to && labels_.Has(value)) constants_.set(at);
     }
@@ -108,21 +117,34 @@ class Writer {
   // 0000h; the last instruction's bytes are taken from 0000h on.
   void LogListing(ListingOutput& out) {
     if (request_.source && !(out.Line(DialectOrigin(dialect_, request_.from)) && out.Line(""))) return;
-    for (uint32_t address = request_.from; address <= request_.to;) {
-      const DecodedInstruction instruction = InstructionAt(address);
-      char* room = out.Room();
-      char* end;
-      if (!request_.source) {
-        *room = ' ';
-        end = PrintInstruction(room + 1, LineLayout::kScreen, instruction, names_);
+    // A listing of the whole image has some 40000 lines: the bytes, the range's end and the
+    // output's place are kept at hand rather than read again after every character written.
+    const uint8_t* const bytes = image_.bytes.data();
+    const uint32_t to = request_.to;
+    const bool source = request_.source;
+    const std::span<const OpcodePrinter, 256> printers = PrintersOf(source ? LineLayout::kSource : LineLayout::kScreen);
+    char* next = out.Next();
+    const char* last = out.Last();
+    for (uint32_t address = request_.from; address <= to;) {
+      const DecodedInstruction instruction =
+          address <= 0xFFFD ? Decode(static_cast<uint16_t>(address), {bytes[address], bytes[address + 1], bytes[address + 2]})
+                            : InstructionAt(address);
+      if (!source) {
+        *next = ' ';
+        next = printers[instruction.Opcode()](next + 1, instruction, names_);
       } else if (instruction.GetFlow() == Flow::kUndefined) {
-        end = LogDataLine(room, instruction);
+        next = LogDataLine(next, instruction);
       } else {
-        end = PrintInstruction(room, LineLayout::kSource, instruction, names_);
+        next = printers[instruction.Opcode()](next, instruction, names_);
       }
-      if (!out.Commit(end)) return;
+      *next++ = '\n';
+      if (next > last) {
+        next = out.Carry(next);
+        if (out.Stopped()) return;
+      }
       address += static_cast<uint32_t>(instruction.Length());
     }
+    out.Carry(next);
   }
 
   // The data listing's DB line: every byte with the leading 0, so that none reads as a name.
@@ -182,6 +204,7 @@ class Writer {
 
   // The instruction or the data lines at `address`; returns the address after them.
   uint32_t Item(uint32_t address, uint32_t blockEnd) {
+    if (!Dry() && HasComment(address)) CommentLine(request_.trace->comments.at(static_cast<uint16_t>(address)));
     if (!Dry() && labels_.Has(static_cast<uint16_t>(address))) {
       char* room = labels_.Put(out_->Room(), static_cast<uint16_t>(address));
       *room++ = ':';
@@ -217,6 +240,20 @@ class Writer {
     }
     out_->Commit(room);
     return end;
+  }
+
+  // The comments of the trace (the user's, and the mark on guessed code) stand on a line of
+  // their own before the line at their address; a control character shows as '?'.
+  bool HasComment(uint32_t address) const {
+    return request_.trace != nullptr && !request_.trace->comments.empty() &&
+           request_.trace->comments.count(static_cast<uint16_t>(address)) != 0;
+  }
+  void CommentLine(std::string_view text) {
+    std::string line(request_.source ? "\t; " : "; ");
+    for (const char ch : text.substr(0, kListingLineRoom - 8)) {
+      line += static_cast<unsigned char>(ch) < 0x20 || ch == 0x7F ? '?' : ch;
+    }
+    out_->Line(line);
   }
 
   // Whether the assembler of the dialect gives back the instruction's bytes from its line.
@@ -257,7 +294,7 @@ class Writer {
         directUsed_[value] = directUsed_[value] || names_.DirectIsName(value);
       } else if (operand.element == OperandElement::kBit || operand.element == OperandElement::kNotBit) {
         bitUsed_[value] = bitUsed_[value] || names_.BitIsName(value) || names_.BitUsesByteName(value);
-        if (names_.BitUsesByteName(value)) directUsed_[ByteOfBit(value)] = true;
+        if (names_.BitUsesByteName(value) && dialect_.computesByteDotBit) directUsed_[ByteOfBit(value)] = true;
       }
     }
   }
@@ -274,7 +311,7 @@ class Writer {
       const auto value = static_cast<uint8_t>(address);
       if (directUsed_[value]) define(names_.Direct(value).View(), address);
       // as31 works byte.bit out from the byte's name; sdas takes "P0.2" as a name of its own.
-      if (bitUsed_[value] && (names_.BitIsName(value) || !dialect_.numberDotBit)) define(names_.Bit(value).View(), address);
+      if (bitUsed_[value] && (names_.BitIsName(value) || !dialect_.computesByteDotBit)) define(names_.Bit(value).View(), address);
     }
     return lines;
   }
@@ -283,7 +320,7 @@ class Writer {
   // of code addresses, lines of at most 16 bytes.
   uint32_t Data(uint32_t address, uint32_t blockEnd) {
     uint32_t end = address + 1;
-    while (end <= blockEnd && !IsCode(end) && !labels_.Has(static_cast<uint16_t>(end))) ++end;
+    while (end <= blockEnd && !IsCode(end) && !labels_.Has(static_cast<uint16_t>(end)) && !HasComment(end)) ++end;
     if (Dry()) return end;
     for (uint32_t at = address; at < end;) {
       if (const TableEntry* entry = EntryAt(at); entry != nullptr && EntryFits(*entry, end)) {

@@ -6,11 +6,15 @@
 namespace vortan {
 
 ListingOutput::ListingOutput(Take take)
-    : take_(std::move(take)), block_(std::make_unique_for_overwrite<char[]>(kBlockSize)) {}
+    : take_(std::move(take)),
+      block_(std::make_unique_for_overwrite<char[]>(kBlockSize)),
+      next_(block_.get()),
+      last_(block_.get() + kBlockSize - kListingLineRoom - 1) {}
 
 void ListingOutput::Hand() {
-  if (used_ > 0 && !stopped_ && !take_({block_.get(), used_})) stopped_ = true;
-  used_ = 0;
+  const auto used = static_cast<size_t>(next_ - block_.get());
+  if (used > 0 && !stopped_ && !take_({block_.get(), used})) stopped_ = true;
+  next_ = block_.get();
 }
 
 bool ListingOutput::Line(std::string_view text) {

@@ -24,14 +24,24 @@ class ListingOutput {
 
   // Room for one line of up to kListingLineRoom characters.
   char* Room() {
-    if (kBlockSize - used_ < kListingLineRoom + 1) Hand();
-    return block_.get() + used_;
+    if (next_ > last_) Hand();
+    return next_;
   }
   // Ends the line written at Room() before `end`. False once the listing has stopped.
-  bool Commit(const char* end) {
-    used_ = static_cast<size_t>(end - block_.get());
-    block_[used_++] = '\n';
+  bool Commit(char* end) {
+    *end = '\n';
+    next_ = end + 1;
     return !stopped_;
+  }
+  // For a run of many short lines (a code listing): where the next line goes and the last
+  // place a line may start; the caller writes its lines, each ended by '\n', and hands the
+  // place after them back with Carry, which makes room again when the block is full.
+  char* Next() const { return next_; }
+  const char* Last() const { return last_; }
+  char* Carry(char* next) {
+    next_ = next;
+    if (next_ > last_) Hand();
+    return next_;
   }
   // A whole line given as text, of any length.
   bool Line(std::string_view text);
@@ -48,7 +58,8 @@ class ListingOutput {
 
   Take take_;
   std::unique_ptr<char[]> block_;
-  size_t used_ = 0;
+  char* next_;  // where the next line goes
+  char* last_;  // the last place a line may start: room for a whole line and its end behind it
   bool stopped_ = false;
 };
 

@@ -25,7 +25,7 @@ class FlatImage {
   trace::CodeImage Image() const { return {*bytes_, *loaded_}; }
 
  private:
-  std::unique_ptr<std::array<uint8_t, 65536>> bytes_ = std::make_unique<std::array<uint8_t, 65536>>();
+  std::unique_ptr<std::array<uint8_t, 65536>> bytes_ = std::make_unique_for_overwrite<std::array<uint8_t, 65536>>();
   std::unique_ptr<std::bitset<65536>> loaded_ = std::make_unique<std::bitset<65536>>();
 };
 

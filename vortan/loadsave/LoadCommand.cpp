@@ -13,6 +13,7 @@
 #include "vortan/ui/FileNameInput.h"
 #include "vortan/ui/FileNamePrompt.h"
 #include "vortan/ui/FormatSelection.h"
+#include "vortan/ui/KeyPrompt.h"
 #include "vortan/ui/LineInput.h"
 #include "vortan/ui/Messages.h"
 #include "vortan/ui/Screen.h"
@@ -52,7 +53,7 @@ void ShowByteTotal(uint64_t total) {
   }
   ClearMessageLine();
   PutTextAttr(3, ScreenLayout.messageRow, "Total bytes loaded : " + ByteTotalText(total) + "H", kAttrPanel);
-  Pause(kTotalHoldMs);
+  HoldUnlessKey(kTotalHoldMs);
 }
 
 // Where a load that broke off went wrong, after its numbered message: the line of a HEX
@@ -75,14 +76,22 @@ void StoreFileShowingTotal(Session& session, InputFile& file, char format, uint1
   ClearMessageLine();
   PutText(3, ScreenLayout.messageRow,
           "File " + ShortenedFileName(session.fileNameText, kMessageAreaWidth - 15) + " is loaded");
-  const LoadOptions options{FileFormatOf(format), file.Size(), binStart, session.optionClearBeforeLoad,
-                            session.fileNameText};
+  LoadOptions options{FileFormatOf(format), file.Size(), binStart, session.optionClearBeforeLoad,
+                      session.fileNameText};
+  const bool recovery = !session.recoveryFile.empty() && session.fileNameText == session.recoveryFile;
+  options.countsAsSaved = !recovery;
   const LoadOutcome outcome = LoadImage(session.code, file, options);
   if (const auto message = StopMessage(outcome.status)) {
     ShowError(*message);
     ShowWhereTheLoadStopped(outcome, options.format);
     ClearMessageLine();
     return;
+  }
+  if (recovery) {
+    // Its work is back in code memory, unsaved, where the exit question and a new recovery
+    // file guard it: the file has served, and the next start does not offer it again.
+    RemoveFile(session.recoveryFile);
+    session.recoveryFile.clear();
   }
   ShowByteTotal(outcome.byteTotal);
   if (TotalExceedsField(outcome.byteTotal)) ShowError(Message::TotalBeyondField);
@@ -108,13 +117,18 @@ std::unique_ptr<InputFile> OpenNamedFile(const std::string& name) {
 }  // namespace
 
 void LoadCommand(Session& session) {
+  // A load replaces what no save holds yet (and counts as saved itself): it asks first, as
+  // the exit does.
+  if (session.code.HasUnsavedChanges() && !AskDespiteUnsavedChanges("Load")) return;
   const char format = SelectFileFormat(kLoadFormats);
   if (format == 0) return;
   HideCursor();
   RestoreWindow();
 
   const int messageRow = ScreenLayout.messageRow;
-  session.fileNameText = AskFileName(format, " ");  // the previous name is not offered
+  // The previous name is not offered; a recovery file of an earlier run is, until loaded.
+  const bool offerRecovery = format == 'H' && !session.recoveryFile.empty();
+  session.fileNameText = AskFileName(format, offerRecovery ? session.recoveryFile : std::string(" "));
   std::unique_ptr<InputFile> file = OpenNamedFile(session.fileNameText);
   if (file == nullptr) return;
 

@@ -18,7 +18,7 @@ LoadOutcome LoadImage(CodeMemory& code, ByteSource& source, const LoadOptions& o
   reader.fileSize = options.fileSize;
   reader.ResetReader(hex ? static_cast<ByteSource&>(lines) : source);
   // Changes no save holds stay in the image when it is not cleared: the load is then no save.
-  const bool keepsUnsaved = !options.clearFirst && code.HasUnsavedChanges();
+  const bool keepsUnsaved = !options.countsAsSaved || (!options.clearFirst && code.HasUnsavedChanges());
   LoadGroup group = code.BeginLoad(options.name);
   if (options.clearFirst) group.Clear();
 

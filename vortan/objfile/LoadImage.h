@@ -24,6 +24,9 @@ struct LoadOptions {
   // needs. An input that never ends by itself (a terminal, a serial line) ends at the end
   // record instead, since waiting for what may follow would never end.
   bool readPastEndRecord = true;
+  // A load counts as saved (the file holds what it brought). A recovery file's does not: what
+  // it brings back is the unsaved work of an earlier run, and stays unsaved until a save.
+  bool countsAsSaved = true;
 };
 
 struct LoadOutcome {

@@ -94,8 +94,19 @@ constexpr int kMaxLinksFollowed = 40;
 
 bool SaveToName(const std::string& name, std::string_view bytes, SaveMode mode, int linksLeft);
 
+// The bytes into a file just created as `fd`, flushed with its directory; the file is
+// removed again when that fails, so that no half file is left behind.
+bool FillNewFile(int fd, const std::string& name, std::string_view bytes) {
+  FileDescriptor file(fd);
+  if (WriteAll(fd, bytes) && ::fsync(fd) == 0 && file.Close() && FlushDirectory(DirectoryOf(name))) return true;
+  const int why = errno;
+  ::unlink(name.c_str());
+  errno = why;
+  return false;
+}
+
 // A name that is not there yet: created, flushed with its directory, and removed again
-// when it cannot be written completely, so that no half file is left behind.
+// when it cannot be written completely.
 bool SaveToNewFile(const std::string& name, std::string_view bytes, int linksLeft) {
   int fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY, 0666);
   if (fd < 0 && errno == EEXIST) {
@@ -109,11 +120,7 @@ bool SaveToNewFile(const std::string& name, std::string_view bytes, int linksLef
     }
     return SaveToName(name, bytes, SaveMode::kOverwrite, linksLeft - 1);
   }
-  if (fd < 0) return false;
-  FileDescriptor file(fd);
-  if (WriteAll(fd, bytes) && ::fsync(fd) == 0 && file.Close() && FlushDirectory(DirectoryOf(name))) return true;
-  ::unlink(name.c_str());
-  return false;
+  return fd >= 0 && FillNewFile(fd, name, bytes);
 }
 
 // Devices and FIFOs cannot be replaced; they get the bytes directly. A FIFO without a
@@ -256,6 +263,25 @@ bool SaveToName(const std::string& name, std::string_view bytes, SaveMode mode, 
 
 bool SaveToFile(const std::string& name, std::string_view bytes, SaveMode mode) {
   return SaveToName(name, bytes, mode, kMaxLinksFollowed);
+}
+
+bool MakePrivateDirectories(const std::string& directory) {
+  struct stat info {};
+  if (::stat(directory.c_str(), &info) == 0) {
+    if (S_ISDIR(info.st_mode)) return true;
+    errno = ENOTDIR;
+    return false;
+  }
+  const std::string parent = DirectoryOf(directory);
+  if (parent != directory && parent != "." && !MakePrivateDirectories(parent)) return false;
+  return ::mkdir(directory.c_str(), 0700) == 0 || errno == EEXIST;
+}
+
+bool RemoveFile(const std::string& name) { return ::unlink(name.c_str()) == 0; }
+
+bool CreatePrivateFile(const std::string& name, std::string_view bytes) {
+  const int fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY | O_NOFOLLOW, 0600);
+  return fd >= 0 && FillNewFile(fd, name, bytes);
 }
 
 }  // namespace vortan

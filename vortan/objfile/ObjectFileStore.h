@@ -49,6 +49,17 @@ enum class SaveMode {
 // and FIFOs are written directly; a terminal is refused.
 bool SaveToFile(const std::string& name, std::string_view bytes, SaveMode mode);
 
+// Makes `directory` and every directory above it that is not there, for the user alone
+// (mode 0700). True when it is there afterwards.
+bool MakePrivateDirectories(const std::string& directory);
+// Creates `name`, which must not be there yet, readable and writable by the user alone, with
+// `bytes`; true only once the file and its directory entry are flushed to the disk. No file
+// is left behind when that fails (errno then says why).
+bool CreatePrivateFile(const std::string& name, std::string_view bytes);
+
+// Removes the name from the file system (a file that has served). False when it cannot.
+bool RemoveFile(const std::string& name);
+
 // Writes the file in place: the new contents differ from `oldContents` from offset `keep`
 // on. On failure the old bytes are put back. `fd` is open for writing.
 bool RewriteInPlace(int fd, std::string_view oldContents, size_t keep, std::string_view tail);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstring>
 
 #include "vortan/core/HexText.h"
@@ -16,27 +17,22 @@ constexpr uint8_t kObjModuleEnd = 0x04;
 // A pair of characters read as two hex digits: the byte in the low 8 bits, and kNotHexPair
 // added when either character is not a hex digit. Such a character counts as FFh, so a bad
 // digit in the data still gives a byte, which the checksum then judges. Every character of
-// a HEX file goes through here, so each half is one look-up of its ready share of the result.
+// a HEX file goes through here, so a pair is one look-up, by the first character plus 256
+// times the second (the two bytes as they lie in memory, read as one 16-bit number on a
+// little-endian machine).
 constexpr uint16_t kNotHexPair = 0x100;
-struct HexPairHalves {
-  std::array<uint16_t, 256> high;  // the first character's share
-  std::array<uint16_t, 256> low;   // the second character's share
-};
-constexpr HexPairHalves MakeHexPairHalves() {
-  HexPairHalves halves{};
-  for (int ch = 0; ch < 256; ++ch) {
-    const uint8_t digit = detail::kHexDigitValues[ch];
-    const uint16_t bad = digit > 0x0F ? kNotHexPair : 0;
-    halves.high[ch] = static_cast<uint16_t>(bad | static_cast<uint8_t>(digit << 4));
-    halves.low[ch] = static_cast<uint16_t>(bad | digit);
+constexpr std::array<uint16_t, 65536> MakeHexPairValues() {
+  std::array<uint16_t, 65536> values{};
+  for (int pair = 0; pair < 65536; ++pair) {
+    const uint8_t high = detail::kHexDigitValues[pair & 0xFF], low = detail::kHexDigitValues[pair >> 8];
+    const uint16_t bad = high > 0x0F || low > 0x0F ? kNotHexPair : 0;
+    values[pair] = static_cast<uint16_t>(bad | static_cast<uint8_t>(high << 4 | (low & 0x0F)));
   }
-  return halves;
+  return values;
 }
-constexpr HexPairHalves kHexPairHalves = MakeHexPairHalves();
+constexpr std::array<uint16_t, 65536> kHexPairValues = MakeHexPairValues();
 
-uint16_t HexPairValue(uint8_t firstChar, uint8_t secondChar) {
-  return static_cast<uint16_t>(kHexPairHalves.high[firstChar] | kHexPairHalves.low[secondChar]);
-}
+uint16_t HexPairValue(uint8_t firstChar, uint8_t secondChar) { return kHexPairValues[firstChar | secondChar << 8]; }
 
 static_assert(kRecordCapacity > 0xFF, "a HEX record's 255 data bytes and its checksum byte fit in dataBytes");
 
@@ -103,7 +99,10 @@ void ObjectRecordReader::FetchHexBytes(uint8_t* out, int count) {
   uint8_t sum = checksum;
   uint16_t notHex = 0;
   for (int i = 0; i < count; ++i, in += 2) {
-    const uint16_t pair = HexPairValue(in[0], in[1]);
+    uint16_t digits;  // the two characters as one number, the first in the low byte
+    std::memcpy(&digits, in, 2);
+    if constexpr (std::endian::native != std::endian::little) digits = static_cast<uint16_t>(in[0] | in[1] << 8);
+    const uint16_t pair = kHexPairValues[digits];
     notHex |= pair;
     out[i] = static_cast<uint8_t>(pair);
     sum = static_cast<uint8_t>(sum + pair);
@@ -168,7 +167,22 @@ void ObjectRecordReader::ReadBinRecord() {
 
 bool ObjectRecordReader::FindHexStartCode() {
   // Line ends, blanks and anything else between records are passed over. A ':' that is
-  // the file's last byte starts nothing.
+  // the file's last byte starts nothing. Usually the next ':' lies in the block in hand, a
+  // line end away: found there at once.
+  const uint64_t inFile = position < fileSize ? fileSize - position : 0;
+  const size_t inBlock = std::min<uint64_t>(bufferLength_ - bufferOffset_, inFile);
+  const uint8_t* const from = buffer_.get() + bufferOffset_;
+  size_t taken = 0;
+  while (taken < inBlock && from[taken] != ':') ++taken;
+  if (taken < inBlock) {
+    bufferOffset_ += taken + 1;
+    position += taken + 1;
+    currentByte = ':';
+    if (!AtEnd()) return true;
+    record.status = StatusBadFormat;
+    startCodeMissing = true;
+    return false;
+  }
   currentByte = ' ';
   do {
     FetchByte();

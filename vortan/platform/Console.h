@@ -22,6 +22,10 @@ class Console {
   virtual uint8_t ReadKeyByte() = 0;
   // Waits `ms` milliseconds.
   virtual void Pause(int ms) = 0;
+  // Waits at most `ms` milliseconds for a key: true as soon as one is waiting (at once when
+  // one is there already), false when the time ran out. What holds a message uses this, so
+  // that a key typed ahead is never kept waiting behind it.
+  virtual bool WaitForKey(int ms) = 0;
   // The audible signal (the terminal bell).
   virtual void Bell() = 0;
   // The number of text rows the display could show; decides what the tall-screen switch gets.

@@ -46,10 +46,19 @@ struct termios g_savedModes;
 int g_terminalFd = -1;
 volatile sig_atomic_t g_terminalTaken = 0;
 TerminalConsole* g_openConsole = nullptr;
+// With an ending guard (GuardEnding), the guarded signals only leave their number here for
+// the key wait to act on.
+volatile sig_atomic_t g_endingGuarded = 0;
+volatile sig_atomic_t g_guardedSignal = 0;
 
 constexpr int kEndingSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
 constexpr int kCrashSignals[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT};
 constexpr size_t kHandledSignalCount = std::size(kEndingSignals) + std::size(kCrashSignals);
+// The ending signals that may cost work: Ctrl-C at the notice, a hang-up, a shutdown. SIGQUIT
+// stays the way out that asks nothing.
+constexpr bool IsGuardedSignal(int signal) { return signal == SIGINT || signal == SIGTERM || signal == SIGHUP; }
+// How long a key wait sleeps at most before it looks whether a guarded signal came.
+constexpr int kSignalLookMs = 100;
 
 void RestoreTerminalFromSignal(int signal) {
   if (g_terminalTaken) {
@@ -64,9 +73,20 @@ void RestoreTerminalFromSignal(int signal) {
     tcsetattr(g_terminalFd, TCSANOW, &g_savedModes);
     errno = savedErrno;
   }
-  // SA_RESETHAND has put back the default action: the signal ends the program (or, for a
-  // crash, the faulting instruction runs again and the fault takes its course).
+  // The default action back: the signal ends the program (or, for a crash, the faulting
+  // instruction runs again and the fault takes its course).
+  struct sigaction fallback = {};
+  fallback.sa_handler = SIG_DFL;
+  sigaction(signal, &fallback, nullptr);
   raise(signal);
+}
+
+void OnEndingSignal(int signal) {
+  if (g_endingGuarded && g_guardedSignal == 0 && IsGuardedSignal(signal)) {
+    g_guardedSignal = signal;
+    return;
+  }
+  RestoreTerminalFromSignal(signal);
 }
 
 void AppendCapability(const char* name, std::string& sequence) {
@@ -148,6 +168,7 @@ struct TerminalConsole::Impl {
 
   bool ownsSignals = false;
   struct sigaction previous[kHandledSignalCount] = {};
+  EndingGuard guard;
 
   void Draw();
   void DrawCell(int row, int column, const ScreenCell& cell);
@@ -156,6 +177,7 @@ struct TerminalConsole::Impl {
   void SetCursorVisibility(int visibility);
   void PumpInput(int timeoutMs);
   void TakeKeys(const std::string& decoded);
+  void TakeArrivedBytes(std::string& decoded);
   bool InputGone() const;
 };
 
@@ -187,12 +209,13 @@ bool TerminalConsole::Open(std::string& error) {
   }
 
   struct sigaction action = {};
-  action.sa_handler = RestoreTerminalFromSignal;
-  action.sa_flags = SA_RESETHAND;
   // A second signal waits until the first has given the terminal back: were it to run its
   // handler in the middle of the restore, it would end the program with the modes still raw.
   action.sa_mask = handled;
+  action.sa_handler = OnEndingSignal;
   for (int signal : kEndingSignals) sigaction(signal, &action, nullptr);
+  action.sa_handler = RestoreTerminalFromSignal;
+  action.sa_flags = SA_RESETHAND;
   for (int signal : kCrashSignals) sigaction(signal, &action, nullptr);
   impl_->ownsSignals = true;
   sigprocmask(SIG_SETMASK, &before, nullptr);
@@ -291,6 +314,7 @@ void TerminalConsole::Close() {
   sigset_t before;
   sigprocmask(SIG_BLOCK, &ending, &before);
   g_terminalTaken = 0;
+  g_endingGuarded = 0;
   set_term(im.screen);
   curs_set(1);
   endwin();
@@ -321,7 +345,8 @@ void TerminalConsole::Impl::SetCursorVisibility(int visibility) {
 
 void TerminalConsole::Impl::DrawTooSmallNotice() {
   const int rows = model != nullptr ? model->rows : 25;
-  const std::vector<std::string> notice = TooSmallNotice({kScreenColumns, rows}, {COLS, LINES});
+  const bool workAtStake = guard.workAtStake && guard.workAtStake();
+  const std::vector<std::string> notice = TooSmallNotice({kScreenColumns, rows}, {COLS, LINES}, workAtStake);
   werase(stdscr);
   wattrset(stdscr, A_NORMAL);
   for (size_t line = 0; line < notice.size(); ++line) {
@@ -391,8 +416,33 @@ void TerminalConsole::Impl::Draw() {
   doupdate();
 }
 
+void TerminalConsole::GuardEnding(EndingGuard guard) {
+  impl_->guard = std::move(guard);
+  g_endingGuarded = impl_->ownsSignals ? 1 : 0;
+}
+
+void TerminalConsole::EndOnGuardedSignal() {
+  const int signal = g_guardedSignal;
+  if (signal == 0 || !impl_->ownsSignals) return;
+  // The work is kept while the terminal still shows the screen, so that a failure there
+  // still finds it; then the terminal goes back as after Esc, and the signal takes its
+  // default course with the status a shell expects of it.
+  const std::string line = impl_->guard.keepWork ? impl_->guard.keepWork() : std::string();
+  Close();
+  if (!line.empty()) std::fprintf(stderr, "%s\n", line.c_str());
+  std::fflush(stderr);
+  std::signal(signal, SIG_DFL);
+  sigset_t only;
+  sigemptyset(&only);
+  sigaddset(&only, signal);
+  sigprocmask(SIG_UNBLOCK, &only, nullptr);
+  raise(signal);
+  _exit(128 + signal);
+}
+
 void TerminalConsole::Present(const ScreenBuffer& screen) {
   if (!IsOpen()) return;
+  EndOnGuardedSignal();
   impl_->model = &screen;
   impl_->PumpInput(0);  // a resize that came meanwhile is seen now
   impl_->Draw();
@@ -422,13 +472,15 @@ void TerminalConsole::Impl::PumpInput(int timeoutMs) {
   bool handled = false;
   std::string decoded;
   for (;;) {
+    // A guarded signal is for the caller to act on (TerminalConsole::EndOnGuardedSignal).
+    if (g_guardedSignal != 0) return;
     int wait;
     if (decoder.Pending()) {
       wait = std::max(0, escapeDelayMs - MsSince(lastByte));
     } else if (handled) {
       wait = 0;
     } else if (timeoutMs < 0) {
-      wait = -1;
+      wait = kSignalLookMs;  // as long as it takes, looking for a guarded signal in between
     } else {
       wait = std::max(0, static_cast<int>(std::chrono::duration_cast<std::chrono::milliseconds>(
                                               deadline - Clock::now()).count()));
@@ -451,7 +503,7 @@ void TerminalConsole::Impl::PumpInput(int timeoutMs) {
         }
         continue;
       }
-      if (wait < 0) {
+      if (timeoutMs < 0 && !handled) {
         // The terminal went away without a hang-up signal: end as if it had sent one.
         if (InputGone()) raise(SIGHUP);
         continue;
@@ -462,21 +514,46 @@ void TerminalConsole::Impl::PumpInput(int timeoutMs) {
     if (code < 0 || code > 0xFF) continue;
     decoded.clear();
     decoder.Feed(static_cast<uint8_t>(code), decoded);
+    TakeArrivedBytes(decoded);
     lastByte = Clock::now();
     TakeKeys(decoded);
     handled = true;
   }
 }
 
+// ncurses reads the terminal one byte per call (and keeps none back with the keypad off), so
+// whatever else has arrived already is read here in blocks and in order: a paste or keys
+// typed ahead cost a system call per block, not several per key.
+void TerminalConsole::Impl::TakeArrivedBytes(std::string& decoded) {
+  const int fd = fileno(input);
+  uint8_t block[4096];
+  for (;;) {
+    struct pollfd watch = {fd, POLLIN, 0};
+    if (poll(&watch, 1, 0) <= 0 || (watch.revents & POLLIN) == 0) return;
+    const ssize_t got = read(fd, block, sizeof block);
+    if (got <= 0) return;
+    for (ssize_t i = 0; i < got; ++i) decoder.Feed(block[i], decoded);
+    if (static_cast<size_t>(got) < sizeof block) return;
+  }
+}
+
+// Keys already in the queue are handed out without a look at the terminal: a queue of keys
+// typed ahead (a paste, a held key) costs no system call per key.
 bool TerminalConsole::KeyAvailable() {
   if (!IsOpen()) return false;
-  impl_->PumpInput(0);
+  EndOnGuardedSignal();
+  if (impl_->keys.empty()) impl_->PumpInput(0);
+  EndOnGuardedSignal();
   return !impl_->keys.empty();
 }
 
 uint8_t TerminalConsole::ReadKeyByte() {
   if (!IsOpen()) return 0x1B;
-  while (impl_->keys.empty()) impl_->PumpInput(-1);
+  for (;;) {
+    EndOnGuardedSignal();
+    if (!impl_->keys.empty()) break;
+    impl_->PumpInput(-1);
+  }
   const uint8_t key = impl_->keys.front();
   impl_->keys.pop_front();
   return key;
@@ -487,8 +564,22 @@ void TerminalConsole::Pause(int ms) {
   // Keys typed meanwhile wait in the queue, like in a keyboard buffer; a resize is drawn.
   const Clock::time_point end = Clock::now() + std::chrono::milliseconds(std::max(ms, 0));
   while (Clock::now() < end) {
+    EndOnGuardedSignal();
     impl_->PumpInput(static_cast<int>(
         std::chrono::duration_cast<std::chrono::milliseconds>(end - Clock::now()).count()) + 1);
+  }
+  EndOnGuardedSignal();
+}
+
+bool TerminalConsole::WaitForKey(int ms) {
+  if (!IsOpen()) return false;
+  const Clock::time_point start = Clock::now();
+  for (bool looked = false;; looked = true) {
+    EndOnGuardedSignal();
+    if (!impl_->keys.empty()) return true;
+    const int left = ms - MsSince(start);
+    if (looked && left <= 0) return false;
+    impl_->PumpInput(std::max(left, 0));
   }
 }
 

@@ -33,13 +33,16 @@ std::optional<std::vector<std::string>> Wrap(std::string_view text, int width, i
 
 }  // namespace
 
-std::vector<std::string> TooSmallNotice(TerminalSize needed, TerminalSize here) {
+std::vector<std::string> TooSmallNotice(TerminalSize needed, TerminalSize here, bool workAtStake) {
   const std::string wanted = SizeText(needed);
+  // Ctrl-C never ends the program silently over unsaved work: it says where the work goes.
+  const std::string quit = workAtStake ? "Ctrl-C quits, keeping the unsaved changes in a recovery file" : "Ctrl-C quits";
+  const std::string quitShort = workAtStake ? "Ctrl-C: recovery file, quit" : "Ctrl-C quits";
   const std::string wordings[] = {
-      "Terminal too small: " + wanted + " needed, " + SizeText(here) + " here - enlarge it (Ctrl-C quits)",
-      "Terminal too small: " + wanted + " needed, " + SizeText(here) + " here (Ctrl-C quits)",
-      "Too small: " + wanted + " needed (Ctrl-C quits)",
-      "Too small (Ctrl-C quits)",
+      "Terminal too small: " + wanted + " needed, " + SizeText(here) + " here - enlarge it (" + quit + ")",
+      "Terminal too small: " + wanted + " needed, " + SizeText(here) + " here (" + quit + ")",
+      "Too small: " + wanted + " needed (" + quitShort + ")",
+      "Too small (" + quitShort + ")",
   };
   for (const std::string& wording : wordings) {
     if (auto lines = Wrap(wording, here.width, here.height)) return *lines;

@@ -1,8 +1,8 @@
 #pragma once
 // The forms of computed jumps the tracer sees through, one object each: a pattern matches
 // the registers where the jump is made and reads the table it finds. A new form is one more
-// pattern in the list of JumpPatterns.cpp. The same for routines that do something with the
-// address they are called from (jump to DPTR, read the text placed after the call).
+// pattern in the list of JumpPatterns.cpp. The same for routines whose call is itself a
+// computed jump (CLR A; JMP @A+DPTR).
 #include <cstdint>
 #include <optional>
 #include <span>
@@ -34,6 +34,9 @@ class TableReader {
   // True the first time `entry` of a run of jumps is read: a run entered at many places is
   // read to its end once.
   virtual bool FirstReadOfRunEntry(uint16_t entry) = 0;
+  // How far apart a loop that starts with DPTR at `table` found the records it steps
+  // through (0: no such loop was seen).
+  virtual uint8_t RecordStride(uint16_t table) const = 0;
   virtual void Found(const TableFound& table) = 0;
   virtual void Entry(const TableEntry& entry) = 0;
 };
@@ -45,6 +48,8 @@ struct Sighting {
   uint8_t stride = 0;
   bool lowFirst = false;
   std::optional<uint16_t> indexedBy;   // A, where this path knows it
+  uint16_t count = 0;                  // entries, where a compare bounded the index (0: unknown)
+  uint16_t base = 0;                   // records: where the table of records starts
   // Tables whose length no instruction tells are read once every path has been followed,
   // so that an entry that turned out to be code ends them.
   bool afterPaths = false;
@@ -61,11 +66,10 @@ class JumpPattern {
 // The patterns in the order they are tried; the first that matches reads its table.
 std::span<const JumpPattern* const> JumpPatterns();
 
-// What a called routine does with the address it is called from.
+// What a called routine is, where its call is a computed jump of the caller's.
 enum class CalleeEffect : uint8_t {
-  kReturns,          // returns to it (or nothing is known): the caller goes on after the call
-  kJumpsToDptr,      // CLR A; JMP @A+DPTR: the call is a computed jump to DPTR
-  kReadsInlineText,  // pops it into DPTR and returns after a text ended by a zero byte
+  kReturns,      // a routine of its own
+  kJumpsToDptr,  // CLR A; JMP @A+DPTR: the call is a computed jump to DPTR
 };
 
 class CalleePattern {

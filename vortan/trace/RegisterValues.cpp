@@ -10,12 +10,37 @@ namespace {
 
 using enum Mnemonic;
 using Element = OperandElement;
+using Kind = Value::Kind;
 
-constexpr uint8_t kDpl = 0x82, kDph = 0x83, kAcc = 0xE0, kB = 0xF0;
+using sfr::kAcc;
+using sfr::kB;
+using sfr::kDph;
+using sfr::kDpl;
+using sfr::kPsw;
 constexpr uint8_t kFirstVariable = 0x08, kLastVariable = 0x7F;
 
-Value Const(int byte) { return {Value::Kind::kConst, static_cast<uint16_t>(byte & 0xFF), 0}; }
-bool IsConst(const Value& value) { return value.kind == Value::Kind::kConst; }
+Value Const(int byte) { return Value::Constant(byte); }
+bool IsConst(const Value& value) { return value.kind == Kind::kConst; }
+
+// A constant that carries where it came from.
+Value Immediate(int byte, uint16_t at, uint8_t half = 0) {
+  Value value = Const(byte);
+  value.source = Value::Source::kImmediate;
+  value.from = at;
+  value.offset = half;
+  return value;
+}
+
+// An index the path does not know, bounded or not, as A holds it after an instruction
+// that keeps it an index: `stride` * i + `number`.
+Value Index(uint16_t number, uint8_t stride, uint8_t count = 0) {
+  Value value;
+  value.kind = Kind::kIndexLow;
+  value.number = static_cast<uint16_t>(number & 0xFF);
+  value.stride = stride;
+  value.count = count;
+  return value;
+}
 
 // Where a direct address is one the tracker follows: R0-R7 (bank 0), DPL, DPH, B, ACC, and the
 // variables of internal RAM it has seen written.
@@ -31,10 +56,14 @@ Value* DirectSlot(RegisterValues& values, uint8_t direct) {
   return nullptr;
 }
 
+const Value* DirectSlot(const RegisterValues& values, uint8_t direct) {
+  return DirectSlot(const_cast<RegisterValues&>(values), direct);
+}
+
 void SetDirect(RegisterValues& values, uint8_t direct, Value value) {
   if (Value* slot = DirectSlot(values, direct)) {
     *slot = value;
-  } else if (direct >= kFirstVariable && direct <= kLastVariable && value.kind != Value::Kind::kUnknown) {
+  } else if (direct >= kFirstVariable && direct <= kLastVariable && value.kind != Kind::kUnknown) {
     values.memory[values.nextMemory] = {direct, value};
     values.nextMemory = static_cast<uint8_t>((values.nextMemory + 1) % values.memory.size());
   }
@@ -42,9 +71,11 @@ void SetDirect(RegisterValues& values, uint8_t direct, Value value) {
     values.dptrSteps = 0;
     values.dptrLoadedAt.reset();
   }
+  if (direct == kAcc) values.carryBelow = 0;
+  if (direct == kPsw) values.carry = -1, values.carryBelow = 0;
 }
 
-Value GetDirect(RegisterValues& values, uint8_t direct) {
+Value GetDirect(const RegisterValues& values, uint8_t direct) {
   const Value* slot = DirectSlot(values, direct);
   return slot != nullptr ? *slot : Value{};
 }
@@ -58,41 +89,33 @@ void SetIndirect(RegisterValues& values, int i, Value value) {
   for (MemoryValue& slot : values.memory) slot.value = {};
 }
 
-// A bit write changes its byte: ACC, B, or a variable of RAM 20h-2Fh.
+// A bit write changes its byte: ACC, B, PSW (the carry among them) or a variable of RAM
+// 20h-2Fh.
 void SetBit(RegisterValues& values, uint8_t bit) {
   const uint8_t byte = ByteOfBit(bit);
   if (DirectSlot(values, byte) != nullptr) SetDirect(values, byte, {});
-}
-
-Value Read(RegisterValues& values, const Operand& operand) {
-  switch (operand.element) {
-    case Element::kA: return values.a;
-    case Element::kRn: return values.r[operand.value];
-    case Element::kDirect: return GetDirect(values, static_cast<uint8_t>(operand.value));
-    case Element::kImmediate: return Const(operand.value);
-    case Element::kAtRi: {
-      const Value& pointer = values.r[operand.value];
-      return IsConst(pointer) && pointer.number < 0x80 ? GetDirect(values, static_cast<uint8_t>(pointer.number)) : Value{};
-    }
-    default: return {};
-  }
+  if (byte == kPsw || byte == kAcc) values.carry = -1, values.carryBelow = 0;
 }
 
 void Write(RegisterValues& values, const Operand& operand, Value value) {
   switch (operand.element) {
-    case Element::kA: values.a = value; break;
+    case Element::kA:
+      values.a = value;
+      values.carryBelow = 0;
+      break;
     case Element::kRn: values.r[operand.value] = value; break;
     case Element::kDirect: SetDirect(values, static_cast<uint8_t>(operand.value), value); break;
     case Element::kAtRi: SetIndirect(values, operand.value, value); break;
     case Element::kBit: SetBit(values, static_cast<uint8_t>(operand.value)); break;
-    default: break;  // C: the tracker keeps no flags
+    default: break;  // C: kept apart
   }
 }
 
 // What the row says the instruction writes, unknown from now on.
 void Forget(RegisterValues& values, const DecodedInstruction& instruction) {
-  if (instruction.Writes(kWritesA)) values.a = {};
+  if (instruction.Writes(kWritesA)) values.a = {}, values.carryBelow = 0;
   if (instruction.Writes(kWritesB)) values.b = {};
+  if (instruction.Writes(kWritesCarry)) values.carry = -1, values.carryBelow = 0;
   if (instruction.Writes(kWritesRn)) values.r[instruction.Find(Element::kRn)->value] = {};
   if (instruction.Writes(kWritesDirect)) SetDirect(values, static_cast<uint8_t>(instruction.Find(Element::kDirect)->value), {});
   if (instruction.Writes(kWritesBit)) SetBit(values, static_cast<uint8_t>(instruction.Find(Element::kBit)->value));
@@ -103,12 +126,91 @@ void Forget(RegisterValues& values, const DecodedInstruction& instruction) {
   }
 }
 
+// A + operand for ADD (carry in 0) and ADDC (the carry as known): constants give a constant
+// and the carry; an index plus a constant stays an index; the high byte of a table's address
+// plus the carry of its low byte is the high byte of an indexed address.
+void Add(RegisterValues& values, const Value& other, bool withCarry) {
+  const int carryIn = withCarry ? values.carry : 0;
+  Value& a = values.a;
+  values.carryBelow = 0;
+  if (IsConst(a) && IsConst(other) && carryIn >= 0) {
+    const int sum = a.number + other.number + carryIn;
+    a = Const(sum);
+    values.carry = static_cast<int8_t>(sum > 0xFF ? 1 : 0);
+    return;
+  }
+  values.carry = -1;
+  const bool constantA = IsConst(a);
+  const Value& constant = constantA ? a : other;
+  const Value& rest = constantA ? other : a;
+  if (!IsConst(constant)) {
+    a = {};
+    return;
+  }
+  if (!withCarry) {
+    // A table's low byte plus an index, or an index moved on by a constant.
+    if (rest.kind == Kind::kIndexLow) {
+      a = Index(rest.number + constant.number, rest.stride);
+    } else if (rest.kind == Kind::kScaled) {
+      a = Index(constant.number, rest.stride);
+    } else if (rest.kind == Kind::kUnknown) {
+      a = Index(constant.number, 0);
+    } else {
+      a = {};
+    }
+    return;
+  }
+  if (IsConst(rest)) {
+    a = {Kind::kIndexHigh, Value::Source::kNone, 0, 0, 0, static_cast<uint16_t>((a.number + other.number) & 0xFF), 0};
+  } else if (rest.kind == Kind::kScaledHigh || rest.kind == Kind::kUnknown) {
+    const uint8_t stride = rest.kind == Kind::kScaledHigh ? rest.stride : uint8_t{0};
+    a = {Kind::kIndexHigh, Value::Source::kNone, 0, stride, 0, static_cast<uint16_t>(constant.number & 0xFF), 0};
+  } else {
+    a = {};
+  }
+}
+
+// A as an index after an AND with a mask of low bits: below the mask plus one.
+bool ReadFromTable(const Value& value) { return IsConst(value) && value.source == Value::Source::kTable; }
+
+Value Masked(const Value& a, uint8_t mask) {
+  if (IsConst(a)) return Const(a.number & mask);
+  if ((mask & (mask + 1)) != 0 || a.kind != Kind::kUnknown) return {};
+  return Index(0, 1, static_cast<uint8_t>(std::min(mask + 1, 255)));
+}
+
+Value Rotated(const Value& a, bool left) {
+  if (IsConst(a)) return Const(left ? (a.number << 1) | (a.number >> 7) : (a.number >> 1) | (a.number << 7));
+  if (!left) return {};
+  // RL A doubles an index below 80h: a table of words indexed by a number.
+  if (a.kind == Kind::kUnknown) return Index(0, 2);
+  if (a.kind == Kind::kIndexLow && a.stride < 0x80) {
+    Value doubled = Index(a.number * 2, static_cast<uint8_t>(std::max<int>(a.stride, 1) * 2), a.count);
+    return doubled;
+  }
+  return {};
+}
+
 }  // namespace
 
+Value RegisterValues::Read(const Operand& operand, uint16_t at) const {
+  switch (operand.element) {
+    case Element::kA: return a;
+    case Element::kRn: return r[operand.value];
+    case Element::kDirect: return GetDirect(*this, static_cast<uint8_t>(operand.value));
+    case Element::kImmediate: return Immediate(operand.value, at);
+    case Element::kAtRi: {
+      const Value& pointer = r[operand.value];
+      return IsConst(pointer) && pointer.number < 0x80 ? GetDirect(*this, static_cast<uint8_t>(pointer.number)) : Value{};
+    }
+    default: return {};
+  }
+}
+
 bool RegisterValues::NothingKnown() const {
-  const auto unknown = [](const Value& value) { return value.kind == Value::Kind::kUnknown; };
+  const auto unknown = [](const Value& value) { return value.kind == Kind::kUnknown; };
   return unknown(a) && unknown(b) && unknown(dpl) && unknown(dph) && std::all_of(r.begin(), r.end(), unknown) &&
-         depth == 0 && !dptrLoadedAt &&
+         depth == 0 && !dptrLoadedAt && carry < 0 &&
          std::all_of(memory.begin(), memory.end(), [&](const MemoryValue& slot) { return unknown(slot.value); });
 }
 
@@ -117,96 +219,206 @@ std::optional<uint16_t> RegisterValues::ConstantDptr() const {
   return static_cast<uint16_t>((dph.number << 8) | dpl.number);
 }
 
+void RegisterValues::Branch(const DecodedInstruction& instruction, bool taken) {
+  const Mnemonic mnemonic = instruction.GetMnemonic();
+  // JC taken or JNC not taken: the carry is set, so A is below the compared number.
+  const bool carrySet = (mnemonic == kJc || mnemonic == kJcEntry) ? taken : mnemonic == kJnc ? !taken : false;
+  if (carrySet && carryBelow != 0) {
+    const uint16_t below = carryBelow;
+    if (a.kind == Kind::kUnknown || ReadFromTable(a)) {
+      a = Index(0, 1, static_cast<uint8_t>(std::min<int>(below, 255)));
+    } else if (a.kind == Kind::kIndexLow && a.stride > 0 && a.number < below) {
+      a.count = static_cast<uint8_t>(std::min<int>((below - a.number + a.stride - 1) / a.stride, 255));
+    }
+    carryBelow = below;  // what A was compared with still holds for this way
+  }
+}
+
 void RegisterValues::Step(const DecodedInstruction& instruction, std::span<const uint8_t, 65536> code) {
-  // What writes no register, no RAM and no DPTR (the jumps, CJNE, the carry's own
-  // instructions, MOVX to external memory) changes nothing here.
+  // What writes no register, no RAM, no flags and no DPTR (the jumps, the calls, MOVX to
+  // external memory) changes nothing here.
   constexpr uint16_t kFollowed = kWritesA | kWritesB | kWritesDirect | kWritesBit | kWritesRn | kWritesAtRi |
-                                 kWritesDptr | kWritesStack;
+                                 kWritesDptr | kWritesStack | kWritesCarry;
   if ((instruction.row->writes & kFollowed) == 0) return;
   const int count = instruction.OperandCount();
   const Operand first = count > 0 ? instruction.OperandAt(0) : Operand{};
   const Operand second = count > 1 ? instruction.OperandAt(1) : Operand{};
-  const auto readCode = [&](uint32_t at) { return Const(code[at & 0xFFFF]); };
+  const uint16_t at = instruction.address;
+  // A byte read from code memory at `address`, from `table` + `offset`.
+  const auto readCode = [&](uint32_t table, uint32_t offset) {
+    Value value = Const(code[(table + offset) & 0xFFFF]);
+    value.source = Value::Source::kTable;
+    value.from = static_cast<uint16_t>(table);
+    value.offset = static_cast<uint8_t>(offset);
+    return value;
+  };
 
   switch (instruction.GetMnemonic()) {
     case kMov:
       if (first.element == Element::kDptr) {  // MOV DPTR,#data16
-        dph = Const(second.value >> 8);
-        dpl = Const(second.value);
+        dph = Immediate(second.value >> 8, at, 1);
+        dpl = Immediate(second.value, at, 0);
         dptrSteps = 0;
-        dptrLoadedAt = instruction.address;
+        dptrLoadedAt = at;
+      } else if (first.element == Element::kC) {
+        carry = -1, carryBelow = 0;
+      } else if (second.element == Element::kC) {
+        Forget(*this, instruction);
       } else {
-        Write(*this, first, Read(*this, second));
+        Write(*this, first, Read(second, at));
       }
       return;
     case kClr:
+    case kSetb:
+      if (first.element == Element::kC) {
+        carry = instruction.GetMnemonic() == kClr ? 0 : 1;
+        carryBelow = 0;
+        return;
+      }
       if (first.element != Element::kA) break;
       a = Const(0);
+      carryBelow = 0;
       return;
     case kXch:
-      if (second.element == Element::kAtRi) break;
+      if (second.element == Element::kAtRi && !IsConst(r[second.value])) break;
       {
-        const Value other = Read(*this, second);
+        const Value other = Read(second, at);
         Write(*this, second, a);
         a = other;
+        carryBelow = 0;
       }
       return;
     case kInc:
-      if (first.element != Element::kDptr) break;
-      if (const std::optional<uint16_t> dptr = ConstantDptr()) {
-        const int next = *dptr + 1;
-        dpl = Const(next);
-        dph = Const(next >> 8);
-      } else {
-        ++dptrSteps;
-      }
-      dptrLoadedAt.reset();
-      return;
-    case kAdd:  // ADD A,#data: a table's low byte plus an index
-      if (second.element != Element::kImmediate) break;
-      a = IsConst(a) ? Const(a.number + second.value)
-                     : Value{Value::Kind::kIndexLow, second.value, 0, a.kind == Value::Kind::kScaled ? a.stride : uint8_t{0}};
-      return;
-    case kAddc:
-      if (second.element == Element::kImmediate) {  // a table's high byte plus the index's
-        a = IsConst(a) ? Value{Value::Kind::kIndexHigh, static_cast<uint16_t>((a.number + second.value) & 0xFF), 0, 0}
-                       : Value{Value::Kind::kIndexHigh, second.value, 0,
-                               a.kind == Value::Kind::kScaledHigh ? a.stride : uint8_t{0}};
+    case kDec: {
+      const int step = instruction.GetMnemonic() == kInc ? 1 : -1;
+      if (first.element == Element::kDptr) {
+        if (const std::optional<uint16_t> dptr = ConstantDptr()) {
+          const int next = *dptr + 1;
+          dpl = Const(next);
+          dph = Const(next >> 8);
+        } else {
+          ++dptrSteps;
+        }
+        dptrLoadedAt.reset();
         return;
       }
-      if (second.element == Element::kDirect) {  // the same with the index's high byte there
-        const Value other = Read(*this, second);
-        a = IsConst(a) ? Value{Value::Kind::kIndexHigh, a.number, 0,
-                               other.kind == Value::Kind::kScaledHigh ? other.stride : uint8_t{0}}
-                       : Value{};
+      const Value value = Read(first, at);
+      if (IsConst(value)) {
+        Write(*this, first, Const(value.number + step));
+      } else if (value.kind == Kind::kIndexLow && first.element == Element::kA) {
+        a = Index(value.number + step, value.stride, value.count);
+      } else {
+        Write(*this, first, {});
+      }
+      if (first.element == Element::kA) carryBelow = 0;
+      return;
+    }
+    case kAdd:
+    case kAddc:
+      if (first.element != Element::kA) break;
+      // ADD A,ACC doubles an index as RL A does: a table of words indexed by a number.
+      if (instruction.GetMnemonic() == kAdd && second.element == Element::kDirect && second.value == kAcc && !IsConst(a)) {
+        a = Rotated(a, true);
+        carry = -1, carryBelow = 0;
+        return;
+      }
+      Add(*this, Read(second, at), instruction.GetMnemonic() == kAddc);
+      return;
+    case kSubb:
+      if (first.element == Element::kA && IsConst(a) && carry >= 0) {
+        const Value other = Read(second, at);
+        if (IsConst(other)) {
+          const int difference = a.number - other.number - carry;
+          a = Const(difference);
+          carry = static_cast<int8_t>(difference < 0 ? 1 : 0);
+          carryBelow = 0;
+          return;
+        }
+      }
+      break;
+    case kAnl:
+    case kOrl:
+    case kXrl:
+      if (first.element == Element::kA) {
+        const Value other = Read(second, at);
+        if (instruction.GetMnemonic() == kAnl && IsConst(other)) {
+          a = Masked(a, static_cast<uint8_t>(other.number));
+        } else if (IsConst(a) && IsConst(other)) {
+          a = Const(instruction.GetMnemonic() == kOrl ? a.number | other.number : a.number ^ other.number);
+        } else {
+          a = {};
+        }
+        carryBelow = 0;
         return;
       }
       break;
+    case kRl:
+    case kRr:
+      a = Rotated(a, instruction.GetMnemonic() == kRl);
+      carryBelow = 0;
+      return;
+    case kSwap:
+      a = IsConst(a) ? Const((a.number << 4) | (a.number >> 4)) : Value{};
+      carryBelow = 0;
+      return;
+    case kCpl:
+      if (first.element == Element::kA) {
+        a = IsConst(a) ? Const(~a.number) : Value{};
+        carryBelow = 0;
+        return;
+      }
+      if (first.element == Element::kC) {
+        if (carry >= 0) carry = static_cast<int8_t>(1 - carry);
+        carryBelow = 0;
+        return;
+      }
+      break;
+    case kCjne: {
+      const Value left = Read(first, at);
+      const Value right = Read(second, at);
+      // A byte read from code memory as this path first met it (a token of a byte-code
+      // program, a key of a table) is one of many values the compare is there for.
+      if (IsConst(left) && IsConst(right) && !ReadFromTable(left)) {
+        carry = static_cast<int8_t>(left.number < right.number ? 1 : 0);
+        carryBelow = 0;
+      } else {
+        carry = -1;
+        carryBelow = first.element == Element::kA && second.element == Element::kImmediate ? second.value : 0;
+      }
+      return;
+    }
     case kMul:  // an index times the size of an entry
       // Taken as an index even where A holds a constant on this path: a loop's first round.
       if (IsConst(b)) {
         const auto stride = static_cast<uint8_t>(b.number);
-        a = {Value::Kind::kScaled, 0, 0, stride};
-        b = {Value::Kind::kScaledHigh, 0, 0, stride};
+        a = {Kind::kScaled, Value::Source::kNone, 0, stride, 0, 0, 0};
+        b = {Kind::kScaledHigh, Value::Source::kNone, 0, stride, 0, 0, 0};
       } else {
         a = b = {};
       }
+      carry = 0, carryBelow = 0;
       return;
     case kMovc:
+      carryBelow = 0;
       if (second.element == Element::kAtADptr) {
         if (const std::optional<uint16_t> table = ConstantDptr()) {
-          a = IsConst(a) ? readCode(*table + a.number) : Value{Value::Kind::kTableByte, *table, 0};
-        } else if (dpl.kind == Value::Kind::kIndexLow && dph.kind == Value::Kind::kIndexHigh && IsConst(a) &&
-                   a.number == 0) {
-          a = {Value::Kind::kTableByte, static_cast<uint16_t>((dph.number << 8) | dpl.number), dptrSteps,
-               dpl.stride != 0 ? dpl.stride : dph.stride};
+          if (IsConst(a)) {
+            a = readCode(*table, a.number);
+          } else if (a.kind == Kind::kIndexLow) {
+            a = {Kind::kTableByte, Value::Source::kNone, static_cast<uint8_t>(a.number), a.stride, a.count, *table, 0};
+          } else {
+            a = {Kind::kTableByte, Value::Source::kNone, 0, 0, 0, *table, 0};
+          }
+        } else if (dpl.kind == Kind::kIndexLow && dph.kind == Kind::kIndexHigh && IsConst(a) && a.number == 0) {
+          a = {Kind::kTableByte, Value::Source::kNone, dptrSteps, dpl.stride != 0 ? dpl.stride : dph.stride, 0,
+               static_cast<uint16_t>((dph.number << 8) | dpl.number), 0};
         } else {
           a = {};
         }
       } else if (IsConst(a)) {  // MOVC A,@A+PC: the table follows the instruction
-        a = readCode(instruction.address + 1u + a.number);
-      } else if (a.kind == Value::Kind::kIndexLow) {
-        a = {Value::Kind::kTableByte, static_cast<uint16_t>(instruction.address + 1u + a.number), 0};
+        a = readCode(at + 1u, a.number);
+      } else if (a.kind == Kind::kIndexLow) {
+        a = {Kind::kTableByte, Value::Source::kNone, 0, 0, 0, static_cast<uint16_t>(at + 1u + a.number), 0};
       } else {
         a = {};
       }
@@ -216,7 +428,7 @@ void RegisterValues::Step(const DecodedInstruction& instruction, std::span<const
         std::copy(stack.begin() + 1, stack.end(), stack.begin());
         --depth;
       }
-      stack[depth++] = Read(*this, first);
+      stack[depth++] = Read(first, at);
       return;
     case kPop:
       Write(*this, first, depth > 0 ? stack[--depth] : Value{});

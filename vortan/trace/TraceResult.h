@@ -63,6 +63,30 @@ struct TableEntry {
   bool operator==(const TableEntry&) const = default;
 };
 
+// Where the trace started following code.
+enum class EntryKind : uint8_t {
+  kReset,     // the reset vector (or the lowest loaded address of a program linked elsewhere)
+  kVector,    // an interrupt vector slot that holds code
+  kUser,      // an entry point or a range of code the user gave
+  kConstant,  // a code address the code keeps as a constant: stored, pushed or handed to a routine
+  kGuessed,   // code nothing in the image reaches, taken for code because it decodes cleanly
+};
+
+struct EntryPoint {
+  uint16_t address;
+  EntryKind kind;
+  bool operator==(const EntryPoint&) const = default;
+};
+
+// Bytes after a call that the called routine reads as its arguments (a text, numbers): data,
+// from `start` up to `end` (excluded); the code goes on where the routine returns to.
+struct InlineData {
+  uint16_t call;
+  uint16_t start;
+  uint16_t end;
+  bool operator==(const InlineData&) const = default;
+};
+
 struct TraceResult {
   std::vector<ByteRole> roles = std::vector<ByteRole>(65536, ByteRole::kData);
   // Code addresses control reaches other than by falling through: jumped to, branched to,
@@ -79,6 +103,20 @@ struct TraceResult {
   std::vector<CrossReference> references;    // by target, then by referrer
   // Overlapping decodes and branches into memory that was not loaded, one text each.
   std::vector<std::string> notes;
+  // Where the trace started, in the order it did.
+  std::vector<EntryPoint> entries;
+  // The data after calls, by call.
+  std::vector<InlineData> inlineData;
+  // Routines that never return (they end in a loop, start the program again or leave
+  // their caller's stack behind): the bytes after a call to one are no code of its caller.
+  std::vector<uint16_t> noReturn;
+  // What the user said and the tracer adds to the lines: names of code memory addresses
+  // (labels), of internal RAM addresses (the operands of direct addresses 00h-7Fh), and
+  // comments by the address of their line (the user's, and "guessed" on code found by
+  // --guess).
+  std::map<uint16_t, std::string> names;
+  std::map<uint8_t, std::string> ramNames;
+  std::map<uint16_t, std::string> comments;
 
   // Who refers to `address`: the jumps, branches and calls to it, the tables that hold it,
   // the loads of it.

@@ -105,4 +105,11 @@ void Pause(int ms) {
   console->Pause(ms);
 }
 
+bool HoldUnlessKey(int ms) {
+  // A key typed ahead: no hold, and the picture is left for the next real wait.
+  if (console->WaitForKey(0)) return false;
+  PresentScreen();
+  return !console->WaitForKey(ms);
+}
+
 }  // namespace vortan

@@ -51,5 +51,10 @@ int GetTextMode();
 void Tone(int hz);
 void Silence();
 void Pause(int ms);
+// Holds what the screen shows (a message) for `ms` milliseconds, or less: a key that is
+// waiting ends the hold at once, so that keys typed ahead are never kept behind messages.
+// True when the hold ran its whole time. With a key already waiting nothing is drawn: the
+// picture shown when the workbench waits again has it all.
+bool HoldUnlessKey(int ms);
 
 }  // namespace vortan

@@ -1,6 +1,8 @@
 #include "vortan/ui/FileNameInput.h"
 
 #include <algorithm>
+#include <utility>
+#include <vector>
 
 #include "vortan/ui/ConsoleServices.h"
 #include "vortan/ui/Screen.h"
@@ -65,24 +67,50 @@ class ScrollingField {
 
   // Shows the part of the name around the cursor and puts the cursor on its cell. Before the
   // first key a default name longer than the field is shown whole, as in every field; the
-  // cells it covered beyond the field are wiped by the next show.
+  // cells it covers beyond the field (the status fields beside it) get back what they held
+  // with the next show, or when the input ends.
   void Show() {
     if (cursor_ < offset_) offset_ = cursor_;
     if (cursor_ >= offset_ + width_) offset_ = cursor_ - width_ + 1;
     std::string shown = shownOnce_ ? (offset_ < buf_.size() ? buf_.substr(offset_, width_) : std::string()) : buf_;
     shown.resize(std::max(shown.size(), width_), ' ');
-    const size_t covered = shown.size();
-    if (shown.size() < lastCovered_) shown.resize(lastCovered_, ' ');
-    lastCovered_ = covered;
+    if (shownOnce_) {
+      PutBackCellsBeyond();
+    } else {
+      KeepCellsBeyond(shown.size() - width_);
+    }
     shownOnce_ = true;
     MoveCursor(x_, y_);
     WriteAtCursor(shown);
     MoveCursor(x_ + static_cast<int>(cursor_ - offset_), y_);
   }
 
+  void PutBackCellsBeyond() {
+    for (size_t i = 0; i < beyond_.size(); ++i) {
+      const auto [x, y] = CellBeyond(i);
+      PutChar(x, y, beyond_[i].ch);
+      PutAttr(x, y, beyond_[i].attr);
+    }
+    beyond_.clear();
+  }
+
  private:
   void PadTo(size_t length) {
     if (buf_.size() < length) buf_.resize(length, ' ');
+  }
+
+  // Column and row of the `i`th cell after the field, running on into the next rows as
+  // written text does.
+  std::pair<int, int> CellBeyond(size_t i) const {
+    const size_t index = static_cast<size_t>(y_ - 1) * kScreenColumns + static_cast<size_t>(x_ - 1) + width_ + i;
+    return {static_cast<int>(index % kScreenColumns) + 1, static_cast<int>(index / kScreenColumns) + 1};
+  }
+  void KeepCellsBeyond(size_t count) {
+    for (size_t i = 0; i < count; ++i) {
+      const auto [x, y] = CellBeyond(i);
+      if (y > TheScreen().rows) break;
+      beyond_.push_back(GetCell(x, y));
+    }
   }
 
   int x_, y_;
@@ -91,7 +119,7 @@ class ScrollingField {
   size_t cursor_ = 0;
   size_t offset_ = 0;
   bool shownOnce_ = false;
-  size_t lastCovered_ = 0;
+  std::vector<ScreenCell> beyond_;  // the cells under a default name longer than the field
 };
 
 void ShowCandidates(const std::vector<std::string>& names) {
@@ -171,6 +199,7 @@ EditedLine EditFileName(int x, int y, int width, std::string_view start, const D
     lastWasTab = tab;
     field.Show();
   }
+  field.PutBackCellsBeyond();
   result.text = field.Trimmed();
   return result;
 }

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "vortan/ui/ConsoleServices.h"
+#include "vortan/ui/Messages.h"
 #include "vortan/ui/Screen.h"
 #include "vortan/ui/ScreenLayout.h"
 
@@ -18,6 +19,23 @@ uint8_t AskSelectType() {
   const uint8_t key = ReadKeyByte();
   PutText(kAnswerColumn, row, std::string(1, static_cast<char>(key)));
   return key;
+}
+
+bool AskDespiteUnsavedChanges(std::string_view action) {
+  const std::string question = "Code memory is not saved !   " + std::string(action) + " anyway <Y/N> ? ";
+  const int answerColumn = 3 + static_cast<int>(question.size());
+  const int row = ScreenLayout.messageRow;
+  ClearMessageLine();
+  PutText(3, row, question);
+  PutTextAttr(3 + static_cast<int>(question.find('<')), row, "<Y/N>", kAttrKey);
+  MoveCursor(answerColumn, row);
+  PutTextAttr(answerColumn, row, " ", kAttrWork);
+  ShowCursor();
+  const uint8_t key = ReadKeyByte();
+  // The scan code of an extended key is part of the answer, not a key for the menu.
+  DropScanCode(key);
+  HideCursor();
+  return key == 'Y' || key == 'y';
 }
 
 }  // namespace vortan

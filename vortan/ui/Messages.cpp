@@ -43,32 +43,36 @@ ErrorEntry ErrorMessage(uint8_t number) {
   return number < kErrorTable.size() ? kErrorTable[number] : kUnknownError;
 }
 
-void ShowError(Message message) {
+void ShowError(Message message) { ShowError(message, {}); }
+
+void ShowError(Message message, std::string_view detail) {
   const ErrorEntry entry = ErrorMessage(message);
   const std::string blanks(kMessageWidth, ' ');
+  std::string text(entry.text);
+  if (!detail.empty()) text.append(": ").append(detail);
   PutTextAttr(kMessageColumn, ScreenLayout.messageRow, blanks, kAttrPanel);
-  PutTextAttr(kMessageColumn, ScreenLayout.messageRow, entry.text, kAttrKey);
-  Beep(entry.holdMs);
-  PutText(kMessageColumn, ScreenLayout.messageRow, blanks);
+  PutTextAttr(kMessageColumn, ScreenLayout.messageRow, std::string_view(text).substr(0, kMessageWidth), kAttrKey);
+  if (Beep(entry.holdMs)) PutText(kMessageColumn, ScreenLayout.messageRow, blanks);
 }
 
-void Beep(int holdMs) {
-  // Two short tones, then the hold. The terminal rings its bell once for the pair.
-  TheConsole().Bell();
+bool Beep(int holdMs) {
+  // Two short tones, then the hold. The terminal rings its bell once for the pair, and not
+  // for a message that a key typed ahead passes over at once: a paste of a thousand wrong
+  // keys does not ring a thousand times.
+  if (!TheConsole().WaitForKey(0)) TheConsole().Bell();
   Tone(1024);
-  Pause(30);
+  bool held = HoldUnlessKey(30);
   Tone(816);
-  Pause(30);
+  held = held && HoldUnlessKey(30);
   Silence();
-  Pause(holdMs);
+  return held && HoldUnlessKey(holdMs);
 }
 
 void ShowNotice(std::string_view text, int holdMs) {
   const std::string blanks(kMessageWidth, ' ');
   PutTextAttr(kMessageColumn, ScreenLayout.messageRow, blanks, kAttrPanel);
   PutTextAttr(kMessageColumn, ScreenLayout.messageRow, text.substr(0, kMessageWidth), kAttrKey);
-  Pause(holdMs);
-  PutText(kMessageColumn, ScreenLayout.messageRow, blanks);
+  if (HoldUnlessKey(holdMs)) PutText(kMessageColumn, ScreenLayout.messageRow, blanks);
 }
 
 void ClearMessageLine() {

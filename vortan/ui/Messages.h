@@ -36,12 +36,19 @@ struct ErrorEntry {
 ErrorEntry ErrorMessage(uint8_t number);
 inline ErrorEntry ErrorMessage(Message message) { return ErrorMessage(static_cast<uint8_t>(message)); }
 
-// Shows the message in the message row, beeps, holds it, erases it.
+// Shows the message in the message row, beeps, holds it, erases it. A key that is waiting
+// (or comes during the hold) ends the hold at once; the message then stays in the row until
+// the next thing drawn there, so that nothing typed ahead waits behind it.
 void ShowError(Message message);
-// The error signal (bell, two 30 ms tones) followed by the hold time.
-void Beep(int holdMs);
+// The same with what went wrong after the message's text ("Invalid Instruction: value out
+// of range"); without a detail the message alone.
+void ShowError(Message message, std::string_view detail);
+// The error signal (bell, two 30 ms tones) followed by the hold time; false when a key ended
+// it early (HoldUnlessKey).
+bool Beep(int holdMs);
 // Shows a text of the workbench's own (what an undo took back, where a search wrapped, where
-// a load broke off) in the message row without the error signal, holds it, erases it.
+// a load broke off) in the message row without the error signal, holds it, erases it; a
+// key ends the hold as in ShowError.
 constexpr int kNoticeHoldMs = 1000;
 void ShowNotice(std::string_view text, int holdMs = kNoticeHoldMs);
 // Blanks the prompt and message area (columns 2-57 of both rows).

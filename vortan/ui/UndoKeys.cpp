@@ -7,7 +7,7 @@
 
 namespace vortan {
 
-std::optional<JournalStep> UndoOrRedo(CodeMemory& code, uint8_t key) {
+std::optional<JournalStep> UndoOrRedo(CodeMemory& code, uint8_t key, const std::function<void()>& redraw) {
   const bool undo = key == kKeyUndo;
   const std::optional<JournalStep> step = undo ? code.Undo() : code.Redo();
   if (!step) {
@@ -15,6 +15,7 @@ std::optional<JournalStep> UndoOrRedo(CodeMemory& code, uint8_t key) {
     return std::nullopt;
   }
   ShowUnsavedMark(code);
+  if (redraw) redraw();
   ShowNotice((undo ? "Undo: " : "Redo: ") + step->what);
   return step;
 }

@@ -2,6 +2,7 @@
 // Ctrl-Z and Ctrl-Y, the same in the main menu and in both views: take back the last change
 // of code memory, or do it again, with a message that says which.
 #include <cstdint>
+#include <functional>
 #include <optional>
 
 #include "vortan/core/CodeMemory.h"
@@ -14,9 +15,10 @@ constexpr uint8_t kKeyUndo = 0x1A;  // Ctrl-Z
 
 inline bool IsUndoKey(uint8_t key) { return key == kKeyUndo || key == kKeyRedo; }
 
-// Undoes (Ctrl-Z) or redoes (Ctrl-Y) one step and shows "Undo: load of prog.hex" or
-// "Redo: 3 bytes at 0100h" in the message row, or "Nothing to undo" / "Nothing to redo".
-// Returns what changed, so that the caller can draw those rows again.
-std::optional<JournalStep> UndoOrRedo(CodeMemory& code, uint8_t key);
+// Undoes (Ctrl-Z) or redoes (Ctrl-Y) one step, lets `redraw` draw what changed, and then
+// shows "Undo: load of prog.hex" or "Redo: 3 bytes at 0100h" in the message row, so that the
+// message stands over the new rows; or "Nothing to undo" / "Nothing to redo". Returns what
+// changed.
+std::optional<JournalStep> UndoOrRedo(CodeMemory& code, uint8_t key, const std::function<void()>& redraw = {});
 
 }  // namespace vortan

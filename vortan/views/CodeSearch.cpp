@@ -34,8 +34,10 @@ std::string CollapsedUpper(std::string_view text) {
   return out;
 }
 
-// Two hex digits per byte, blanks between them.
-std::optional<std::vector<uint8_t>> HexBytes(std::string_view text) {
+// Two hex digits per byte, blanks between them; where `glued`, a word of more digits (an even
+// number) is its bytes in turn, "7582" as "75 82". The disassembly view takes no glued
+// bytes: "ADDC" is a mnemonic there, not the bytes ADh DCh.
+std::optional<std::vector<uint8_t>> HexBytes(std::string_view text, bool glued) {
   std::vector<uint8_t> bytes;
   size_t at = 0;
   while (at < text.size()) {
@@ -45,9 +47,12 @@ std::optional<std::vector<uint8_t>> HexBytes(std::string_view text) {
     }
     const size_t end = text.find(' ', at);
     const std::string_view word = text.substr(at, end == std::string_view::npos ? text.size() - at : end - at);
-    uint32_t value = 0;
-    if (word.size() != 2 || !ParseHex(word, value)) return std::nullopt;
-    bytes.push_back(static_cast<uint8_t>(value));
+    if (word.size() % 2 != 0 || (word.size() > 2 && !glued)) return std::nullopt;
+    for (size_t pair = 0; pair < word.size(); pair += 2) {
+      uint32_t value = 0;
+      if (!ParseHex(word.substr(pair, 2), value)) return std::nullopt;
+      bytes.push_back(static_cast<uint8_t>(value));
+    }
     at += word.size();
   }
   if (bytes.empty()) return std::nullopt;
@@ -87,7 +92,7 @@ std::optional<SearchRequest> ParseSearch(std::string_view typed, bool instructio
     request.bytes.assign(text.begin(), text.end());
     return request;
   }
-  if (auto bytes = HexBytes(typed)) {
+  if (auto bytes = HexBytes(typed, !instructionsToo)) {
     request.bytes = std::move(*bytes);
     return request;
   }

@@ -24,7 +24,8 @@ struct SearchRequest {
 };
 
 // The typed search: a leading "-" searches backward; then either hex bytes of two digits
-// each, separated by blanks ("12 34 5F"), a text in double quotes ("\"Error\"", its
+// each, separated by blanks ("12 34 5F"; without `instructionsToo` also run together,
+// "12345F"), a text in double quotes ("\"Error\"", its
 // characters as bytes), or, where `instructionsToo`, any other text as a part of the
 // instructions ("LCALL 0A00H", "mov dptr,#"). Nothing for a text that is none of these.
 std::optional<SearchRequest> ParseSearch(std::string_view typed, bool instructionsToo);

@@ -1,6 +1,7 @@
 #include "vortan/views/DisassemblyView.h"
 
 #include <array>
+#include <optional>
 #include <string>
 
 #include "vortan/core/CodeMemory.h"
@@ -94,23 +95,24 @@ std::string EditText(const Session& session, uint16_t address) {
 }
 
 // Enter after a change: the typed text becomes the instruction at the cursor. A change of
-// length moves every following row; the rows above stay.
-void AssembleAtCursor(Session& session, CodeWindow& window, const std::string& typed) {
+// length moves every following row; the rows above stay. A line the assembler refuses is
+// returned, to be shown in the field again for correction.
+std::optional<std::string> AssembleAtCursor(Session& session, CodeWindow& window, const std::string& typed) {
   const std::string text = AssemblerCase(typed) + ' ';
   const uint16_t address = window.CursorAddress();
   const AssembledInstruction instruction = AssembleLine(text, session.TypedNames(), address);
   // Only bytes the assembler produced are stored; a result without any is refused too.
   if (!instruction.valid || instruction.length < 1) {
-    ShowError(Message::InvalidInstruction);
+    ShowError(Message::InvalidInstruction, instruction.reason);
     DrawCodeLine(session, window, RowOfLine(window.cursorLine), window.CursorIndex(), true);
-    return;
+    return typed;
   }
   // An instruction that would run past FFFFh is refused rather than wrapped onto the reset
   // vector at 0000h.
   if (address + static_cast<uint32_t>(instruction.length) > 0x10000) {
     ShowError(Message::CodeMemoryLimitReached);
     DrawCodeLine(session, window, RowOfLine(window.cursorLine), window.CursorIndex(), true);
-    return;
+    return std::nullopt;
   }
   session.code.Store(address, std::span(instruction.bytes.data(), static_cast<size_t>(instruction.length)));
   ShowUnsavedMark(session.code);
@@ -118,6 +120,7 @@ void AssembleAtCursor(Session& session, CodeWindow& window, const std::string& t
   for (int line = window.cursorLine; line < window.workLines; ++line) {
     DrawCodeLine(session, window, RowOfLine(line), window.topLine + line, line == window.cursorLine);
   }
+  return std::nullopt;
 }
 
 // After an undo or a redo the instructions from the top row on may start elsewhere: they
@@ -127,34 +130,42 @@ void RedrawAfterUndo(const Session& session, CodeWindow& window) {
   DrawCodePage(session, window);
 }
 
-// The cursor on an address found by a search: the view starts at it as after F9. Where the
-// first page from it would run past FFFFh, the page starts up to a page of instructions
-// earlier, on an address whose instructions lead to it.
-void AnchorAt(const Session& session, CodeWindow& window, uint16_t address) {
-  if (FirstPageFits(session.code, address, window.workLines)) {
-    StartCodeWindow(session.code, window, address);
-    DrawCodePage(session, window);
-    return;
+// The window with the cursor on an address found by a search: the view starts at it as
+// after F9. Where the first page from it would run past FFFFh, the page starts up to a page
+// of instructions earlier, on an address whose instructions lead to it. Nothing where no
+// page can show it (its own instruction runs past FFFFh).
+std::optional<CodeWindow> WindowAt(const CodeMemory& code, const CodeWindow& window, uint16_t address) {
+  CodeWindow moved = window;
+  if (FirstPageFits(code, address, window.workLines)) {
+    StartCodeWindow(code, moved, address);
+    return moved;
   }
   for (int back = 1; back <= 3 * window.workLines && back <= address; ++back) {
     const auto start = static_cast<uint16_t>(address - back);
-    if (!FirstPageFits(session.code, start, window.workLines)) continue;
-    StartCodeWindow(session.code, window, start);
+    if (!FirstPageFits(code, start, window.workLines)) continue;
+    StartCodeWindow(code, moved, start);
     for (int line = 0; line < window.workLines; ++line) {
-      if (window.EntryAt(line) != address) continue;
-      window.cursorLine = line;
-      DrawCodePage(session, window);
-      return;
+      if (moved.EntryAt(line) != address) continue;
+      moved.cursorLine = line;
+      return moved;
     }
   }
-  ShowError(Message::EndOfCodeMemory);
+  return std::nullopt;
 }
 
-// Ctrl-F (ask) and F3 (repeat).
+// Ctrl-F (ask) and F3 (repeat). A hit no page can show is refused: the view, its cursor and
+// the screen stay as they were, so the next typed instruction goes where the cursor shows.
 void Search(Session& session, CodeWindow& window, bool ask) {
-  if (const std::optional<uint16_t> found = SearchFromCursor(session, window.CursorAddress(), ask, true)) {
-    AnchorAt(session, window, *found);
-  }
+  SearchFromCursor(session, window.CursorAddress(), ask, true, [&](uint16_t found) {
+    const std::optional<CodeWindow> moved = WindowAt(session.code, window, found);
+    if (!moved) {
+      ShowError(Message::EndOfCodeMemory);
+      return false;
+    }
+    window = *moved;
+    DrawCodePage(session, window);
+    return true;
+  });
   ShowPrompt();
 }
 
@@ -223,17 +234,21 @@ void RunDisassemblyView(Session& session) {
   }
   ShowPrompt();
 
+  // A line the assembler refused stays in the field for the next edit of the row.
+  std::optional<std::string> refused;
   for (;;) {
     const int row = RowOfLine(window.cursorLine);
     ShowCursor();
     MoveCursor(kEditColumn, row);
     SetTextColors(0, 7);
-    const EditedLine line =
-        EditLine(kEditColumn, row, kEditWidth, EditText(session, window.CursorAddress()), false, kViewKeys);
+    const bool retyping = refused.has_value();
+    const EditedLine line = EditLine(kEditColumn, row, kEditWidth,
+                                     retyping ? *refused : EditText(session, window.CursorAddress()), false, kViewKeys);
+    refused.reset();
     SetTextColors(15, 1);
     if (line.exitKey == kKeyEsc) break;
     if (IsUndoKey(line.exitKey)) {
-      if (UndoOrRedo(session.code, line.exitKey)) RedrawAfterUndo(session, window);
+      UndoOrRedo(session.code, line.exitKey, [&] { RedrawAfterUndo(session, window); });
       continue;
     }
     if (line.exitKey == kKeySearch) {
@@ -241,7 +256,7 @@ void RunDisassemblyView(Session& session) {
       continue;
     }
     if (line.exitKey == kKeyEnter) {
-      if (line.changed) AssembleAtCursor(session, window, line.text);
+      if (line.changed || retyping) refused = AssembleAtCursor(session, window, line.text);
       continue;
     }
     if (!ActOnKey(session, window, line.exitScan)) break;

@@ -149,14 +149,13 @@ void EnterByte(CodeMemory& code, HexView& view, uint8_t key) {
   StepAfterTypedByte(code, window);
 }
 
-// Ctrl-F (ask) and F3 (repeat): the byte found becomes the cursor, as after F9. A match in
-// the last page is no address typed too high, so F9's message about it is not shown.
+// Ctrl-F (ask) and F3 (repeat): the byte found becomes the cursor.
 void Search(Session& session, HexWindow& window, bool ask) {
-  if (const std::optional<uint16_t> found = SearchFromCursor(session, window.CursorAddress(), ask, false)) {
-    MoveOutcome outcome = HexJumpTo(window, *found);
-    outcome.message.reset();
-    Show(session.code, window, outcome, window.CursorLine());
-  }
+  const int lineBefore = window.CursorLine();
+  SearchFromCursor(session, window.CursorAddress(), ask, false, [&](uint16_t found) {
+    Show(session.code, window, HexShowHit(window, found), lineBefore);
+    return true;
+  });
 }
 
 // Returns false to leave the view.
@@ -242,7 +241,7 @@ void RunHexDumpView(Session& session) {
       Search(session, view.window, true);
     } else if (IsUndoKey(key)) {
       view.firstDigitStored = false;  // a digit after an undo or a redo is a change of its own
-      if (UndoOrRedo(session.code, key)) DrawHexPage(session.code, view.window);
+      UndoOrRedo(session.code, key, [&] { DrawHexPage(session.code, view.window); });
     } else if (key >= 0x20) {
       EnterByte(session.code, view, key);
       ShowUnsavedMark(session.code);

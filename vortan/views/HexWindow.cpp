@@ -1,5 +1,7 @@
 #include "vortan/views/HexWindow.h"
 
+#include <algorithm>
+
 namespace vortan {
 
 namespace {
@@ -119,6 +121,17 @@ MoveOutcome HexJumpTo(HexWindow& window, uint16_t address) {
   window.topAddress = address;
   window.cursorOffset = 0;
   return {Redraw::kPage, {}};
+}
+
+MoveOutcome HexShowHit(HexWindow& window, uint16_t address) {
+  const uint32_t offset = address - window.topAddress;
+  if (address >= window.topAddress && offset < static_cast<uint32_t>(window.pageBytes)) {
+    window.cursorOffset = static_cast<int>(offset);
+    return CursorMoved(window, Redraw::kCursorRows);
+  }
+  window.topAddress = std::min<uint32_t>(address & ~(kRow - 1), window.LastTop());
+  window.cursorOffset = static_cast<int>(address - window.topAddress);
+  return CursorMoved(window, Redraw::kPage);
 }
 
 }  // namespace vortan

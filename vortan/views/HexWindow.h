@@ -35,5 +35,9 @@ MoveOutcome HexPageForward(HexWindow& window);  // PgDn
 // A new start address: the cursor on the first byte; an address too close to FFFFh for a
 // whole page shows the last page with the cursor on that address.
 MoveOutcome HexJumpTo(HexWindow& window, uint16_t address);
+// A search hit: the cursor on it. A hit on the page shown moves only the cursor; any other
+// brings the page of its 16-byte row (the last page near FFFFh), so that the rows stand on
+// 16-byte boundaries as they do when the dump starts at such an address.
+MoveOutcome HexShowHit(HexWindow& window, uint16_t address);
 
 }  // namespace vortan

@@ -32,20 +32,21 @@ std::optional<std::string> AskSearchText(const std::string& lastTyped) {
 
 }  // namespace
 
-std::optional<uint16_t> SearchFromCursor(Session& session, uint16_t cursor, bool ask, bool instructionsToo) {
+void SearchFromCursor(Session& session, uint16_t cursor, bool ask, bool instructionsToo,
+                      const std::function<bool(uint16_t)>& moveTo) {
   // The session keeps the text of the last search that could be read; F3 reads it again. In
   // the hex dump view, which has no instructions to search, a search for an instruction
   // text is no search.
   std::string typed = session.lastSearch;
   if (ask || typed.empty()) {
     const std::optional<std::string> asked = AskSearchText(session.lastSearch);
-    if (!asked) return std::nullopt;
+    if (!asked) return;
     typed = *asked;
   }
   const std::optional<SearchRequest> request = ParseSearch(typed, instructionsToo);
   if (!request) {
     ShowError(Message::InvalidInput);
-    return std::nullopt;
+    return;
   }
   session.lastSearch = typed;
   const SearchRequest& search = *request;
@@ -54,10 +55,9 @@ std::optional<uint16_t> SearchFromCursor(Session& session, uint16_t cursor, bool
                                            : FindInstruction(session, search.words, cursor, search.backward);
   if (!hit) {
     ShowNotice("Not found");
-    return std::nullopt;
+    return;
   }
-  if (hit->wrapped) ShowNotice(search.backward ? "Search wrapped at 0000h" : "Search wrapped at FFFFh");
-  return hit->address;
+  if (moveTo(hit->address) && hit->wrapped) ShowNotice(search.backward ? "Search wrapped at 0000h" : "Search wrapped at FFFFh");
 }
 
 }  // namespace vortan

@@ -28,8 +28,9 @@ void BoardModel::Store(const uint8_t* bytes, int count) {
 
 std::vector<uint8_t> BoardModel::Answer(bool accepted) {
   if (blockCount_ == behaviour_.silentBlock) return {};
+  if (behaviour_.silentAfterBlock != 0 && blockCount_ > behaviour_.silentAfterBlock) return {};
   if (!accepted || blockCount_ == behaviour_.refuseBlock) return {behaviour_.refusal};
-  if (blockCount_ == behaviour_.doubleAnswerBlock) return {0x55, 0x55};
+  if (blockCount_ == behaviour_.doubleAnswerBlock) return {0x55, behaviour_.secondAnswer};
   return {0x55};
 }
 
@@ -51,9 +52,13 @@ std::vector<uint8_t> BoardModel::Receive(uint8_t byte) {
       }
       if (behaviour_.echoSyncByte) return {0x80};
       return {};
-    case State::Started:
+    case State::Started: {
+      programInput_ += char(byte);
+      if (behaviour_.echoes) return {byte};
+      if (!behaviour_.reply.empty()) return std::vector<uint8_t>(behaviour_.reply.begin(), behaviour_.reply.end());
       Fault("byte after the program was started");
       return {};
+    }
     case State::Header:
       pending_.push_back(byte);
       if (pending_.size() < 8) return {};
@@ -88,6 +93,7 @@ std::vector<uint8_t> BoardModel::BlockComplete() {
       if (!answer.empty() && answer[0] == 0x55) {
         started_ = true;
         state_ = State::Started;
+        answer.insert(answer.end(), behaviour_.banner.begin(), behaviour_.banner.end());
       }
       return answer;
     }

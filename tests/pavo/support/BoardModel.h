@@ -20,14 +20,23 @@ struct BoardBehaviour {
   int lateMs = 0;
   uint8_t refusal = 0xFF;        // the loader's error byte
   int doubleAnswerBlock = 0;     // that block is answered twice, the second time
-  int secondAnswerMs = 0;        // this long after the first
+  int secondAnswerUs = 0;        // this long after the first (microseconds)
+  uint8_t secondAnswer = 0x55;   // with this byte
   int hangUpBlock = 0;           // the cable goes when that block has come, unanswered
+  int silentAfterBlock = 0;      // every block after that one gets no answer
+  bool startedBefore = false;    // an earlier run started the program, which runs now
+  // The started program: it sends its banner once started, then echoes what it gets,
+  // or answers every byte with `reply`.
+  std::string banner {};
+  bool echoes = false;
+  std::string reply {};
 };
 
 class BoardModel {
  public:
   explicit BoardModel(BoardBehaviour behaviour = {})
-      : behaviour_(behaviour), state_(behaviour.leftWaiting ? State::Header : State::Unsynced) {}
+      : behaviour_(behaviour),
+        state_(behaviour.startedBefore ? State::Started : behaviour.leftWaiting ? State::Header : State::Unsynced) {}
 
   // Feeds one received byte; returns the bytes the board sends back.
   std::vector<uint8_t> Receive(uint8_t byte);
@@ -41,11 +50,13 @@ class BoardModel {
   const std::array<uint8_t, 65536>& memory() const { return memory_; }
   const std::array<bool, 65536>& loaded() const { return loaded_; }
   int bytesLoaded() const;
+  // What the running program got, in order.
+  const std::string& programInput() const { return programInput_; }
   // How long the board waits before it sends the answer it just gave.
   int answerDelayMs() const { return blockCount_ == behaviour_.lateBlock ? behaviour_.lateMs : 0; }
-  // How long after its first byte the rest of the answer follows.
-  int secondAnswerDelayMs() const {
-    return blockCount_ == behaviour_.doubleAnswerBlock ? behaviour_.secondAnswerMs : 0;
+  // How long after its first byte the rest of the answer follows, in microseconds.
+  int secondAnswerDelayUs() const {
+    return blockCount_ == behaviour_.doubleAnswerBlock ? behaviour_.secondAnswerUs : 0;
   }
   bool hungUp() const { return behaviour_.hangUpBlock != 0 && blockCount_ >= behaviour_.hangUpBlock; }
 
@@ -66,6 +77,7 @@ class BoardModel {
   int blockCount_ = 0;
   bool started_ = false;
   std::vector<std::string> faults_;
+  std::string programInput_;
   std::vector<std::vector<uint8_t>> blockLog_;
   std::array<uint8_t, 65536> memory_ {};
   std::array<bool, 65536> loaded_ {};

@@ -2,13 +2,13 @@
 // In-memory stand-ins for the serial device, the console and the clock.
 #include <deque>
 #include <map>
-#include <set>
 #include <string>
 #include <vector>
 
 #include "BoardModel.h"
 #include "pavo/platform/Console.h"
 #include "pavo/platform/FileReader.h"
+#include "pavo/platform/Monitor.h"
 #include "pavo/platform/RunMarker.h"
 #include "pavo/platform/SerialLink.h"
 
@@ -54,6 +54,16 @@ class FakeLink : public SerialLink {
     put = count;
     return 0;
   }
+  // What came before the block is handed back as early, as the real link does with what
+  // arrived before the block can have reached the far end.
+  int WriteBlock(const uint8_t* buffer, uint32_t count, const BlockTiming& timing, BlockSent& sent) override {
+    blockTimings.push_back(timing);
+    sent = {};
+    sent.early.assign(incoming.begin(), incoming.end());
+    if (sent.early.size() > kMaxEarlyBytes) sent.early.resize(kMaxEarlyBytes);
+    incoming.clear();
+    return Write(buffer, count, sent.put);
+  }
   int ReadTrailing(uint8_t* buffer, uint32_t count, uint32_t quietUs, uint32_t& got) override {
     trailingWaitsUs.push_back(quietUs);
     got = Take(buffer, count);
@@ -68,6 +78,7 @@ class FakeLink : public SerialLink {
   int dtrError = 0;
   std::vector<bool> dtrSettings;
   std::vector<uint32_t> trailingWaitsUs;
+  std::vector<BlockTiming> blockTimings;
   int openError = 0;
   int closeError = 0;
   int opens = 0;
@@ -123,24 +134,65 @@ class FakeFiles : public FileReader {
 // Run marks by device, in memory.
 class FakeRunMarker : public RunMarker {
  public:
-  bool Present(const std::string& device) override { return marked.count(device) != 0; }
-  void Set(const std::string& device) override { marked.insert(device); }
-  void Clear(const std::string& device) override { marked.erase(device); }
-  std::set<std::string> marked;
+  TRunMark Read(const std::string& device) override {
+    auto it = marks.find(device);
+    return it == marks.end() ? TRunMark::None : it->second;
+  }
+  void Write(const std::string& device, TRunMark mark) override {
+    if (mark == TRunMark::None) {
+      marks.erase(device);
+    } else {
+      marks[device] = mark;
+    }
+  }
+  std::map<std::string, TRunMark> marks;
 };
 
 // Records the screen as text with markers for the console actions.
+// In batch mode it clears nothing and waits for nothing, as the real one. Ctrl-C comes
+// when interruptAfterChecks asks for it: on that look at it (1 for the first).
 class RecordingConsole : public Console {
  public:
   void Print(std::string_view text) override { screen += text; }
   void ErrorLine(std::string_view text) override { errors.emplace_back(text); }
-  void ClearScreen() override { screen += "<CLS>"; }
-  void WaitForKey() override { screen += "<KEY>"; }
+  void ClearScreen() override {
+    if (!batch) screen += "<CLS>";
+  }
+  void WaitForKey() override {
+    if (!batch) screen += "<KEY>";
+  }
   void ShowProgress(std::string_view line) override { progress.emplace_back(line); }
+  int SetProgressDescriptor(int fd) override {
+    progressFd = fd;
+    return progressError;
+  }
+  void ProgressLine(std::string_view line) override { progressLines.emplace_back(line); }
+  bool ClearsScreen() const override { return !batch; }
+  void SetBatch(bool on) override { batch = on; }
+  void CatchInterrupt(bool on) override { catching = on; }
+  bool Interrupted() override { return catching && interruptAfterChecks != 0 && ++interruptChecks >= interruptAfterChecks; }
 
   std::string screen;
   std::vector<std::string> errors;
   std::vector<std::string> progress;
+  int progressFd = -1;
+  int progressError = 0;  // what SetProgressDescriptor says
+  std::vector<std::string> progressLines;
+  bool batch = false;
+  bool catching = false;
+  int interruptAfterChecks = 0;  // 0: never
+  int interruptChecks = 0;
+};
+
+// Records every monitor it is asked to run and ends it as `result` says.
+class FakeMonitor : public Monitor {
+ public:
+  TMonitorResult Run(const TMonitorOptions& options) override {
+    runs.push_back(options);
+    return result;
+  }
+  std::vector<TMonitorOptions> runs;
+  TMonitorResult result {TMonitorEnd::LeaveKey, 0};
 };
 
 class FakeClock : public Clock {

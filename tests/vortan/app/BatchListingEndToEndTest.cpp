@@ -1,10 +1,5 @@
 // The command line of the real program without a terminal: listings for scripts, their
 // errors and usage errors, each with its exit status.
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -13,68 +8,20 @@
 #include <fstream>
 #include <sstream>
 
+#include "tests/vortan/app/BatchRun.h"
 #include "tests/vortan/support/As31RoundTrip.h"
-
-extern char** environ;
 
 namespace {
 
 namespace fs = std::filesystem;
+using batchrun::ReadAll;
+using batchrun::RunProgram;
+using batchrun::RunResult;
+using batchrun::RunShell;
+using batchrun::RunVortan;
 
 const fs::path kFixtures = VORTAN_APP_FIXTURE_DIR;
 const fs::path kObjectFixtures = OBJFILE_FIXTURE_DIR;
-
-std::string ReadAll(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
-struct RunResult {
-  int status = -1;  // exit status, or -1 when ended by a signal
-  std::string out, err;
-};
-
-// Runs `words` (a program found on PATH and its arguments) in `directory`, standard input
-// from `input` (or /dev/null).
-RunResult RunProgram(std::vector<std::string> words, const fs::path& directory, const fs::path& input = "/dev/null") {
-  const fs::path out = directory / "stdout.txt", err = directory / "stderr.txt";
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, 0, input.c_str(), O_RDONLY, 0);
-  posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-  posix_spawn_file_actions_addopen(&actions, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-  std::vector<char*> argv;
-  for (std::string& word : words) argv.push_back(word.data());
-  argv.push_back(nullptr);
-  const fs::path before = fs::current_path();
-  fs::current_path(directory);
-  pid_t pid = -1;
-  const int spawned = posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ);
-  fs::current_path(before);
-  posix_spawn_file_actions_destroy(&actions);
-  RunResult run;
-  if (spawned != 0) return run;
-  int status = 0;
-  waitpid(pid, &status, 0);
-  run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  run.out = ReadAll(out);
-  run.err = ReadAll(err);
-  return run;
-}
-
-// Runs a shell command line in `directory` with the program as "$V".
-RunResult RunShell(const std::string& command, const fs::path& directory) {
-  return RunProgram({"sh", "-c", "V=\"$1\"; " + command, "sh", VORTAN_PROGRAM}, directory);
-}
-
-RunResult RunVortan(const std::vector<std::string>& arguments, const fs::path& directory,
-                    const fs::path& input = "/dev/null") {
-  std::vector<std::string> words{VORTAN_PROGRAM};
-  words.insert(words.end(), arguments.begin(), arguments.end());
-  return RunProgram(words, directory, input);
-}
 
 class BatchListingEndToEnd : public ::testing::Test {
  protected:
@@ -187,11 +134,11 @@ TEST_F(BatchListingEndToEnd, StandardInputFormatFollowsItsFirstCharacter) {
 // address forms; like the other listings it ends with its last line, no empty line after it.
 TEST_F(BatchListingEndToEnd, TracedListingTakesTheInputsOfEveryListing) {
   // At 0100h: LJMP 0108h; MOV A,#41H; RET; INC A; RET (reached only from an entry point);
-  // SJMP to itself.
+  // SJMP to itself. 0103h is no interrupt vector: one jump at the start is no table of them.
   const std::string program("\x02\x01\x08\x74\x41\x22\x04\x22\x80\xFE", 10);
   std::ofstream(dir / "prog.bin", std::ios::binary) << program;
   std::ofstream(dir / "prog.hex", std::ios::binary) << program;  // a binary under a HEX name
-  const std::string entered = " 0105 : 22          RET      \nL0106:\n 0106 : 04          INC      A\n";
+  const std::string entered = " 0103 :             DB       74H,41H,22H  ; tA\"\nL0106:\n 0106 : 04          INC      A\n";
   const struct {
     std::vector<std::string> arguments;
     const char* input;
@@ -201,7 +148,7 @@ TEST_F(BatchListingEndToEnd, TracedListingTakesTheInputsOfEveryListing) {
       {{"--list", "-", "--trace"}, "blink.hex", "L0033:\n 0033 : B2 90       CPL      "},
       {{"--list", "-", "--trace", "--format", "hex", "--from", "0x30", "--to", "39H"}, "blink.hex",
        " 0030 :             ORG      0030H\nL0030:\n"},
-      {{"--list", "prog.bin", "--trace", "--at", "0x100"}, "/dev/null", " 0106 :             DB       04H,22H  ; .\"\n"},
+      {{"--list", "prog.bin", "--trace", "--at", "0x100"}, "/dev/null", " 0103 :             DB       74H,41H,22H,04H,22H  ; tA\".\"\n"},
       {{"--list", "prog.bin", "--trace", "--at", "100H", "--entry", "0x106"}, "/dev/null", entered.c_str()},
       {{"--list", "prog.hex", "--format", "bin", "--trace", "--at=0100", "--entry=106H"}, "/dev/null", entered.c_str()},
       {{"--list", "-", "--trace", "--at", "0x100", "--entry", "0106"}, "prog.bin", entered.c_str()},
@@ -347,16 +294,23 @@ TEST_F(BatchListingEndToEnd, AHexTextFromATerminalEndsAtItsEndRecord) {
 }
 
 // What the batch output carries is text: bytes from 7Fh on and control characters in the
-// character column of a dump are ".", control characters in symbol names "?".
+// character column of a dump are ".", control characters and bytes from 7Fh on in symbol
+// names "?".
 TEST_F(BatchListingEndToEnd, OutputIsPlainText) {
-  std::ofstream(dir / "VORTAN.SYM", std::ios::binary) << "[MCU]\nX51 1\n[SFR]\n81 S\x1B[2JP 1\n82 D\tPL 1\n[SFB]\n";
-  std::ofstream(dir / "bytes.bin", std::ios::binary) << std::string("\x75\x81\x00\x85\x82\x81\x7F\x80\xFF\x1B\x41", 11);
-  const RunResult code = RunVortan({"--list", "bytes.bin", "--to", "5"}, dir);
+  std::ofstream(dir / "VORTAN.SYM", std::ios::binary)
+      << "[MCU]\nX51 1\n[SFR]\n81 S\x1B[2JP 1\n82 D\tPL 1\n83 \xC4PH\xFF 1\n84 \xC3\x84X 1\n[SFB]\n";
+  std::ofstream(dir / "bytes.bin", std::ios::binary)
+      << std::string("\x75\x81\x00\x85\x82\x81\x85\x84\x83\x7F\x80\xFF\x1B\x41", 14);
+  const RunResult code = RunVortan({"--list", "bytes.bin", "--to", "8"}, dir);
   ASSERT_EQ(code.status, 0) << code.err;
-  EXPECT_EQ(code.out, " 0000 : 75 81 00    MOV      S?[2JP,#00H\n 0003 : 85 82 81    MOV      S?[2JP,D?PL\n");
+  EXPECT_EQ(code.out, " 0000 : 75 81 00    MOV      S?[2JP,#00H\n 0003 : 85 82 81    MOV      S?[2JP,D?PL\n"
+                      " 0006 : 85 84 83    MOV      ?PH?,??X\n");
+  const RunResult traced = RunVortan({"--list", "bytes.bin", "--to", "8", "--trace", "--entry", "0"}, dir);
+  ASSERT_EQ(traced.status, 0) << traced.err;
+  EXPECT_NE(traced.out.find("MOV      ?PH?,??X\n"), std::string::npos) << traced.out;
   const RunResult data = RunVortan({"--dump", "bytes.bin"}, dir);
   ASSERT_EQ(data.status, 0) << data.err;
-  EXPECT_EQ(data.out, " 0000 : 75 81 00 85 82 81 7F 80 FF 1B 41" + std::string(5 * 3 + 3, ' ') + "u.........A\n");
+  EXPECT_EQ(data.out, " 0000 : 75 81 00 85 82 81 85 84 83 7F 80 FF 1B 41" + std::string(2 * 3 + 3, ' ') + "u............A\n");
 }
 
 // A symbol file of many types is not poured into the error line.

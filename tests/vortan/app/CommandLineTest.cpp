@@ -140,5 +140,31 @@ TEST(CommandLineTest, ListingsTakeEntryPointsAndADialect) {
   for (const auto& c : cases) EXPECT_EQ(ParseCommandLine(c.words).error, c.error) << c.words[2];
 }
 
+TEST(CommandLineTest, TracesTakeNamesAControlFileAndGuesses) {
+  const CommandLineParse parse = ParseCommandLine(Words({"--list", "fw.hex", "--trace", "--names", "fw.map", "--names=fw.lst",
+                                                         "--ctl", "my.ctl", "--write-ctl=out.ctl", "--guess"}));
+  ASSERT_EQ(parse.error, "");
+  EXPECT_EQ(parse.line.namesFiles, (std::vector<std::string>{"fw.map", "fw.lst"}));
+  EXPECT_EQ(parse.line.controlFile, "my.ctl");
+  EXPECT_EQ(parse.line.writeControlFile, "out.ctl");
+  EXPECT_TRUE(parse.line.guess);
+
+  const struct {
+    std::vector<std::string> words;
+    const char* error;
+  } cases[] = {
+      {Words({"--list", "a.hex", "--names", "a.map"}), "--names needs --trace"},
+      {Words({"--list", "a.hex", "--ctl", "a.ctl"}), "--ctl needs --trace"},
+      {Words({"--list", "a.hex", "--write-ctl", "a.ctl"}), "--write-ctl needs --trace"},
+      {Words({"--list", "a.hex", "--guess"}), "--guess needs --trace"},
+      {Words({"--list", "a.hex", "--trace", "--names"}), "option '--names' needs a value"},
+      {Words({"--list", "a.hex", "--trace", "--ctl", "a.ctl", "--ctl", "b.ctl"}), "--ctl given twice"},
+      {Words({"--list", "a.hex", "--trace", "--write-ctl", "a", "--write-ctl=b"}), "--write-ctl given twice"},
+      {Words({"--list", "a.hex", "--trace", "--guess=yes"}), "option '--guess' takes no value"},
+      {Words({"--dump", "a.hex", "--guess"}), "--guess needs --trace"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(ParseCommandLine(c.words).error, c.error) << c.words[2];
+}
+
 }  // namespace
 }  // namespace vortan

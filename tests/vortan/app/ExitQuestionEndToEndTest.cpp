@@ -24,6 +24,13 @@ class ExitQuestionEndToEnd : public WorkbenchSession {
   // Types a hex digit into the byte at 0100h in the hex dump view and goes back.
   void TypeByte() { TypeHexDigits("0100", "4"); }
 
+  // One Ctrl-Z that takes back the one step at 0100h, and its message gone again.
+  void UndoTheByteAt0100() {
+    tmux->SendKeys({"C-z"});
+    ASSERT_TRUE(tmux->WaitForText("Undo: 1 byte at 0100h"));
+    ASSERT_TRUE(tmux->WaitForTextGone("Undo: 1 byte at 0100h"));
+  }
+
   void SaveBin(const std::string& name, const std::string& start = "0100", const std::string& end = "0100") {
     tmux->SendKeys({"F2"});
     ASSERT_TRUE(tmux->WaitForText("Select Type"));
@@ -71,18 +78,14 @@ TEST_F(ExitQuestionEndToEnd, EscAsksOnlyWithUnsavedChanges) {
       {"a typed byte undone",
        [this] {
          TypeByte();
-         tmux->SendKeys({"C-z"});
-         ASSERT_TRUE(tmux->WaitForText("Undo: 1 byte at 0100h"));
-         ASSERT_TRUE(tmux->WaitForTextGone("Undo: 1 byte at 0100h"));
+         UndoTheByteAt0100();
        },
        false},
       // Two digits typed into one byte are one step: one undo takes the byte back.
       {"two digits typed into a byte, one undo",
        [this] {
          TypeHexDigits("0100", "41");
-         tmux->SendKeys({"C-z"});
-         ASSERT_TRUE(tmux->WaitForText("Undo: 1 byte at 0100h"));
-         ASSERT_TRUE(tmux->WaitForTextGone("Undo: 1 byte at 0100h"));
+         UndoTheByteAt0100();
        },
        false},
       {"two digits typed into a byte after a save, one undo",
@@ -90,9 +93,7 @@ TEST_F(ExitQuestionEndToEnd, EscAsksOnlyWithUnsavedChanges) {
          TypeByte();
          SaveBin("before-two-digits.bin");
          TypeHexDigits("0100", "7E");
-         tmux->SendKeys({"C-z"});
-         ASSERT_TRUE(tmux->WaitForText("Undo: 1 byte at 0100h"));
-         ASSERT_TRUE(tmux->WaitForTextGone("Undo: 1 byte at 0100h"));
+         UndoTheByteAt0100();
        },
        false},
       // A load that breaks off is no load: the changes before it are still unsaved.
@@ -101,6 +102,8 @@ TEST_F(ExitQuestionEndToEnd, EscAsksOnlyWithUnsavedChanges) {
          TypeByte();
          std::ofstream(dir.File("cut.hex")) << ":0100300022AD\r\n";
          tmux->SendKeys({"F1"});
+         ASSERT_TRUE(tmux->WaitForText("Load anyway <Y/N> ?"));
+         tmux->SendText("y");
          ASSERT_TRUE(tmux->WaitForText("Select Type"));
          tmux->SendText("H");
          ASSERT_TRUE(tmux->WaitForText("HEX-Filename"));
@@ -139,6 +142,52 @@ TEST_F(ExitQuestionEndToEnd, EscAsksOnlyWithUnsavedChanges) {
     }
     EXPECT_EQ(tmux->WaitForExit(), 0);
   }
+}
+
+// F1 over unsaved changes asks first, as the exit does: any key but Y leaves the menu as it
+// was; Y goes on to the load. Without unsaved changes it asks nothing.
+TEST_F(ExitQuestionEndToEnd, LoadAsksOverUnsavedChanges) {
+  ASSERT_NO_FATAL_FAILURE(StartAtMainMenu());
+  tmux->SendKeys({"F1"});
+  ASSERT_TRUE(tmux->WaitForText("Select Type"));
+  EXPECT_EQ(tmux->Capture().find("Load anyway"), std::string::npos);
+  tmux->SendKeys({"Escape"});
+  ASSERT_TRUE(tmux->WaitForText("Select Base Function"));
+
+  ASSERT_NO_FATAL_FAILURE(TypeByte());
+  for (const char* answer : {"n", "x"}) {
+    SCOPED_TRACE(answer);
+    const size_t from = tmux->OutputSize();
+    tmux->SendKeys({"F1"});
+    ASSERT_TRUE(tmux->WaitForText("Code memory is not saved !   Load anyway <Y/N> ?")) << tmux->Capture();
+    tmux->SendText(answer);
+    ASSERT_TRUE(tmux->WaitForTextGone("Load anyway"));
+    ASSERT_TRUE(tmux->WaitForText("Select Base Function"));
+    EXPECT_EQ(tmux->OutputText().find("Select Type", from), std::string::npos);
+    EXPECT_EQ(UnsavedMark(), '*');
+  }
+  tmux->SendKeys({"F1"});
+  ASSERT_TRUE(tmux->WaitForText("Load anyway <Y/N> ?"));
+  tmux->SendText("Y");
+  ASSERT_TRUE(tmux->WaitForText("Select Type"));
+  tmux->SendText("H");
+  ASSERT_TRUE(tmux->WaitForText("HEX-Filename"));
+  tmux->SendText("blink.hex");
+  tmux->SendKeys({"Enter"});
+  ASSERT_TRUE(tmux->WaitForText("Total bytes loaded : 000EH"));
+  ASSERT_TRUE(tmux->WaitForText("Select Base Function"));
+  EXPECT_EQ(UnsavedMark(), ' ');
+  tmux->SendKeys({"Escape"});
+  EXPECT_EQ(tmux->WaitForExit(), 0);
+}
+
+// Keys typed ahead are never kept waiting behind messages: each waiting key ends the hold of
+// the message before it at once. 40 refused keys (0.36 s of message each) and 20 Ctrl-Z with
+// nothing to undo (1 s each), then Esc: the program ends at once, not half a minute later.
+TEST_F(ExitQuestionEndToEnd, EscAfterQueuedKeysActsAtOnce) {
+  ASSERT_NO_FATAL_FAILURE(StartAtMainMenu());
+  tmux->SendBytes(std::string(40, 'X') + std::string(20, '\x1a') + "\x1b");
+  EXPECT_EQ(tmux->WaitForExit(std::chrono::seconds(8)), 0) << tmux->Capture();
 }
 
 }  // namespace

@@ -292,6 +292,38 @@ TEST_F(EngineTest, NamesOfTheSelectedMcuWhateverTheSymbolOption) {
   }
 }
 
+// A refused line says why where one operand is clearly at fault, and nothing else.
+TEST_F(EngineTest, RefusedLinesSayWhyWhereTheyCan) {
+  UseSymbols(kMaskC501);
+  const struct {
+    const char* text;
+    uint16_t address;
+    const char* reason;
+  } cases[] = {
+      {"SJMP 1000H", 0x0F7E, "target out of reach of SJMP"},
+      {"JNZ 2000H", 0x1000, "target out of reach of JNZ"},
+      {"CJNE A,#1,2000H", 0x1000, "target out of reach of CJNE"},
+      {"DJNZ R2,0F00H", 0x1000, "target out of reach of DJNZ"},
+      {"AJMP 0800H", 0x07FD, "target out of reach of AJMP"},
+      {"ACALL 1800H", 0x1000, "target out of reach of ACALL"},
+      {"MOV A,#256", 0x0000, "value out of range"},
+      {"MOV A,#0FFFFH", 0x0000, "value out of range"},
+      {"ADD A,300", 0x0000, "value out of range"},
+      {"ANL 1234H,#1", 0x0000, "value out of range"},
+      {"SETB 100H", 0x0000, "value out of range"},
+      {"SETB MYVAR.0", 0x0000, "not a bit address"},
+      {"MOV C,SP.1", 0x0000, "not a bit address"},
+      {"ORL C,/30H.1", 0x0000, "not a bit address"},
+      {"MOVE A,B", 0x0000, ""},
+      {"MOV A,B,C", 0x0000, ""},
+      {"INVAL", 0x0000, ""},
+      {"MOV A,#12H", 0x0000, ""},  // valid: no reason
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(AssembleLine(std::string(c.text) + " ", Names(kMaskC501), c.address).reason, c.reason) << c.text;
+  }
+}
+
 TEST_F(EngineTest, EmptyOperandNeverMatchesASymbolWithoutAName) {
   InstallSymbolTables(session, ParseSymbolText("[MCU]\nX 1\n[SFR]\n80  FFFF\n[SFB]\n90  FFFF\n"));
   EXPECT_FALSE(AssembleLine("MOV A, ", Names(1), 0).valid);

@@ -182,7 +182,7 @@ TEST_F(LoadCommandTest, AFailedLoadLeavesCodeMemoryAsItWas) {
     ASSERT_NO_FATAL_FAILURE(LoadEarlierFile());
     session.code.StoreByte(0x4000, 0x55);
     const BlockFlags blocks = session.code.Blocks();
-    Load(c.keys, PutFile("input", c.file));
+    Load("Y" + c.keys, PutFile("input", c.file));  // Y: load anyway over the unsaved change
     EXPECT_EQ(session.code.Byte(0x0400), 0x77);
     EXPECT_EQ(session.code.Byte(0x1234), 0x99);
     EXPECT_EQ(session.code.Byte(0x4000), 0x55);

@@ -74,7 +74,9 @@ TEST_F(LoadImageTest, AFileThatBreaksOffChangesNothing) {
     const BlockFlags blocks = code.Blocks();
     const LoadOutcome outcome = Load(c.file, c.format);
     EXPECT_EQ(outcome.status, c.status);
-    if (c.format == 'H') EXPECT_EQ(outcome.faultLine, c.line);
+    if (c.format == 'H') {
+      EXPECT_EQ(outcome.faultLine, c.line);
+    }
     EXPECT_EQ(outcome.noEndRecord, c.noEndRecord);
     EXPECT_FALSE(outcome.changed);
     EXPECT_TRUE(Image(code) == before);

@@ -88,7 +88,14 @@ TEST_F(ObjectFileEndToEnd, AFailedLoadLeavesCodeMemoryAndTheMarkAsTheyWere) {
   WriteText(dir.File("bad.hex"),
             HexLine(0, 0x2000, {1}) + HexLine(0, 0x2001, {2}) + HexLine(0, 0x2002, {3}, 1) + HexLine(1, 0, {}));
   const size_t from = tmux->OutputSize();
-  Command("F1", "H", "HEX-Filename", "bad.hex");
+  tmux->SendKeys({"F1"});
+  ASSERT_TRUE(tmux->WaitForText("Load anyway <Y/N> ?"));
+  tmux->SendText("y");
+  ASSERT_TRUE(tmux->WaitForText("Select Type"));
+  tmux->SendText("H");
+  ASSERT_TRUE(tmux->WaitForOutput("HEX-Filename", from));
+  tmux->SendText("bad.hex");
+  tmux->SendKeys({"Enter"});
   ASSERT_TRUE(tmux->WaitForOutput("Checksum error", from));
   const size_t afterError = tmux->OutputSize();
   EXPECT_TRUE(tmux->WaitForOutput("Line 3: nothing loaded, code memory unchanged", afterError));

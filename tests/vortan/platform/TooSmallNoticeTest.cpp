@@ -39,6 +39,34 @@ TEST(TooSmallNotice, FitsTheTerminalWithTheFullestWording) {
   }
 }
 
+// With unsaved changes Ctrl-C keeps them in a recovery file, and every wording says so.
+TEST(TooSmallNotice, SaysWhereCtrlCPutsUnsavedChanges) {
+  const struct {
+    TerminalSize here;
+    const char* lines;  // joined with "|"
+  } cases[] = {
+      {{80, 24},
+       "Terminal too small: 80x25 needed, 80x24 here - enlarge it (Ctrl-C quits, keeping|the unsaved changes in a "
+       "recovery file)"},
+      {{40, 10},
+       "Terminal too small: 80x25 needed, 40x10|here - enlarge it (Ctrl-C quits, keeping|the unsaved changes in a "
+       "recovery file)"},
+      {{20, 3}, "Too small: 80x25|needed (Ctrl-C:|recovery file, quit)"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.here.width) + "x" + std::to_string(c.here.height));
+    EXPECT_EQ(Joined(TooSmallNotice({80, 25}, c.here, true)), c.lines);
+  }
+  for (int columns = 1; columns < 80; ++columns) {
+    for (int rows = 1; rows < 25; ++rows) {
+      const std::string text = Joined(TooSmallNotice({80, 25}, {columns, rows}, true), " ");
+      if (columns >= 20 && rows >= 3) {
+        EXPECT_NE(text.find("recovery file"), std::string::npos) << columns << "x" << rows;
+      }
+    }
+  }
+}
+
 TEST(TooSmallNotice, NeverWiderOrTallerThanTheTerminal) {
   for (int columns = 1; columns < 80; ++columns) {
     for (int rows = 1; rows < 25; ++rows) {

@@ -36,6 +36,13 @@ void MemoryConsole::Pause(int ms) {
   clockMs_ += std::max(ms, 0);
 }
 
+bool MemoryConsole::WaitForKey(int ms) {
+  if (typedAhead && !keys_.empty()) return true;
+  // A wait of no time is a look at the keyboard, no pause.
+  if (ms > 0) Pause(ms);
+  return false;
+}
+
 void MemoryConsole::Bell() { events_.push_back({EventKind::kBell, 0, clockMs_}); }
 
 int MemoryConsole::BellCount() const {

@@ -1,6 +1,9 @@
 #pragma once
 // An in-memory console for tests: keys come from a script, pauses advance a virtual clock
-// instead of taking time, and every wait is recorded with the clock reading.
+// instead of taking time, and every wait is recorded with the clock reading. The keys of the
+// script stand for keys the user types later: a message held until a key comes is held its
+// whole time (WaitForKey is a pause), so that holds can be checked; with `typedAhead` they
+// stand for keys already typed, and end every such hold at once.
 #include <cstdint>
 #include <deque>
 #include <functional>
@@ -40,6 +43,7 @@ class MemoryConsole : public Console {
   bool KeyAvailable() override;
   uint8_t ReadKeyByte() override;
   void Pause(int ms) override;
+  bool WaitForKey(int ms) override;
   void Bell() override;
   int AvailableRows() override { return availableRows_; }
 
@@ -49,6 +53,8 @@ class MemoryConsole : public Console {
   std::vector<int> Pauses() const;
   int PresentCount() const { return presents_; }
   size_t KeysLeft() const { return keys_.size(); }
+  // The script's keys are typed ahead: WaitForKey finds them at once.
+  bool typedAhead = false;
   // Called at the start of every pause, so a test can read the screen while a message is held.
   std::function<void(int ms)> onPause;
   // Called before each key is read, with the screen as it stands.

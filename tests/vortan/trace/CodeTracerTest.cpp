@@ -101,10 +101,14 @@ const std::vector<FlowCase> kFlowCases = {
     {"BitWriteToAccEndsWhatIsKnownOfA",
      {{0x0000, {0x90, 0x00, 0x10, 0xE4, 0xD2, 0xE0, 0x73}}, {0x0010, {0x74, 0x22}}},
      {}, {0x0000, 0x0003, 0x0004, 0x0006}, {0x0010, 0x0011}, {}, {}},
-    // The same with a write to A through its direct address and through its register.
+    // The same with a port read into A through its direct address (MOV 0E0h,P1).
     {"DirectWriteToAccEndsWhatIsKnownOfA",
+     {{0x0000, {0x90, 0x00, 0x10, 0xE4, 0x85, 0x90, 0xE0, 0x73}}, {0x0010, {0x74, 0x22}}},
+     {}, {0x0000, 0x0003, 0x0004, 0x0007}, {0x0010, 0x0011}, {}, {}},
+    // INC 0E0h counts A on from what is known: CLR A, INC ACC, JMP @A+DPTR goes to 0011h.
+    {"IncrementOfAccThroughItsDirectAddressIsFollowed",
      {{0x0000, {0x90, 0x00, 0x10, 0xE4, 0x05, 0xE0, 0x73}}, {0x0010, {0x74, 0x22}}},
-     {}, {0x0000, 0x0003, 0x0004, 0x0006}, {0x0010, 0x0011}, {}, {}},
+     {}, {0x0000, 0x0003, 0x0004, 0x0006, 0x0011}, {0x0010}, {0x0011}, {}},
     // A program linked to run from 4000h has its vectors there.
     {"VectorsWhereAProgramLinkedAwayFromZeroStarts",
      {{0x4000, {0x02, 0x40, 0x10}}, {0x400B, {0x02, 0x40, 0x20}}, {0x4010, {0x22}}, {0x4020, {0x32}}},
@@ -150,7 +154,9 @@ TEST_P(FlowTest, TracesTheFlow) {
   const FlowCase& row = GetParam();
   TraceImage image;
   for (const Piece& piece : row.pieces) image.Put(piece.address, piece.bytes);
-  const TraceResult result = TraceCode(image.Image(), {row.entries, {}});
+  TraceHints hints;
+  hints.entries = row.entries;
+  const TraceResult result = TraceCode(image.Image(), hints);
   for (const uint16_t address : row.code)
     EXPECT_EQ(result.roles[address], ByteRole::kOpcode) << std::hex << address;
   for (const uint16_t address : row.data)

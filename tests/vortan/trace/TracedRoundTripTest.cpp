@@ -7,7 +7,9 @@
 #include <bitset>
 #include <cstdio>
 #include <map>
+#include <ostream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "tests/support/TmuxSession.h"
@@ -15,8 +17,10 @@
 #include "tests/vortan/support/As31RoundTrip.h"
 #include "vortan/app/CommandLine.h"
 #include "vortan/core/CodeMemory.h"
+#include "vortan/core/HexText.h"
 #include "vortan/core/Session.h"
 #include "vortan/engine/InstructionTable.h"
+#include "vortan/engine/OperandLayout.h"
 #include "vortan/objfile/LoadImage.h"
 #include "vortan/objfile/ObjectFileStore.h"
 #include "vortan/objfile/ObjectRecordReader.h"
@@ -89,14 +93,15 @@ class TracedRoundTrip : public ::testing::TestWithParam<std::string> {
     return testsupport::HexBytes(testing::ReadText(dir.File("sdas.ihx")));
   }
 
-  // The traced listing and the plain one, in both dialects.
-  void ExpectRoundTrip(const std::string& file, const std::string& options = "") {
+  // The traced listing and the plain one, in both dialects; `traceOptions` go to the traced
+  // listing only.
+  void ExpectRoundTrip(const std::string& file, const std::string& options = "", const std::string& traceOptions = "") {
     const ByteMap loaded = LoadedBytes(file);
     ASSERT_FALSE(loaded.empty()) << file;
     for (const bool traced : {true, false}) {
       for (const std::string dialect : {"as31", "sdas"}) {
         SCOPED_TRACE(dialect + (traced ? " traced" : " plain"));
-        ExpectBytes(loaded, Assemble(file, dialect, options, traced));
+        ExpectBytes(loaded, Assemble(file, dialect, options + (traced ? " " + traceOptions : ""), traced));
       }
     }
   }
@@ -179,22 +184,34 @@ TEST_F(TracedRoundTrip, PseudoRandomImageAssemblesBack) {
   ExpectRoundTrip(dir.File("random.bin"));
 }
 
-// Straight-line code of every instruction that takes a direct or bit address, with each
-// address of the SFR area 80h-FFh, and every other instruction that does not branch once;
-// it ends in SJMP to itself.
-std::string EveryDirectOperand() {
-  const auto branches = [](int op) {
-    return (op & 0x1F) == 0x01 || (op & 0x1F) == 0x11 || (op >= 0x10 && op <= 0x80 && (op & 0x0F) == 0) ||
-           op == 0x02 || op == 0x12 || op == 0x22 || op == 0x32 || op == 0x73 || op == 0xA5 ||
-           (op >= 0xB4 && op <= 0xBF) || op == 0xD5 || (op >= 0xD8 && op <= 0xDF);
-  };
+// Straight-line code of every instruction that takes a direct or a bit address, once with each
+// address 00h-FFh, and of every other instruction that stays on the straight line once; the
+// branches among them with a displacement of 0 (to the next instruction). It ends in SJMP to
+// itself.
+std::string EveryAddressInEveryForm() {
   std::string code;
-  for (int op = 0; op <= 0xFF; ++op) {
-    if (branches(op)) continue;
-    const int length = InstructionLength(static_cast<uint8_t>(op));
-    for (int address = 0x80; address <= (length == 1 ? 0x80 : 0xFF); ++address) {
-      code += static_cast<char>(op);
-      for (int i = 1; i < length; ++i) code += static_cast<char>(address);
+  for (int opcode = 0; opcode < 256; ++opcode) {
+    const InstructionRow& row = InstructionTable[opcode];
+    if (row.flow != Flow::kNext && row.flow != Flow::kBranch) continue;
+    const OperandLayout& layout = LayoutOfKind(row.kind);
+    bool addressed = false;
+    for (int i = 0; i < layout.count; ++i) {
+      const OperandElement element = layout.fields[i].element;
+      addressed = addressed || element == OperandElement::kDirect || element == OperandElement::kBit ||
+                  element == OperandElement::kNotBit;
+    }
+    for (int address = 0; address <= (addressed ? 0xFF : 0); ++address) {
+      std::string bytes(row.length, '\0');
+      bytes[0] = static_cast<char>(opcode);
+      for (int i = 0; i < layout.count; ++i) {
+        const OperandField& field = layout.fields[i];
+        if (field.element == OperandElement::kImmediate) bytes[field.byteIndex] = 0x5A;
+        if (field.element == OperandElement::kImmediate16) bytes[1] = 0x12, bytes[2] = 0x34;
+        if (field.element == OperandElement::kDirect || field.element == OperandElement::kBit ||
+            field.element == OperandElement::kNotBit)
+          bytes[field.byteIndex] = static_cast<char>(address);
+      }
+      code += bytes;
     }
   }
   return code + "\x80\xFE";
@@ -205,7 +222,7 @@ std::string EveryDirectOperand() {
 // every name it does not know (the 8052's RCAP2H for sdas) and assembles the file's bytes.
 TEST_F(TracedRoundTrip, NamesOfEveryMcuTypeAssembleToTheirBytes) {
   testing::WriteText(dir.File("VORTAN.SYM"), testing::ReadText(VORTAN_SYMBOL_FILE));
-  testing::WriteText(dir.File("sfr.bin"), EveryDirectOperand());
+  testing::WriteText(dir.File("sfr.bin"), EveryAddressInEveryForm());
   for (const char* mcu : {"8051", "8052", "80C51FA", "AT89S52", "DS80C320"}) {
     SCOPED_TRACE(mcu);
     ExpectRoundTrip(dir.File("sfr.bin"), std::string("--mcu ") + mcu);
@@ -230,14 +247,15 @@ std::string HexFile(uint16_t address, const std::vector<uint8_t>& bytes) {
   return text + "\n:00000001FF\n";
 }
 
-// The program's standard output and standard error for `arguments`, kept apart.
+// The program's standard output and standard error for `arguments`, kept apart; it runs in
+// `dir`, where a test may put a symbol definition file.
 struct ProgramRun {
   int status;
   std::string out, err;
 };
 ProgramRun RunVortan(const testing::TempDirectory& dir, const std::string& arguments) {
   const testsupport::CommandResult result = RunCommand(
-      {"sh", "-c", std::string("'") + VORTAN_PROGRAM + "' " + arguments + " 2> '" + dir.File("err.txt") + "'"});
+      {"sh", "-c", "cd '" + dir.Path() + "' && '" + VORTAN_PROGRAM + "' " + arguments + " 2> '" + dir.File("err.txt") + "'"});
   return {result.exitCode, result.output, testing::ReadText(dir.File("err.txt"))};
 }
 
@@ -274,6 +292,78 @@ TEST(TracedListingProgram, EntryPointsAndBranchesIntoUnloadedMemory) {
   EXPECT_EQ(plain.err, "vortan: trace: 0007: the branch to 2000 leads into memory that was not loaded\n");
 }
 
+// The blocks of an image as an Intel HEX file: a data record per block and the end record.
+std::string HexOfBlocks(const std::vector<std::pair<uint16_t, std::vector<uint8_t>>>& blocks) {
+  std::string text;
+  for (const auto& [address, bytes] : blocks) {
+    const std::string file = HexFile(address, bytes);
+    text += file.substr(0, file.find('\n') + 1);
+  }
+  return text + ":00000001FF\n";
+}
+
+struct ReadableCase {
+  const char* name;
+  std::vector<std::pair<uint16_t, std::vector<uint8_t>>> blocks;
+  const char* options;
+  std::vector<const char*> lines;  // lines the listing holds, each as one piece of the output
+  friend void PrintTo(const ReadableCase& row, std::ostream* out) { *out << row.name; }
+};
+
+const std::string kSelfTest = "Press any key to start the self test ...";
+
+std::vector<uint8_t> SelfTestText() {
+  std::vector<uint8_t> bytes(kSelfTest.begin(), kSelfTest.end());
+  bytes.insert(bytes.end(), {0x0D, 0x0A, 0x00});
+  return bytes;
+}
+
+// What a reader of a traced listing looks for, as the program writes it: no code at 0010h
+// for a jump through DPTR = 0010h after a bit write to ACC (A was 0, SETB ACC.0 makes it 1:
+// the target is 0011h, and MOV A,#22h at 0010h would take its byte), a text on one line, a
+// bit as byte.bit, a label on data read through DPTR, the entries of a switch's address
+// tables as labels, and the range asked and no byte past it.
+const ReadableCase kReadableCases[] = {
+    {"JumpAfterABitWriteToAcc",
+     {{0x0000, {0x90, 0x00, 0x10, 0xE4, 0xD2, 0xE0, 0x73}}, {0x0010, {0x74, 0x22}}},
+     "--trace",
+     {" 0004 : D2 E0       SETB     ACC.0\n", " 0010 :             DB       74H,22H  ; t\"\n"}},
+    {"TextOfFortyCharacters",
+     {{0x0000, {0x80, 0xFE}}, {0x0030, SelfTestText()}},
+     "--trace",
+     {" 0030 :             DB       'Press any key to start the self test ...',0DH,0AH,00H\n"}},
+    {"BitOfAPort", {{0x0000, {0xC2, 0x82, 0x80, 0xFE}}}, "--trace --mcu 8051", {" 0000 : C2 82       CLR      P0.2\n"}},
+    {"DataReadThroughDptr",
+     {{0x0000, {0x90, 0x01, 0xFD, 0xE4, 0x93, 0x80, 0xFE}}, {0x01FD, {0x12, 0x34, 0x56}}},
+     "--trace",
+     {" 0000 : 90 01 FD    MOV      DPTR,#D01FD\n", "D01FD:\n 01FD :             DB       12H,34H,56H  ; .4V\n"}},
+    {"SwitchTables",
+     {{0x0000, {0xEF, 0x24, 0x0A, 0x83, 0xF5, 0x82, 0xEF, 0x24, 0x06, 0x83, 0xF5, 0x83, 0xE4, 0x73}},
+      {0x000E, {0x20, 0x24, 0x00, 0x00}},
+      {0x0020, {0x22, 0xFF, 0xFF, 0xFF, 0x22}}},
+     "--trace",
+     {" 000E :             DB       LOW(L0020),LOW(L0024)\n 0010 :             DB       HIGH(L0020),HIGH(L0024)\n"}},
+    {"ExactRange",
+     {{0x0000, {0x80, 0x01, 0x00, 0x02, 0x00, 0x00}}},
+     "--trace --from 1 --to 3",
+     {" 0001 :             DB       01H,00H  ; ..\nL0003:\n 0003 :             DB       02H  ; LJMP 0000H\n"}},
+};
+
+class ReadableListing : public ::testing::TestWithParam<ReadableCase> {};
+
+TEST_P(ReadableListing, ProgramWritesTheLines) {
+  const ReadableCase& row = GetParam();
+  testing::TempDirectory dir;
+  testing::WriteText(dir.File("VORTAN.SYM"), testing::ReadText(VORTAN_SYMBOL_FILE));
+  testing::WriteText(dir.File("image.hex"), HexOfBlocks(row.blocks));
+  const ProgramRun run = RunVortan(dir, "--list '" + dir.File("image.hex") + "' " + row.options);
+  ASSERT_EQ(run.status, 0) << run.err;
+  for (const char* line : row.lines) EXPECT_NE(run.out.find(line), std::string::npos) << line << "\nin\n" << run.out;
+}
+
+INSTANTIATE_TEST_SUITE_P(Items, ReadableListing, ::testing::ValuesIn(kReadableCases),
+                         [](const ::testing::TestParamInfo<ReadableCase>& info) { return std::string(info.param.name); });
+
 // 8128 computed jumps (MOV DPTR,#8000h; JMP @A+DPTR) into one table of 10922 LJMPs that
 // lead back to them: each entry of the table is followed once, not once for every jump
 // that uses the table, so the trace ends with little memory (the program runs with its
@@ -308,6 +398,85 @@ TEST(TracedListingProgram, ThousandsOfJumpsIntoOneLongTableEnd) {
   for (size_t at = run.output.find("JMP      @A+DPTR"); at != std::string::npos; at = run.output.find("JMP      @A+DPTR", at + 1))
     ++jumps;
   EXPECT_EQ(jumps, stubs.size());
+}
+
+// A symbol definition file of names no assembler may be given as they are: registers,
+// operand words, numbers, directives, mnemonics, made-up labels, names given to two addresses
+// (also once cut to 8 characters), an SFR and an SFB of one name, names the assemblers know
+// with another address; among them names that are fine, which must be used.
+constexpr const char* kHostileSymbols =
+    "[MCU]\nHOSTILE 0001\n"
+    "[SFR]\n"
+    "80 R0 0001\n81 A 0001\n82 C 0001\n83 AB 0001\n84 DPTR 0001\n85 @R1 0001\n86 0FFH 0001\n87 $ 0001\n"
+    "88 ORG 0001\n89 END 0001\n8A MOV 0001\n8B DB 0001\n8C L0000 0001\n8D D0123 0001\n8E TWICE 0001\n"
+    "8F TWICE 0001\n90 LONGNAME1 0001\n91 LONGNAME2 0001\n92 BOTH 0001\n93 B 0001\n94 P1 0001\n95 X.1 0001\n"
+    "96 mov 0001\n97 _FINE 0001\n98 GOOD 0001\n99 PC 0001\n9A CALL 0001\n9B JMP 0001\n9C DW 0001\n"
+    "9D EQU 0001\n9E AR0 0001\n9F HIGH 0001\nA0 LOW 0001\nA8 BYTE 0001\nB0 r7 0001\nB8 dptr 0001\n"
+    "C0 ACC 0001\nC8 IE 0001\nD0 SP 0001\nE0 ACC 0001\nF0 SAFE_F0 0001\n"
+    "[SFB]\n"
+    "00 C 0001\n01 A 0001\n02 END 0001\n03 GOODBIT 0001\n04 1ABC 0001\n05 BOTH 0001\n06 TWICE 0001\n"
+    "07 R1 0001\n08 $X 0001\n09 ORG 0001\nC1 BITNAME1 0001\nC2 BITNAME2 0001\nE7 ACC.7 0001\n"
+    "F1 TR1 0001\n99 TI 0001\n";
+
+// With that file the listings write every hostile name as its number, use the fine ones,
+// and assemble to the image's bytes in both dialects, traced or not.
+TEST_F(TracedRoundTrip, NamesNoAssemblerMayTakeAreWrittenAsNumbers) {
+  testing::WriteText(dir.File("VORTAN.SYM"), kHostileSymbols);
+  testing::WriteText(dir.File("forms.bin"), EveryAddressInEveryForm());
+  ExpectRoundTrip(dir.File("forms.bin"), "--mcu HOSTILE");
+  // INC direct of each address: by its number where the name is hostile, by its name where
+  // it is fine.
+  const uint8_t hostile[] = {0x80, 0x81, 0x82, 0x83, 0x84, 0x85, 0x86, 0x87, 0x88, 0x89, 0x8A, 0x8B, 0x8C, 0x8D, 0x8E,
+                             0x8F, 0x90, 0x91, 0x92, 0x93, 0x95, 0x96, 0x99, 0x9A, 0x9B, 0x9C, 0x9D, 0x9E, 0x9F,
+                             0xA0, 0xA8, 0xB0, 0xB8, 0xC0, 0xE0};
+  for (const bool sdas : {false, true}) {
+    SCOPED_TRACE(sdas ? "sdas" : "as31");
+    const std::string source = testing::ReadText(dir.File(sdas ? "traced-sdas.asm" : "traced-as31.asm"));
+    for (const uint8_t address : hostile) {
+      const std::string number = sdas ? "0x" + HexByte(address) : AsmHex(HexByte(address));
+      EXPECT_NE(source.find("\tINC  \t" + number + "\n"), std::string::npos) << number;
+    }
+    for (const char* name : {"GOOD", "_FINE", "SAFE_F0"}) {
+      EXPECT_NE(source.find("\tINC  \t" + std::string(name) + "\n"), std::string::npos) << name;
+    }
+    EXPECT_NE(source.find("\tCLR  \tGOODBIT\n"), std::string::npos);
+    EXPECT_NE(source.find("\tCLR  \tSAFE_F0.3\n"), std::string::npos);
+    // as31 knows P1 at 90h: the file's P1 at 94h is written as its number; sdas is told it.
+    EXPECT_NE(source.find(sdas ? "\tINC  \tP1\n" : "\tINC  \t94H\n"), std::string::npos);
+  }
+}
+
+// Pseudo-random bytes in several ranges with gaps between them, as a HEX file, traced from
+// many entry points: branches from one range into another, whose targets sdas misplaces, and
+// instructions running into gaps.
+TEST_F(TracedRoundTrip, MultiRangeImagesWithManyEntriesAssembleBack) {
+  uint32_t seed = 24;
+  const auto next = [&seed] {
+    seed = seed * 1103515245u + 12345u;
+    return seed >> 16;
+  };
+  for (int image = 0; image < 12; ++image) {
+    SCOPED_TRACE(image);
+    std::string hex;
+    std::vector<uint16_t> loaded;
+    for (uint32_t address = next() % 64; address < 0xFF00;) {
+      const uint32_t length = std::min<uint32_t>(1 + next() % 2000, 0xFFFE - address);
+      for (uint32_t at = address; at < address + length; at += 16) {
+        std::vector<uint8_t> bytes;
+        for (uint32_t i = at; i < std::min(at + 16, address + length); ++i) {
+          bytes.push_back(static_cast<uint8_t>(next()));
+          loaded.push_back(static_cast<uint16_t>(i));
+        }
+        const std::string record = HexFile(static_cast<uint16_t>(at), bytes);
+        hex += record.substr(0, record.find('\n') + 1);
+      }
+      address += length + 1 + next() % 300;
+    }
+    testing::WriteText(dir.File("ranges.hex"), hex + ":00000001FF\n");
+    std::string entries;
+    for (int i = 0; i < 40; ++i) entries += " --entry " + HexWord(loaded[next() % loaded.size()]);
+    ExpectRoundTrip(dir.File("ranges.hex"), "", entries);
+  }
 }
 
 }  // namespace

@@ -24,12 +24,28 @@ TEST_F(ConsoleServicesTest, QueuedKeysAreReadWithoutDrawingBetweenThem) {
   EXPECT_EQ(console.PresentCount(), 1);
 }
 
-TEST_F(ConsoleServicesTest, AMessageIsDrawnEvenWithKeysQueued) {
-  console.TypeText("x");
+TEST_F(ConsoleServicesTest, AMessageIsHeldUntilItsTimeWithoutAKeyWaiting) {
+  console.TypeText("x");  // typed later
   ShowError(Message::InvalidInput);
   EXPECT_EQ(console.PresentCount(), 3) << "one picture per pause: two tones and the hold";
+  EXPECT_EQ(console.Pauses(), (std::vector<int>{30, 30, 300}));
+  EXPECT_EQ(ScreenText(TheScreen(), 3, ScreenLayout.messageRow, 13), std::string(13, ' ')) << "erased";
   EXPECT_EQ(ReadKeyByte(), 'x');
   EXPECT_EQ(console.PresentCount(), 3);
+}
+
+// A key typed ahead ends the hold at once: no picture, no pause, no bell; the message stays in
+// the row until something else is drawn there.
+TEST_F(ConsoleServicesTest, AKeyTypedAheadEndsAMessagesHoldAtOnce) {
+  console.typedAhead = true;
+  console.TypeText("x");
+  ShowError(Message::InvalidInput);
+  ShowNotice("Undo: 1 byte at 0100h");
+  EXPECT_EQ(console.PresentCount(), 0);
+  EXPECT_TRUE(console.Pauses().empty());
+  EXPECT_EQ(console.BellCount(), 0) << "a message passed over at once does not ring";
+  EXPECT_EQ(ScreenText(TheScreen(), 3, ScreenLayout.messageRow, 21), "Undo: 1 byte at 0100h");
+  EXPECT_EQ(ReadKeyByte(), 'x');
 }
 
 }  // namespace

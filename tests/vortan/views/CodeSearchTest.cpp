@@ -91,6 +91,12 @@ TEST(CodeSearchParse, WhatIsNoSearch) {
       {"DA A", true, true, SearchKind::kInstruction},
       {"DA", true, true, SearchKind::kBytes},
       {"\"A\"", false, true, SearchKind::kBytes},
+      {"7582", false, true, SearchKind::kBytes},         // the hex dump takes bytes run together
+      {"7582", true, true, SearchKind::kInstruction},    // the disassembly a part of an operand
+      {"ADDC", true, true, SearchKind::kInstruction},    // a mnemonic, not ADh DCh
+      {"758", false, false, SearchKind::kBytes},         // half a byte
+      {"75 8", false, false, SearchKind::kBytes},
+      {"75G2", false, false, SearchKind::kBytes},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.typed);
@@ -99,6 +105,25 @@ TEST(CodeSearchParse, WhatIsNoSearch) {
     if (request) {
       EXPECT_EQ(request->kind, c.kind);
     }
+  }
+}
+
+// The hex dump view's bytes, apart or run together, come out as the same bytes.
+TEST(CodeSearchParse, BytesRunTogetherInTheHexDump) {
+  const struct {
+    const char* typed;
+    std::vector<uint8_t> bytes;
+  } cases[] = {
+      {"7582", {0x75, 0x82}},
+      {"75 82", {0x75, 0x82}},
+      {"-12345f", {0x12, 0x34, 0x5F}},
+      {"1234 5F 6789", {0x12, 0x34, 0x5F, 0x67, 0x89}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.typed);
+    const std::optional<SearchRequest> request = ParseSearch(c.typed, false);
+    ASSERT_TRUE(request.has_value());
+    EXPECT_EQ(request->bytes, c.bytes);
   }
 }
 

@@ -221,8 +221,16 @@ TEST_P(DisassemblyViewTest, TypedInstructions) {
        {"0000 : 00          NOP", "0001 : 12 34 00    LCALL    3400H", "0004 : 00          NOP", "0005 : 00          NOP"}, {}},
       {"edited text: operands changed", {0x74, 0x12}, "0<Enter><End><BS><BS><BS>34H<Enter>", {0x74, 0x34, 0, 0, 0, 0},
        {"0000 : 74 34       MOV      A,#34H", "0002 : 00          NOP", "0003 : 00          NOP", "0004 : 00          NOP"}, {}},
+      // The refused text stays in the field, to be corrected.
       {"rejected text", {}, "0<Enter><Down*2>MOVE A,B<Enter>", {0, 0, 0, 0, 0, 0},
-       {"0000 : 00          NOP", "0001 : 00          NOP", nop2, "0003 : 00          NOP"}, {"Invalid Instruction"}},
+       {"0000 : 00          NOP", "0001 : 00          NOP", "0002 : 00          MOVE A,B", "0003 : 00          NOP"},
+       {"Invalid Instruction"}},
+      {"rejected text corrected", {}, "0<Enter><Down*2>SJMP 1000H<Enter><End><BS*5>0002H<Enter>", {0, 0, 0x80, 0xFE, 0, 0},
+       {"0000 : 00          NOP", "0001 : 00          NOP", "0002 : 80 FE       SJMP     0002H", "0004 : 00          NOP"},
+       {"Invalid Instruction: target out of reach of SJMP"}},
+      {"rejected text entered again unchanged", {}, "0<Enter><Down*2>MOV A,#300<Enter><Enter>", {0, 0, 0, 0, 0, 0},
+       {"0000 : 00          NOP", "0001 : 00          NOP", "0002 : 00          MOV A,#300", "0003 : 00          NOP"},
+       {"Invalid Instruction: value out of range", "Invalid Instruction: value out of range"}},
       {"INVAL alone stores nothing", {0, 0, 0xA5, 0x12}, "0<Enter><Down*2>INVAL<Enter>", {0, 0, 0xA5, 0x12, 0, 0},
        {"0000 : 00          NOP", "0001 : 00          NOP", "0002 : A5 12       INVAL", "0004 : 00          NOP"},
        {"Invalid Instruction"}},
@@ -326,7 +334,8 @@ TEST_P(DisassemblyViewTest, SymbolNamesOfTheSelectedMcu) {
   session.currentMcuMask = 2;
   Run("0<Enter>PUSH ACC<Enter>");
   EXPECT_EQ(messages, std::vector<std::string>{"Invalid Instruction"});
-  EXPECT_EQ(Line(0), "0000 : E5 E0       MOV      A,0E0H");
+  // The row keeps the refused text for correction.
+  EXPECT_EQ(Line(0), "0000 : E5 E0       PUSH ACC");
 }
 
 INSTANTIATE_TEST_SUITE_P(WorkRows, DisassemblyViewTest, ::testing::Values(25, 50), RowsName);

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "tests/vortan/views/ViewFixture.h"
+#include "vortan/core/HexText.h"
 #include "vortan/views/DisassemblyView.h"
 #include "vortan/views/HexDumpView.h"
 
@@ -65,6 +66,33 @@ TEST_P(SearchAndUndoViewTest, HexDumpSearchTable) {
     } else {
       EXPECT_TRUE(Shown(c.message));
     }
+  }
+}
+
+// A hit keeps the rows on 16-byte boundaries: one on the page moves only the cursor, one
+// elsewhere brings the page of its row, and near FFFFh the last page.
+TEST_P(SearchAndUndoViewTest, HexDumpHitKeepsTheRows) {
+  const struct {
+    const char* name;
+    const char* script;
+    const char* top;
+    const char* cursor;
+  } cases[] = {
+      {"elsewhere: the hit's row on top", "0000<Enter><^F>8160<Enter>", "1230", "1235"},
+      {"on the page: only the cursor", "1205<Enter><^F>81 60<Enter>", "1205", "1235"},
+      {"near the end: the last page", "0000<Enter><^F>EEDD<Enter>", "", "FFF9"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_TRUE(session.code.Allocate());
+    Fill(0x1234, {0x75, 0x81, 0x60});
+    Fill(0xFFF9, {0xEE, 0xDD});
+    messages.clear();
+    Run(RunHexDumpView, c.script);
+    const std::string top = *c.top != 0 ? c.top : HexWord(static_cast<uint16_t>(0x10000 - 16 * WorkLines()));
+    EXPECT_EQ(LastKeyText(4, FirstWorkRow(), 4), top);
+    EXPECT_EQ(CursorAddress(), c.cursor);
+    EXPECT_TRUE(messages.empty()) << messages.front();
   }
 }
 

@@ -120,5 +120,73 @@ TEST_F(ViewsEndToEnd, TypeIntoTheHexDumpAndSaveTheBytes) {
   EXPECT_EQ(ReadText(dir.File("typed.bin")), "ABHi\x82");
 }
 
+// A search hit whose instruction runs past FFFFh can stand on no page: the move is refused
+// and view, cursor and screen stay in step, so the next instruction typed on the cursor row
+// goes where that row shows.
+TEST_F(ViewsEndToEnd, SearchHitNoPageCanShowChangesNothing) {
+  TypeHexDigits("FFFE", "0212");  // an LJMP whose address would lie past FFFFh
+  Open("F4", "0000");
+  ASSERT_TRUE(WaitForRow(0, "0000 : 02 00 30    LJMP     0030H"));
+  tmux->SendKeys({"C-f"});
+  ASSERT_TRUE(tmux->WaitForText("Search : "));
+  tmux->SendText("02 12");
+  tmux->SendKeys({"Enter"});
+  ASSERT_TRUE(tmux->WaitForText("End of code memory - input lower address"));
+  EXPECT_TRUE(WaitForRow(0, "0000 : 02 00 30    LJMP     0030H"));
+  ASSERT_TRUE(tmux->WaitForText("Scroll, select function or edit instruction"));
+  tmux->SendText("mov a,#12h");
+  tmux->SendKeys({"Enter"});
+  EXPECT_TRUE(WaitForRow(0, "0000 : 74 12       MOV      A,#12H"));
+  EXPECT_TRUE(WaitForRow(1, "0002 : 30 00 00    JNB"));
+}
+
+// After Ctrl-Z and Ctrl-Y, and after a search that went round, the message stands over the
+// rows it speaks of: the view is drawn first.
+TEST_F(ViewsEndToEnd, TheViewIsDrawnBeforeItsMessage) {
+  Open("F4", "0000");
+  ASSERT_TRUE(WaitForRow(1, "0003 : 00          NOP"));
+  tmux->SendKeys({"Down"});
+  tmux->SendText("mov a,#12h");
+  tmux->SendKeys({"Enter"});
+  ASSERT_TRUE(WaitForRow(1, "0003 : 74 12       MOV      A,#12H"));
+
+  const auto rowWhileShown = [this](const std::string& message, int line) {
+    EXPECT_TRUE(tmux->WaitForText(message));
+    return tmux->CaptureLine(kFirstWorkLine + line);
+  };
+  tmux->SendKeys({"C-z"});
+  EXPECT_EQ(rowWhileShown("Undo: 2 bytes at 0003h", 1).find("║ 0003 : 00          NOP"), 0u);
+  ASSERT_TRUE(tmux->WaitForTextGone("Undo: 2 bytes at 0003h"));
+  tmux->SendKeys({"C-y"});
+  EXPECT_EQ(rowWhileShown("Redo: 2 bytes at 0003h", 1).find("║ 0003 : 74 12       MOV"), 0u);
+  ASSERT_TRUE(tmux->WaitForTextGone("Redo: 2 bytes at 0003h"));
+
+  tmux->SendKeys({"F9"});
+  ASSERT_TRUE(tmux->WaitForText("Start Address : "));
+  tmux->SendText("0030");
+  tmux->SendKeys({"Enter"});
+  ASSERT_TRUE(WaitForRow(0, "0030 : 75 81 60    MOV"));
+  tmux->SendKeys({"C-f"});
+  ASSERT_TRUE(tmux->WaitForText("Search : "));
+  tmux->SendText("02 00 30");
+  tmux->SendKeys({"Enter"});
+  EXPECT_EQ(rowWhileShown("Search wrapped at FFFFh", 0).find("║ 0000 : 02 00 30    LJMP"), 0u);
+}
+
+// A search for bytes typed without blanks; the hit's 16-byte row comes to the top with the
+// cursor on the hit.
+TEST_F(ViewsEndToEnd, HexDumpSearchForBytesRunTogether) {
+  Open("F5", "0105");
+  ASSERT_TRUE(WaitForRow(0, " 0105 : 00 00"));
+  tmux->SendKeys({"C-f"});
+  ASSERT_TRUE(tmux->WaitForText("Search : "));
+  tmux->SendText("8160");
+  tmux->SendKeys({"Enter"});
+  ASSERT_TRUE(WaitForRow(0, " 0030 : 75 81 60 B2"));
+  EXPECT_TRUE(tmux->WaitForText("Actual Address : 0031"));
+  tmux->SendKeys({"Escape"});
+  ASSERT_TRUE(tmux->WaitForText("Select Base Function"));
+}
+
 }  // namespace
 }  // namespace vortan
