@@ -102,7 +102,7 @@ TEST_F(PavoDownload, ALoaderThatRefusesABlockIsNamedAndCodeMemoryStaysAsItWas) {
   ASSERT_NO_FATAL_FAILURE(StartWithRealPavo());
   ASSERT_NO_FATAL_FAILURE(LoadImage("prog.hex", 0, Pattern(0x400, 14)));
   ASSERT_NO_FATAL_FAILURE(Download("Download failed: "));
-  EXPECT_TRUE(tmux->WaitForText("FFh")) << tmux->Capture();
+  EXPECT_TRUE(tmux->WaitForText("the board answered its data block with 0FFH")) << tmux->Capture();
   ASSERT_TRUE(tmux->WaitForText("Select Base Function"));
   ExpectNothingUnsaved();
   EXPECT_FALSE(tmux->Exited());
