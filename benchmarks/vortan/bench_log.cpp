@@ -52,12 +52,12 @@ void PrepareWorkbench() {
   bench::FillCodeMemoryWithNoiseAndSymbols(SymbolFileText());
   session.currentMcu = 1;
   session.currentMcuMask = 1;
-  session.logFileOpen = vortan::OpenLogFile(session, "/dev/null", false);
+  vortan::OpenLogFile(session, "/dev/null", false);
 }
 
 void CodeListing(benchmark::State& state, bool assemblerForm) {
   PrepareWorkbench();
-  if (!session.logFileOpen) {
+  if (!session.LogFileOpen()) {
     state.SkipWithError("/dev/null cannot be opened");
     return;
   }

@@ -6,8 +6,7 @@ void Session::Reset() {
   optionSymbols = true;
   optionClearBeforeLoad = true;
   optionLogFormat = LogFormat::kListing;
-  logFileOpen = false;
-  logFile.reset();  // the flag and the handle never disagree
+  logFile.reset();
   logFileName = "VORTAN.LOG";
   fileNameText.clear();
   lastSearch.clear();

@@ -52,10 +52,11 @@ struct Session {
   uint8_t currentMcu = 0;  // 1-based; 0 = none
   uint16_t currentMcuMask = 0;
 
-  // LOG file state; `logFile` is there while the file is open.
-  bool logFileOpen = false;
+  // The LOG file: open exactly while `logFile` holds it, so that its state and its handle
+  // cannot disagree; its name ("VORTAN.LOG" while none is open).
   std::string logFileName = "VORTAN.LOG";
   std::unique_ptr<LogOutput> logFile;
+  bool LogFileOpen() const { return logFile != nullptr; }
 
   // The file name the load and save commands last used.
   std::string fileNameText;

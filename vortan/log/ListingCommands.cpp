@@ -60,7 +60,7 @@ std::optional<AddressRange> AskListingRange() {
 
 void CodeViewLogCommand(Session& session) {
   LogFileCommand(session);
-  if (session.logFileOpen) {
+  if (session.LogFileOpen()) {
     const bool symbols = AskSymbolsOrData(session);
     BlankMessageRow();
     if (symbols) {
@@ -75,7 +75,7 @@ void CodeViewLogCommand(Session& session) {
 
 void DataViewLogCommand(Session& session) {
   LogFileCommand(session);
-  if (!session.logFileOpen) return;
+  if (!session.LogFileOpen()) return;
   ShowWritingTo(session);
   const std::optional<AddressRange> range = AskListingRange();
   if (!range) return;

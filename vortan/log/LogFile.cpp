@@ -14,7 +14,6 @@ namespace {
 void WriteFailed(Session& session) {
   if (session.logFile != nullptr) session.logFile->Discard();
   session.logFile.reset();
-  session.logFileOpen = false;
   ShowError(Message::FileAccessError);
   ShowLogStatus(session);
   session.logFileName = "VORTAN.LOG";
@@ -30,12 +29,12 @@ bool OpenLogFile(Session& session, const std::string& name, bool append) {
 }
 
 void WriteLogLine(Session& session, std::string_view text) {
-  if (!session.logFileOpen) return;
+  if (!session.LogFileOpen()) return;
   if (session.logFile == nullptr || !session.logFile->AddLine(text)) WriteFailed(session);
 }
 
 void FlushLog(Session& session) {
-  if (!session.logFileOpen) return;
+  if (!session.LogFileOpen()) return;
   if (session.logFile == nullptr || !session.logFile->Flush()) WriteFailed(session);
 }
 
@@ -47,16 +46,15 @@ void CloseLogFile(Session& session) {
 }
 
 void CloseLogAtExit(Session& session) {
-  if (session.logFileOpen) CloseLogFile(session);
-  session.logFileOpen = false;
+  if (session.LogFileOpen()) CloseLogFile(session);
 }
 
 void ShowLogStatus(Session& session) {
   const int row = ScreenLayout.messageRow;
   PutText(59, row, std::string(21, ' '));
   PutTextAttr(59, row, "  LOG-File : ", kAttrValue);
-  PutText(72, row, session.logFileOpen ? "opened" : "closed");
-  if (!session.logFileOpen) return;
+  PutText(72, row, session.LogFileOpen() ? "opened" : "closed");
+  if (!session.LogFileOpen()) return;
   const std::string rule = ";" + std::string(74, '=');
   WriteLogLine(session, rule);
   WriteLogLine(session, ";" + std::string(27, ' ') + "VORTAN V3.0 - LOG-File");

@@ -1,5 +1,5 @@
 #pragma once
-// The one LOG file of the run. Its state is the session's logFileOpen, logFileName and logFile.
+// The one LOG file of the run: the session's logFile (open while it is there) and logFileName.
 // A write that fails (a full disk, a file size limit) costs only the LOG file: the user
 // gets "File access error", the file is closed, the status field shows "closed" and the
 // name goes back to VORTAN.LOG; code memory and everything else go on.
@@ -11,7 +11,7 @@
 namespace vortan {
 
 // Opens the LOG file under `name` (created or emptied, or appended to); false when it
-// cannot be opened. logFileOpen and logFileName are the caller's.
+// cannot be opened. logFileName is the caller's.
 bool OpenLogFile(Session& session, const std::string& name, bool append);
 // Adds one line and CR LF; nothing happens while the LOG file is closed.
 void WriteLogLine(Session& session, std::string_view text);

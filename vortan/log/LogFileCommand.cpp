@@ -61,7 +61,6 @@ void OpenDialog(Session& session) {
     return;
   }
   session.logFileName = name;
-  session.logFileOpen = true;
   ShowLogStatus(session);
   // The header reaches the file at once, so that it is there however the program ends.
   FlushLog(session);
@@ -76,9 +75,8 @@ void CloseOrAddDialog(Session& session) {
     PutText(kCloseOrAddAnswerColumn, ScreenLayout.messageRow, std::string(1, static_cast<char>(key)));
     if (key == 'A' || key == 'a') return;
     if (key == 'C' || key == 'c') {
-      session.logFileOpen = false;
-      ShowLogStatus(session);
       CloseLogFile(session);
+      ShowLogStatus(session);
       session.logFileName = "VORTAN.LOG";
       return;
     }
@@ -94,7 +92,7 @@ void CloseOrAddDialog(Session& session) {
 }  // namespace
 
 void LogFileCommand(Session& session) {
-  if (session.logFileOpen) {
+  if (session.LogFileOpen()) {
     CloseOrAddDialog(session);
   } else {
     OpenDialog(session);

@@ -7,7 +7,7 @@ namespace vortan {
 
 // With the LOG file closed: asks for its name and opens it (asking first whether an
 // existing file is to be overwritten or appended to). With it open: asks "Close or Add".
-// Afterwards logFileOpen tells whether the caller may write.
+// Afterwards LogFileOpen() tells whether the caller may write.
 void LogFileCommand(Session& session);
 
 // "Writing <S>ymbols or <D>ata to LOG-File ? " in the message row, with the cursor in the

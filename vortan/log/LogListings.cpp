@@ -19,12 +19,12 @@ namespace {
 // write closes the LOG file, which ends the listing.
 ListingOutput ToLogFile(Session& session) {
   return ListingOutput([&session](std::string_view lines) {
-    for (size_t at = 0; at < lines.size() && session.logFileOpen;) {
+    for (size_t at = 0; at < lines.size() && session.LogFileOpen();) {
       const size_t end = lines.find('\n', at);
       WriteLogLine(session, lines.substr(at, end - at));
       at = end + 1;
     }
-    return session.logFileOpen;
+    return session.LogFileOpen();
   });
 }
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -17,6 +18,7 @@
 #include "vortan/ui/Screen.h"
 #include "vortan/ui/ScreenLayout.h"
 #include "vortan/ui/UndoKeys.h"
+#include "vortan/views/CodeForm.h"
 #include "vortan/views/CodeRows.h"
 #include "vortan/views/SearchCommand.h"
 #include "vortan/views/StartAddress.h"
@@ -78,11 +80,6 @@ bool NewStartAddress(const Session& session, CodeWindow& window) {
   return true;
 }
 
-// The mnemonic and operands of the cursor instruction, as the edit field starts.
-std::string EditText(const Session& session, uint16_t address) {
-  return EditTextOf(DisassembleInstruction(session.code, address, session.ShownNames()).text);
-}
-
 // Enter after a change: the typed text becomes the instruction at the cursor. A change of
 // length moves every following row; the rows above stay. A line the assembler refuses is
 // returned, to be shown in the field again for correction.
@@ -142,22 +139,6 @@ std::optional<CodeWindow> WindowAt(const CodeMemory& code, const CodeWindow& win
   return std::nullopt;
 }
 
-// Ctrl-F (ask) and F3 (repeat). A hit no page can show is refused: the view, its cursor and
-// the screen stay as they were, so the next typed instruction goes where the cursor shows.
-void Search(Session& session, CodeWindow& window, bool ask) {
-  SearchFromCursor(session, window.CursorAddress(), ask, true, [&](uint16_t found) {
-    const std::optional<CodeWindow> moved = WindowAt(session.code, window, found);
-    if (!moved) {
-      ShowError(Message::EndOfCodeMemory);
-      return false;
-    }
-    window = *moved;
-    DrawCodePage(session, window);
-    return true;
-  });
-  ShowCodePrompt();
-}
-
 // Back from the traced lines (Ctrl-T): the cursor on the instruction at `address`, in `row`
 // where the list allows it. The list is worked out again from its start (the traced form
 // may have changed code anywhere); an address it holds keeps it, any other starts it anew as
@@ -179,39 +160,54 @@ void AnchorAt(const Session& session, CodeWindow& window, uint16_t address, int 
   DrawCodePage(session, window);
 }
 
-// The key that ended the edit, when it is an extended key. Returns false to leave the view.
-bool ActOnKey(Session& session, CodeWindow& window, uint8_t scan) {
-  const int lineBefore = window.cursorLine;
-  switch (scan) {
-    case kScanUp:
-      Show(session, window, InstructionBack(window), lineBefore);
-      break;
-    case kScanDown:
-      Show(session, window, InstructionForward(window), lineBefore);
-      break;
-    case kScanPgUp:
-      Show(session, window, CodePageBack(window), lineBefore);
-      break;
-    case kScanPgDn:
-      Show(session, window, CodePageForward(window), lineBefore);
-      break;
-    case kScanF9:
-      NewStartAddress(session, window);
-      ShowCodePrompt();
-      break;
-    case kScanF10:
-      CodeViewLogCommand(session);
-      ShowCodePrompt();
-      break;
-    case kScanF3:
-      Search(session, window, false);
-      break;
-    default:
-      ShowError(Message::InvalidInput);
-      break;
+// The plain lines: the list of 2001 instructions from the start address.
+class PlainLines : public CodeForm {
+ public:
+  explicit PlainLines(Session& session) : session_(session) { window_.workLines = ScreenLayout.workLines; }
+
+  // The opening of the view: false when no start address was accepted.
+  bool Open() { return NewStartAddress(session_, window_); }
+
+  void ShowAt(uint16_t address, int row) override { AnchorAt(session_, window_, address, row); }
+  uint16_t CursorAddress() const override { return window_.CursorAddress(); }
+  int CursorRow() const override { return window_.cursorLine; }
+  std::string EditText() const override {
+    return EditTextOf(DisassembleInstruction(session_.code, window_.CursorAddress(), session_.ShownNames()).text);
   }
-  return true;
-}
+  std::span<const uint8_t> EndingKeys() const override { return kViewKeys; }
+  std::optional<std::string> Assemble(const std::string& typed) override {
+    return AssembleAtCursor(session_, window_, typed);
+  }
+  void Redraw() override { RedrawAfterUndo(session_, window_); }
+  // A hit no page can show is refused: the view, its cursor and the screen stay as they
+  // were, so the next typed instruction goes where the cursor shows.
+  bool MoveToHit(uint16_t found) override {
+    const std::optional<CodeWindow> moved = WindowAt(session_.code, window_, found);
+    if (!moved) {
+      ShowError(Message::EndOfCodeMemory);
+      return false;
+    }
+    window_ = *moved;
+    DrawCodePage(session_, window_);
+    return true;
+  }
+  void NewStart() override { NewStartAddress(session_, window_); }
+  bool ActOnKey(uint8_t key, uint8_t scan) override {
+    if (key != 0) return false;
+    const int lineBefore = window_.cursorLine;
+    switch (scan) {
+      case kScanUp: Show(session_, window_, InstructionBack(window_), lineBefore); return true;
+      case kScanDown: Show(session_, window_, InstructionForward(window_), lineBefore); return true;
+      case kScanPgUp: Show(session_, window_, CodePageBack(window_), lineBefore); return true;
+      case kScanPgDn: Show(session_, window_, CodePageForward(window_), lineBefore); return true;
+      default: return false;
+    }
+  }
+
+ private:
+  Session& session_;
+  CodeWindow window_;
+};
 
 void LeaveView() {
   HideViewCursor();
@@ -231,47 +227,54 @@ void DrawCodePage(const Session& session, const CodeWindow& window) {
   }
 }
 
+// The one key loop of both forms: Esc, Enter, undo and redo, search, F9, F10 and Ctrl-T
+// here, every other key to the form shown.
 void RunDisassemblyView(Session& session) {
-  CodeWindow window;
-  window.workLines = ScreenLayout.workLines;
   DrawViewLegend(kLegend);
   ClearMessageLine();
   ShowCursor();
-  if (!NewStartAddress(session, window)) {
+  PlainLines plain(session);
+  if (!plain.Open()) {
     LeaveView();
     return;
   }
   ShowCodePrompt();
-  PlaceHistory history;  // Ctrl-B's places, across F9 and Ctrl-T
+  std::unique_ptr<CodeForm> traced;  // made at the first Ctrl-T, kept with its places for Ctrl-B
+  CodeForm* form = &plain;
 
   // A line the assembler refused stays in the field for the next edit of the row.
   std::optional<std::string> refused;
   for (;;) {
+    form->Refresh();
     const bool retyping = refused.has_value();
-    const EditedLine line =
-        EditCodeRow(window.cursorLine, retyping ? *refused : EditText(session, window.CursorAddress()), kViewKeys);
+    const EditedLine line = EditCodeRow(form->CursorRow(), retyping ? *refused : form->EditText(), form->EndingKeys());
     refused.reset();
+    const bool extended = line.exitKey == 0;
     if (line.exitKey == kKeyEsc) break;
-    if (IsUndoKey(line.exitKey)) {
-      UndoOrRedo(session, line.exitKey, [&] { RedrawAfterUndo(session, window); });
-      continue;
-    }
-    if (line.exitKey == kKeySearch) {
-      Search(session, window, true);
-      continue;
-    }
-    if (line.exitKey == kKeyTracedView) {
-      const TracedViewResult traced = RunTracedView(session, window.CursorAddress(), window.cursorLine, history);
-      if (traced.exit == TracedExit::kLeaveView) break;
-      AnchorAt(session, window, traced.cursor, traced.row);
-      ShowCodePrompt();
-      continue;
-    }
     if (line.exitKey == kKeyEnter) {
-      if (line.changed || retyping) refused = AssembleAtCursor(session, window, line.text);
-      continue;
+      if (line.changed || retyping) refused = form->Assemble(line.text);
+    } else if (IsUndoKey(line.exitKey)) {
+      UndoOrRedo(session, line.exitKey, [&] { form->Redraw(); });
+    } else if (line.exitKey == kKeySearch || (extended && line.exitScan == kScanF3)) {
+      // Ctrl-F asks, F3 repeats.
+      SearchFromCursor(session, form->CursorAddress(), line.exitKey == kKeySearch, true,
+                       [&](uint16_t found) { return form->MoveToHit(found); });
+      ShowCodePrompt();
+    } else if (line.exitKey == kKeyTracedView) {
+      if (traced == nullptr) traced = MakeTracedLines(session);
+      CodeForm* other = form == &plain ? traced.get() : &plain;
+      other->ShowAt(form->CursorAddress(), form->CursorRow());
+      form = other;
+      ShowCodePrompt();
+    } else if (extended && line.exitScan == kScanF9) {
+      form->NewStart();
+      ShowCodePrompt();
+    } else if (extended && line.exitScan == kScanF10) {
+      CodeViewLogCommand(session);
+      ShowCodePrompt();
+    } else if (!form->ActOnKey(line.exitKey, line.exitScan)) {
+      ShowError(Message::InvalidInput);
     }
-    if (!ActOnKey(session, window, line.exitScan)) break;
   }
   LeaveView();
 }

@@ -8,14 +8,13 @@
 #include <vector>
 
 #include "vortan/browse/NoteEdits.h"
+#include "vortan/browse/PlaceHistory.h"
 #include "vortan/browse/References.h"
 #include "vortan/browse/TracedImage.h"
 #include "vortan/browse/TracedLines.h"
 #include "vortan/browse/TracedWindow.h"
 #include "vortan/core/HexText.h"
 #include "vortan/engine/Assembler.h"
-#include "vortan/engine/InstructionPrinter.h"
-#include "vortan/log/ListingCommands.h"
 #include "vortan/ui/ConsoleServices.h"
 #include "vortan/ui/LineInput.h"
 #include "vortan/ui/MainScreen.h"
@@ -23,6 +22,7 @@
 #include "vortan/ui/Screen.h"
 #include "vortan/ui/ScreenLayout.h"
 #include "vortan/ui/UndoKeys.h"
+#include "vortan/views/CodeForm.h"
 #include "vortan/views/CodeRows.h"
 #include "vortan/views/SearchCommand.h"
 #include "vortan/views/StartAddress.h"
@@ -47,89 +47,43 @@ constexpr std::string_view kHelp[] = {
 
 constexpr uint8_t kAttrChosen = ColorAttr(0, 7);  // the chosen place of the references
 
-class TracedView {
+class TracedView : public CodeForm {
  public:
-  TracedView(Session& session, PlaceHistory& history) : session_(session), history_(history) {
-    window_.rows = ScreenLayout.workLines;
-  }
+  explicit TracedView(Session& session) : session_(session) { window_.rows = ScreenLayout.workLines; }
 
-  TracedViewResult Run(uint16_t address, int row) {
-    Retrace(address, row);
-    ShowCodePrompt();
-    // A line the assembler refused stays in the field for the next edit of the row.
-    std::optional<std::string> refused;
-    for (;;) {
-      if (session_.notes.Revision() != revision_ || session_.code.JournalState() != codeState_) {
-        Retrace(CursorAddress(), window_.CursorRow());
-      }
-      const bool retyping = refused.has_value();
-      const EditedLine line = EditCodeRow(window_.CursorRow(), retyping ? *refused : EditText(), kViewKeys);
-      refused.reset();
-      if (line.exitKey == kKeyEsc) return {TracedExit::kLeaveView, CursorAddress(), window_.CursorRow()};
-      if (line.exitKey == kKeyTracedView) return {TracedExit::kPlainView, CursorAddress(), window_.CursorRow()};
-      if (line.exitKey == kKeyEnter) {
-        if (line.changed || retyping) refused = Assemble(line.text);
-        continue;
-      }
-      if (line.exitKey != 0) {
-        ActOnControlKey(line.exitKey);
-        continue;
-      }
-      ActOnExtendedKey(line.exitScan);
+  void ShowAt(uint16_t address, int row) override { Retrace(address, row); }
+  // An edit, an undo or a load since the last trace: traced again, the cursor kept.
+  void Refresh() override {
+    if (session_.notes.Revision() != revision_ || session_.code.JournalState() != codeState_) {
+      Retrace(CursorAddress(), window_.CursorRow());
     }
   }
-
- private:
-  uint16_t CursorAddress() const { return lines_->At(window_.cursor).address; }
-  const TracedLine& CursorLine() const { return lines_->At(window_.cursor); }
-
-  // The trace and the lines of code memory and the notes as they are now, the cursor on
-  // `address` in `row`.
-  void Retrace(uint16_t address, int row) {
-    lines_.reset();
-    traced_ = TraceCodeMemory(session_.code, session_.notes.Control());
-    lines_ = std::make_unique<TracedLines>(*traced_, session_.notes.Control(), session_.ShownNames());
-    revision_ = session_.notes.Revision();
-    codeState_ = session_.code.JournalState();
-    ShowTracedAddress(*lines_, window_, address, row);
-    DrawPage();
-  }
-
-  void DrawRow(int rowInWindow) {
-    const int index = window_.top + rowInWindow;
-    DrawCodeRow(rowInWindow, index < lines_->Count() ? lines_->Text(index) : std::string(), index == window_.cursor);
-  }
-  void DrawPage() {
-    for (int row = 0; row < window_.rows; ++row) DrawRow(row);
-  }
-
+  uint16_t CursorAddress() const override { return lines_->At(window_.cursor).address; }
+  int CursorRow() const override { return window_.CursorRow(); }
   // The mnemonic and operands of the cursor line (a data line's directive and its operands).
-  std::string EditText() const { return EditTextOf(lines_->Text(window_.cursor)); }
-
-  void Move(TracedMove (*move)(const TracedLines&, TracedWindow&), Message atEnd) {
-    const TracedWindow before = window_;
-    if (move(*lines_, window_) != TracedMove::kMoved) {
-      ShowError(atEnd);
-      return;
-    }
-    if (window_.top != before.top) {
-      DrawPage();
-      return;
-    }
-    DrawRow(before.cursor - before.top);
-    DrawRow(window_.CursorRow());
+  std::string EditText() const override { return EditTextOf(lines_->Text(window_.cursor)); }
+  std::span<const uint8_t> EndingKeys() const override { return kViewKeys; }
+  void Redraw() override { Retrace(CursorAddress(), window_.CursorRow()); }
+  bool MoveToHit(uint16_t found) override {
+    Remember();
+    GoTo(found, window_.CursorRow());
+    return true;
   }
-
-  void GoTo(uint16_t address, int row) {
-    ShowTracedAddress(*lines_, window_, address, row);
-    DrawPage();
+  void NewStart() override {
+    if (const std::optional<uint16_t> asked = AskStartAddress()) {
+      Remember();
+      GoTo(*asked, 0);
+    } else {
+      ShowError(Message::InvalidAddress);
+    }
+    ClearMessageLine();
   }
-  void Remember() { history_.Push({CursorAddress(), window_.CursorRow()}); }
+  bool ActOnKey(uint8_t key, uint8_t scan) override { return key != 0 ? ActOnControlKey(key) : ActOnExtendedKey(scan); }
 
   // Enter after a change: the typed text becomes the instruction at the cursor line's
   // address; on a data line the bytes become code, which the trace follows from there.
   // A line the assembler refuses is returned, to be shown in the field again for correction.
-  std::optional<std::string> Assemble(const std::string& typed) {
+  std::optional<std::string> Assemble(const std::string& typed) override {
     const uint16_t address = CursorAddress();
     const AssembledInstruction instruction = AssembleLine(AssemblerCase(typed) + ' ', session_.TypedNames(), address);
     if (!instruction.valid || instruction.length < 1) {
@@ -152,15 +106,49 @@ class TracedView {
     return std::nullopt;
   }
 
-  // Ctrl-F (ask) and F3 (repeat): the cursor on the line that shows the hit.
-  void Search(bool ask) {
-    SearchFromCursor(session_, CursorAddress(), ask, true, [&](uint16_t found) {
-      Remember();
-      GoTo(found, window_.CursorRow());
-      return true;
-    });
-    ShowCodePrompt();
+ private:
+  const TracedLine& CursorLine() const { return lines_->At(window_.cursor); }
+
+  // The trace and the lines of code memory and the notes as they are now, the cursor on
+  // `address` in `row`.
+  void Retrace(uint16_t address, int row) {
+    lines_.reset();
+    traced_ = TraceCodeMemory(session_.code, session_.notes.Control());
+    lines_ = std::make_unique<TracedLines>(*traced_, session_.notes.Control(), session_.ShownNames());
+    revision_ = session_.notes.Revision();
+    codeState_ = session_.code.JournalState();
+    ShowTracedAddress(*lines_, window_, address, row);
+    DrawPage();
   }
+
+  void DrawRow(int rowInWindow) {
+    const int index = window_.top + rowInWindow;
+    DrawCodeRow(rowInWindow, index < lines_->Count() ? lines_->Text(index) : std::string(), index == window_.cursor);
+  }
+  void DrawPage() {
+    for (int row = 0; row < window_.rows; ++row) DrawRow(row);
+  }
+
+  void Move(TracedMove (*move)(const TracedLines&, TracedWindow&), Message atEnd) {
+    const TracedWindow before = window_;
+    if (move(*lines_, window_) != TracedMove::kMoved) {
+      ShowError(atEnd);
+      return;
+    }
+    if (window_.top != before.top) {
+      DrawPage();
+      return;
+    }
+    DrawRow(before.cursor - before.top);
+    DrawRow(window_.CursorRow());
+  }
+
+  void GoTo(uint16_t address, int row) {
+    ShowTracedAddress(*lines_, window_, address, row);
+    DrawPage();
+  }
+  void Remember() { history_.Push({CursorAddress(), window_.CursorRow()}); }
+
 
   // A checked change of the notes: a step of the journal, written to NAME.ctl at once.
   void ChangeNotes(const NoteEdit& edit) {
@@ -186,16 +174,9 @@ class TracedView {
     return line.text;
   }
 
-  void ActOnControlKey(uint8_t key) {
+  bool ActOnControlKey(uint8_t key) {
     const uint16_t address = CursorAddress();
     switch (key) {
-      case kKeyUndo:
-      case kKeyRedo:
-        UndoOrRedo(session_, key, [&] { Retrace(address, window_.CursorRow()); });
-        return;
-      case kKeySearch:
-        Search(true);
-        return;
       case kKeyFollow:
         if (const std::optional<uint16_t> target = FollowedAddress(*traced_, CursorLine())) {
           Remember();
@@ -203,59 +184,44 @@ class TracedView {
         } else {
           ShowNotice("No target on this line");
         }
-        return;
+        return true;
       case kKeyBack:
         if (const std::optional<Place> place = history_.Pop()) {
           GoTo(place->address, place->row);
         } else {
           ShowNotice("No place to go back to");
         }
-        return;
+        return true;
       case kKeyReferences:
         ShowReferences(address);
-        return;
+        return true;
       case kKeyName:
         if (const auto name = AskText("Name : ", NameInNotes(session_.notes.Control(), address))) {
           ChangeNotes(NameAddress(session_.notes.Control(), address, *name));
         }
-        return;
+        return true;
       case kKeyComment:
         if (const auto text = AskText("Comment : ", CommentInNotes(session_.notes.Control(), address))) {
           ChangeNotes(CommentAddress(session_.notes.Control(), address, *text));
         }
-        return;
+        return true;
       default:
-        return;
+        return false;
     }
   }
 
-  void ActOnExtendedKey(uint8_t scan) {
+  bool ActOnExtendedKey(uint8_t scan) {
     switch (scan) {
-      case kScanUp: return Move(TracedLineBack, Message::CodeMemoryLimitReached);
-      case kScanDown: return Move(TracedLineForward, Message::CodeMemoryLimitReached);
-      case kScanPgUp: return Move(TracedPageBack, Message::CodeMemoryLimitReached);
-      case kScanPgDn: return Move(TracedPageForward, Message::CodeMemoryLimitReached);
-      case kScanF1: return ShowHelp();
-      case kScanF3: return Search(false);
-      case kScanF5: return Mark(ControlRangeKind::kCode);
-      case kScanF6: return Mark(ControlRangeKind::kData);
-      case kScanF7: return Mark(ControlRangeKind::kText);
-      case kScanF8: return Mark(ControlRangeKind::kWords);
-      case kScanF9:
-        if (const std::optional<uint16_t> asked = AskStartAddress()) {
-          Remember();
-          GoTo(*asked, 0);
-        } else {
-          ShowError(Message::InvalidAddress);
-        }
-        ClearMessageLine();
-        ShowCodePrompt();
-        return;
-      case kScanF10:
-        CodeViewLogCommand(session_);
-        ShowCodePrompt();
-        return;
-      default: ShowError(Message::InvalidInput);
+      case kScanUp: Move(TracedLineBack, Message::CodeMemoryLimitReached); return true;
+      case kScanDown: Move(TracedLineForward, Message::CodeMemoryLimitReached); return true;
+      case kScanPgUp: Move(TracedPageBack, Message::CodeMemoryLimitReached); return true;
+      case kScanPgDn: Move(TracedPageForward, Message::CodeMemoryLimitReached); return true;
+      case kScanF1: ShowHelp(); return true;
+      case kScanF5: Mark(ControlRangeKind::kCode); return true;
+      case kScanF6: Mark(ControlRangeKind::kData); return true;
+      case kScanF7: Mark(ControlRangeKind::kText); return true;
+      case kScanF8: Mark(ControlRangeKind::kWords); return true;
+      default: return false;
     }
   }
 
@@ -315,7 +281,7 @@ class TracedView {
   }
 
   Session& session_;
-  PlaceHistory& history_;
+  PlaceHistory history_;  // Ctrl-B's places, across F9, searches and Ctrl-T
   std::unique_ptr<TracedImage> traced_;
   std::unique_ptr<TracedLines> lines_;
   TracedWindow window_;
@@ -325,8 +291,6 @@ class TracedView {
 
 }  // namespace
 
-TracedViewResult RunTracedView(Session& session, uint16_t address, int row, PlaceHistory& history) {
-  return TracedView(session, history).Run(address, row);
-}
+std::unique_ptr<CodeForm> MakeTracedLines(Session& session) { return std::make_unique<TracedView>(session); }
 
 }  // namespace vortan

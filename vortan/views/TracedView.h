@@ -6,9 +6,10 @@
 // F8 mark the cursor line and the lines below it as code, data, text or a table of words.
 // Every change of the notes is a step of the journal, stored by the session's notes at once.
 #include <cstdint>
+#include <memory>
 
-#include "vortan/browse/PlaceHistory.h"
 #include "vortan/core/Session.h"
+#include "vortan/views/CodeForm.h"
 
 namespace vortan {
 
@@ -20,17 +21,8 @@ constexpr uint8_t kKeyReferences = 0x18;  // Ctrl-X
 constexpr uint8_t kKeyName = 0x0E;        // Ctrl-N
 constexpr uint8_t kKeyComment = 0x0B;     // Ctrl-K
 
-enum class TracedExit { kPlainView, kLeaveView };
-
-struct TracedViewResult {
-  TracedExit exit = TracedExit::kLeaveView;
-  uint16_t cursor = 0;  // the cursor's address when the view went back to the plain lines
-  int row = 0;
-};
-
-// Runs the traced form from the cursor at `address` in `row` until Ctrl-T (back to the
-// plain lines at the cursor) or Esc (the view is left). `history` outlives both forms, so
-// that Ctrl-B also goes back across F9 and Ctrl-T.
-TracedViewResult RunTracedView(Session& session, uint16_t address, int row, PlaceHistory& history);
+// The traced lines of the disassembly view, shown by Ctrl-T at the plain lines' cursor;
+// the one key loop of the view runs them (CodeForm.h).
+std::unique_ptr<CodeForm> MakeTracedLines(Session& session);
 
 }  // namespace vortan

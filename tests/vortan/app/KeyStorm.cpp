@@ -191,7 +191,7 @@ class Storm {
     }
     if (!memoryAndFiles && !thorough) return;
     if (auto fault = memory_.Check(last_, result_.loads, result_.edits)) throw StormFailure(*fault);
-    if (session_.logFileOpen) files_.NoteLogFile(session_.logFileName);
+    if (session_.LogFileOpen()) files_.NoteLogFile(session_.logFileName);
     if (auto fault = files_.Check(memory_.Shadow(), result_.saves, thorough)) throw StormFailure(*fault);
   }
 

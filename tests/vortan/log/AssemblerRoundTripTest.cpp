@@ -54,7 +54,6 @@ class AssemblerRoundTripTest : public LogFixture {
   ByteMap AssembleListing() {
     session.optionLogFormat = LogFormat::kAssembler;
     EXPECT_TRUE(OpenLogFile(session, "serial-echo.log", false));
-    session.logFileOpen = true;
     WriteCodeListing(session, static_cast<uint16_t>(image.begin()->first), static_cast<uint16_t>(image.rbegin()->first));
     CloseLogAtExit(session);
     testing::WriteText(dir.File("serial-echo.asm"), As31Spelling(Read("serial-echo.log")));

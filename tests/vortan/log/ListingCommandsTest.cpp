@@ -81,7 +81,7 @@ TEST_F(ListingCommandsTest, RangesThatWriteNothing) {
     if (c.end != nullptr) TypeAddress(c.end);
     CodeViewLogCommand(session);
     EXPECT_EQ(messages, std::vector<std::string>{c.message});
-    EXPECT_TRUE(session.logFileOpen);
+    EXPECT_TRUE(session.LogFileOpen());
     EXPECT_EQ(Read("VORTAN.LOG"), written);
     EXPECT_EQ(console.KeysLeft(), 0u);
   }
@@ -91,11 +91,11 @@ TEST_F(ListingCommandsTest, NoLogFileNoQuestion) {
   testing::WriteText(dir.File("VORTAN.LOG"), "old");
   console.TypeText("\rC");  // Cancel at the file-exists question
   CodeViewLogCommand(session);
-  EXPECT_FALSE(session.logFileOpen);
+  EXPECT_FALSE(session.LogFileOpen());
   EXPECT_EQ(console.KeysLeft(), 0u);
   console.TypeText("\rc");
   DataViewLogCommand(session);
-  EXPECT_FALSE(session.logFileOpen);
+  EXPECT_FALSE(session.LogFileOpen());
   EXPECT_EQ(console.KeysLeft(), 0u);
   EXPECT_EQ(Read("VORTAN.LOG"), "old");
 }

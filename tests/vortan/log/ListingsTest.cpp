@@ -14,7 +14,6 @@ class ListingsTest : public LogFixture {
   void SetUp() override {
     LogFixture::SetUp();
     ASSERT_TRUE(OpenLogFile(session, "L.LOG", false));
-    session.logFileOpen = true;
   }
   void Put(uint16_t address, std::initializer_list<uint8_t> bytes) {
     for (uint8_t byte : bytes) session.code.StoreByte(address++, byte);

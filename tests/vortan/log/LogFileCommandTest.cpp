@@ -33,7 +33,7 @@ TEST_F(LogFileCommandTest, EnterOnTheOfferedNameCreatesItWithTheHeader) {
   EXPECT_EQ(ScreenAttrs(prompt, 19, 23, 38), std::string(38, '\x0F'));
   EXPECT_TRUE(prompt.CursorVisible());
 
-  EXPECT_TRUE(session.logFileOpen);
+  EXPECT_TRUE(session.LogFileOpen());
   EXPECT_EQ(session.logFileName, "VORTAN.LOG");
   EXPECT_EQ(LogStatusText(), "  LOG-File : opened  ");
   EXPECT_EQ(ScreenAttrs(TheScreen(), 59, 24, 13), std::string(13, '\x1E'));
@@ -48,7 +48,7 @@ TEST_F(LogFileCommandTest, TheNameIsOpenedAndKeptExactlyAsTyped) {
   WriteText(dir.File("VORTAN.LOG"), "keep me");
   std::filesystem::create_directory(dir.File("sub"));
   Open("sub/vortan.log");
-  EXPECT_TRUE(session.logFileOpen);
+  EXPECT_TRUE(session.LogFileOpen());
   EXPECT_EQ(session.logFileName, "sub/vortan.log");
   EXPECT_EQ(Read("sub/vortan.log"), Header());
   EXPECT_EQ(Read("VORTAN.LOG"), "keep me");
@@ -70,7 +70,7 @@ TEST_F(LogFileCommandTest, ExistingFileOverwriteAppendOrCancel) {
     WriteText(dir.File("OLD.LOG"), "old\r\n\x1A");
     messages.clear();
     Open("OLD.LOG", c.answers == std::string("x") ? "xa" : c.answers);
-    EXPECT_EQ(session.logFileOpen, c.open);
+    EXPECT_EQ(session.LogFileOpen(), c.open);
     EXPECT_EQ(session.logFileName, c.open ? "OLD.LOG" : "VORTAN.LOG");
     EXPECT_EQ(LogStatusText(), c.open ? "  LOG-File : opened  " : "  LOG-File : closed  ");
     EXPECT_EQ(messages, c.answers == std::string("x") ? std::vector<std::string>{"Invalid Input"}
@@ -88,7 +88,7 @@ TEST_F(LogFileCommandTest, NamesThatCannotBeOpenedGiveFileAccessError) {
     SCOPED_TRACE(name);
     messages.clear();
     Open(name);
-    EXPECT_FALSE(session.logFileOpen);
+    EXPECT_FALSE(session.LogFileOpen());
     EXPECT_EQ(session.logFileName, "VORTAN.LOG");
     EXPECT_EQ(messages, std::vector<std::string>{"File access error"});
     EXPECT_EQ(LogStatusText(), "  LOG-File : closed  ");
@@ -98,7 +98,7 @@ TEST_F(LogFileCommandTest, NamesThatCannotBeOpenedGiveFileAccessError) {
 
 TEST_F(LogFileCommandTest, CloseOrAdd) {
   Open("FIRST.LOG");
-  ASSERT_TRUE(session.logFileOpen);
+  ASSERT_TRUE(session.LogFileOpen());
   ScreenBuffer question;
   console.onKeyRead = [&] { question = TheScreen(); };
   console.TypeExtended(kScanF1);  // invalid; its scan code is consumed
@@ -111,12 +111,12 @@ TEST_F(LogFileCommandTest, CloseOrAdd) {
   EXPECT_EQ(ScreenAttrs(question, 38, 24, 1)[0], 0x0F);
   EXPECT_EQ(question.cursorX, 38);
   EXPECT_TRUE(question.CursorVisible());
-  EXPECT_TRUE(session.logFileOpen);
+  EXPECT_TRUE(session.LogFileOpen());
   EXPECT_EQ(session.logFileName, "FIRST.LOG");
 
   console.TypeText("c");
   LogFileCommand(session);
-  EXPECT_FALSE(session.logFileOpen);
+  EXPECT_FALSE(session.LogFileOpen());
   EXPECT_EQ(session.logFileName, "VORTAN.LOG");
   EXPECT_EQ(LogStatusText(), "  LOG-File : closed  ");
   EXPECT_EQ(Read("FIRST.LOG"), Header());
@@ -137,7 +137,7 @@ TEST_F(LogFileCommandTest, WriteErrorClosesTheLogFileAndGoesOn) {
     Open("FULL.LOG");  // the header alone is more than 100 bytes
   }
   EXPECT_EQ(messages, std::vector<std::string>{"File access error"});
-  EXPECT_FALSE(session.logFileOpen);
+  EXPECT_FALSE(session.LogFileOpen());
   EXPECT_EQ(session.logFileName, "VORTAN.LOG");
   EXPECT_EQ(LogStatusText(), "  LOG-File : closed  ");
   EXPECT_EQ(session.code.Byte(0x1234), 0x5A);
@@ -164,7 +164,7 @@ TEST_F(LogFileCommandTest, FaultReportedAtTheCloseIsAFileAccessError) {
     SCOPED_TRACE(how);
     const std::string name = how == "exit" ? "EXIT.LOG" : "LATE.LOG";
     Open(name);
-    ASSERT_TRUE(session.logFileOpen);
+    ASSERT_TRUE(session.LogFileOpen());
     messages.clear();
     int descriptor = -1;
     for (const auto& entry : std::filesystem::directory_iterator("/proc/self/fd")) {
@@ -177,7 +177,7 @@ TEST_F(LogFileCommandTest, FaultReportedAtTheCloseIsAFileAccessError) {
     ASSERT_EQ(::close(descriptor), 0);
     closedBy(how);
     EXPECT_EQ(messages, std::vector<std::string>{"File access error"});
-    EXPECT_FALSE(session.logFileOpen);
+    EXPECT_FALSE(session.LogFileOpen());
     EXPECT_EQ(Read(name), Header());
   }
 }

@@ -101,7 +101,7 @@ TEST_F(SymbolListsTest, WrittenWithCrLfAndFlushed) {
   UseSymbols(kThreeTypes);
   console.TypeByte(kKeyEnter);
   LogFileCommand(session);
-  ASSERT_TRUE(session.logFileOpen);
+  ASSERT_TRUE(session.LogFileOpen());
   session.optionLogFormat = LogFormat::kAssembler;
   WriteSymbolLists(session);
   std::string expected = Header();
