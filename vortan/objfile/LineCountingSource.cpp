@@ -28,7 +28,7 @@ long LineCountingSource::ReadBlock(std::span<uint8_t> buffer) {
     // the blocks before are counted as they go.
     linesBeforeLast_ += CountLineEnds(last_.data(), last_.data() + last_.size());
     lastOffset_ += last_.size();
-    last_.assign(buffer.begin(), buffer.begin() + got);
+    last_ = buffer.first(static_cast<size_t>(got));
   }
   return got;
 }

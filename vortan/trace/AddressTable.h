@@ -20,7 +20,7 @@ class AddressTable {
   void Set(uint16_t address, T value) {
     std::unique_ptr<Page>& page = pages_[address >> kPageBits];
     if (!page) {
-      page = std::make_unique<Page>();
+      page = std::make_unique_for_overwrite<Page>();
       page->fill(kDefault);
     }
     (*page)[address & kPageMask] = value;

@@ -31,7 +31,6 @@ constexpr uint32_t kPlayStepsAtLeast = 1u << 16;
 // A loop's jump back lies this close after its head; a record is at most this long.
 constexpr uint16_t kLoopReach = 256;
 constexpr uint16_t kLongestRecord = 64;
-constexpr uint32_t kSeenDptr = 0x10000;  // dptrSeen_: DPTR was a constant at the first visit
 // An address handed to a routine is loaded this close before the call (MOV DPTR,#text;
 // LCALL print), the two bytes of one in registers this close to each other.
 constexpr uint16_t kHandedReach = 16;
@@ -52,7 +51,11 @@ class Tracer final : public TableReader {
  public:
   Tracer(const CodeImage& image, std::vector<bool> userData, TraceResult& result)
       : image_(image), userData_(std::move(userData)), result_(result), player_(image) {
-    playBudget_ = std::max<uint32_t>(kPlayStepsAtLeast, static_cast<uint32_t>(image.loaded.count()) * kPlayStepsPerByte);
+    const auto loaded = static_cast<uint32_t>(image.loaded.count());
+    playBudget_ = std::max<uint32_t>(kPlayStepsAtLeast, loaded * kPlayStepsPerByte);
+    // About one edge an instruction and a branch in a few: room for them all at once, so
+    // that the list is not copied again and again as it grows.
+    edges_.reserve(loaded / 2);
   }
 
   // A place to start from: the reset, a vector slot, an entry point, a constant, a guess.
@@ -304,7 +307,10 @@ class Tracer final : public TableReader {
       result_.roles[address] = ByteRole::kOpcode;
       for (int i = 1; i < length; ++i) result_.roles[address + i] = ByteRole::kOperand;
       if (previous) AddEdge(*previous, address);
-      if (const std::optional<uint16_t> dptr = values.ConstantDptr()) dptrSeen_.Set(address, kSeenDptr | *dptr);
+      if (const std::optional<uint16_t> dptr = values.ConstantDptr()) {
+        dptrSeen_.Set(address, *dptr);
+        dptrKnown_[address] = true;
+      }
       Observe(instruction, values, frame);
       values.Step(instruction, image_.bytes);
       const uint32_t next = instruction.End();
@@ -546,12 +552,12 @@ class Tracer final : public TableReader {
   // little higher now, the loop steps through records of that size (pattern 3).
   void LoopStep(uint16_t from, uint16_t head, const RegisterValues& values) {
     if (from < head || from - head >= kLoopReach) return;
-    const uint32_t seen = dptrSeen_.Get(head);
     const std::optional<uint16_t> dptr = values.ConstantDptr();
-    if ((seen & kSeenDptr) == 0 || !dptr) return;
-    const auto stride = static_cast<uint16_t>(*dptr - (seen & 0xFFFF));
+    if (!dptrKnown_[head] || !dptr) return;
+    const uint16_t seen = dptrSeen_.Get(head);
+    const auto stride = static_cast<uint16_t>(*dptr - seen);
     if (stride == 0 || stride > kLongestRecord) return;
-    recordStrides_[static_cast<uint16_t>(seen & 0xFFFF)] = static_cast<uint8_t>(stride);
+    recordStrides_[seen] = static_cast<uint8_t>(stride);
   }
 
   // Pattern 6: code at `address`, where a constant points: loaded bytes no path decoded,
@@ -661,7 +667,9 @@ class Tracer final : public TableReader {
   std::vector<DeferredTable> deferred_;
   std::vector<bool> tableTargets_ = std::vector<bool>(65536, false);  // queued by Follow
   std::vector<bool> runEntries_ = std::vector<bool>(65536, false);    // read as part of a run of jumps
-  AddressTable<uint32_t, 0> dptrSeen_;  // DPTR at each instruction's first visit
+  // DPTR at each instruction's first visit, where it was a constant.
+  std::vector<bool> dptrKnown_ = std::vector<bool>(65536, false);
+  AddressTable<uint16_t, 0> dptrSeen_;
   std::map<uint16_t, uint8_t> recordStrides_;                         // by the table a loop steps through
   // Which instructions may lead to a return, which leave the caller's stack behind, and the
   // flow's edges by their end, for the one propagation of returns.
