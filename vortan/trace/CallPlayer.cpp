@@ -587,6 +587,14 @@ class Player {
 
 CallPlayer::CallPlayer(const CodeImage& image) : image_(image), seen_(kSeenSlots, 0) {}
 
+std::unique_ptr<CallPlayer::Machine> CallPlayer::Reuse(const Machine& state) {
+  if (spare_.empty()) return std::make_unique<Machine>(state);
+  std::unique_ptr<Machine> machine = std::move(spare_.back());
+  spare_.pop_back();
+  *machine = state;
+  return machine;
+}
+
 // A state met at a backward branch: true the first time. When the table fills up, a state
 // is taken as new again (the loop bound still ends the play).
 bool CallPlayer::FirstTimeSeen(uint64_t hash) {
@@ -606,7 +614,7 @@ CallOutcome CallPlayer::Play(uint16_t, uint16_t returnTo, uint16_t callee, const
                              uint32_t& budget) {
   CallOutcome outcome;
   outcome.inlineStart = outcome.inlineEnd = returnTo;
-  auto start = std::make_unique<Machine>();
+  std::unique_ptr<Machine> start = Reuse(Machine{});
   Machine& m = *start;
   m.pc = callee;
   m.a = FromValue(caller.a, Origin::kA);
@@ -654,7 +662,7 @@ CallOutcome CallPlayer::Play(uint16_t, uint16_t returnTo, uint16_t callee, const
           outcome.complete = false;
           result.end = StepEnd::kGoOn;
         } else {
-          auto other = std::make_unique<Machine>(*way);
+          std::unique_ptr<Machine> other = Reuse(*way);
           other->pc = result.other;
           waiting.push_back(std::move(other));
           result.end = StepEnd::kGoOn;
@@ -685,7 +693,9 @@ CallOutcome CallPlayer::Play(uint16_t, uint16_t returnTo, uint16_t callee, const
         if (!FirstTimeSeen(way->Hash() | 1)) break;
       }
     }
+    spare_.push_back(std::move(way));
   }
+  for (std::unique_ptr<Machine>& way : waiting) spare_.push_back(std::move(way));
   budget -= given - left;
   for (const uint16_t address : touched_) visits_.Set(address, 0);
   touched_.clear();

@@ -162,16 +162,13 @@ class Tracer final : public TableReader {
   }
 
   // The routines whose calls still wait for them to return never do.
+  // By address, each once.
   void Finish() {
-    for (uint32_t routine = 0; routine <= 0xFFFF; ++routine) {
-      if (callHead_.Get(static_cast<uint16_t>(routine)) < 0 || consumer_[routine]) continue;
-      for (int32_t call = callHead_.Get(static_cast<uint16_t>(routine)); call >= 0; call = waiting_[static_cast<size_t>(call)].nextCall) {
-        if (!waiting_[static_cast<size_t>(call)].done) {
-          result_.noReturn.push_back(static_cast<uint16_t>(routine));
-          break;
-        }
-      }
+    for (const WaitingCall& call : waiting_) {
+      if (!call.done && !consumer_[call.routine]) result_.noReturn.push_back(call.routine);
     }
+    std::sort(result_.noReturn.begin(), result_.noReturn.end());
+    result_.noReturn.erase(std::unique(result_.noReturn.begin(), result_.noReturn.end()), result_.noReturn.end());
   }
 
   // TableReader: what the patterns read tables with.
@@ -217,7 +214,8 @@ class Tracer final : public TableReader {
   // A call whose routine is not known to return yet, in a list per routine.
   struct WaitingCall {
     uint16_t site;
-    uint16_t after;  // the address after the call
+    uint16_t after;    // the address after the call
+    uint16_t routine;  // the routine called
     Frame frame;
     RegisterValues values;  // before the call
     int32_t nextCall = -1;  // the next call of the same routine
@@ -395,7 +393,7 @@ class Tracer final : public TableReader {
       PlayConsumer(site, next, callee, values, frame);
       return false;
     }
-    waiting_.push_back({site, next, frame, values});
+    waiting_.push_back({site, next, callee, frame, values});
     waiting_.back().nextCall = callHead_.Get(callee);
     callHead_.Set(callee, static_cast<int32_t>(waiting_.size() - 1));
     return false;
