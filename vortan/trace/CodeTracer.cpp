@@ -688,24 +688,32 @@ class Tracer final : public TableReader {
 // of thousands in a large image: they are gathered by referrer, then sorted by target in two
 // stable passes of one byte each.
 void References(const CodeImage& image, TraceResult& result) {
+  const auto byReferrer = [](const CrossReference& a, const CrossReference& b) { return a.from < b.from; };
   std::vector<CrossReference> kept = std::move(result.references);
   std::sort(kept.begin(), kept.end(),
             [](const CrossReference& a, const CrossReference& b) { return std::tie(a.from, a.kind) < std::tie(b.from, b.kind); });
-  std::vector<CrossReference> all;
-  all.reserve(kept.size() + 4096);
-  auto next = kept.begin();
-  for (uint32_t address = 0; address <= 0xFFFF; ++address) {
-    for (; next != kept.end() && next->from == address; ++next) all.push_back(*next);
-    if (result.roles[address] != ByteRole::kOpcode) continue;
+  // Those of the instructions, by address; the walk steps from instruction to instruction
+  // over their operand bytes.
+  std::vector<CrossReference> own;
+  own.reserve(16384);
+  for (uint32_t address = 0; address <= 0xFFFF;) {
+    if (result.roles[address] != ByteRole::kOpcode) {
+      ++address;
+      continue;
+    }
     const DecodedInstruction instruction =
         Decode(static_cast<uint16_t>(address),
                {image.bytes[address], image.bytes[(address + 1) & 0xFFFF], image.bytes[(address + 2) & 0xFFFF]});
+    address = instruction.End();
     const std::optional<uint16_t> target = CodeTarget(instruction);
     if (!target) continue;
     const Flow flow = instruction.GetFlow();
-    all.push_back({static_cast<uint16_t>(address), *target,
+    own.push_back({instruction.address, *target,
                    flow == Flow::kCall ? ReferenceKind::kCall : flow == Flow::kJump ? ReferenceKind::kJump : ReferenceKind::kBranch});
   }
+  // By referrer, the kept ones of an address before its instruction's own.
+  std::vector<CrossReference> all(kept.size() + own.size());
+  std::merge(kept.begin(), kept.end(), own.begin(), own.end(), all.begin(), byReferrer);
   std::vector<CrossReference> sorted(all.size());
   for (const int shift : {0, 8}) {
     std::array<uint32_t, 257> first{};
