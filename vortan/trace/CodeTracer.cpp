@@ -394,8 +394,10 @@ class Tracer final : public TableReader {
       return false;
     }
     waiting_.push_back({site, next, callee, frame, values});
-    waiting_.back().nextCall = callHead_.Get(callee);
-    callHead_.Set(callee, static_cast<int32_t>(waiting_.size() - 1));
+    int32_t& head = callHead_.At(callee);
+    waiting_.back().nextCall = head;
+    head = static_cast<int32_t>(waiting_.size() - 1);
+    called_[callee] = true;
     return false;
   }
 
@@ -513,8 +515,9 @@ class Tracer final : public TableReader {
   }
 
   void AddEdge(uint16_t from, uint16_t to) {
-    edges_.push_back({from, edgeHead_.Get(to)});
-    edgeHead_.Set(to, static_cast<int32_t>(edges_.size() - 1));
+    int32_t& head = edgeHead_.At(to);
+    edges_.push_back({from, head});
+    head = static_cast<int32_t>(edges_.size() - 1);
     if (returns_[to]) Returns(from);
   }
 
@@ -535,7 +538,7 @@ class Tracer final : public TableReader {
         returns_[before] = true;
         returning_.push_back(before);
       }
-      if (callHead_.Get(at) >= 0) ReleaseCalls(at);
+      if (called_[at]) ReleaseCalls(at);
     }
     propagating_ = false;
   }
@@ -679,6 +682,9 @@ class Tracer final : public TableReader {
   bool propagating_ = false;
   std::vector<bool> consumer_ = std::vector<bool>(65536, false);  // routines that take their return address
   AddressTable<int32_t, -1> callHead_;
+  // The routines with calls in callHead_: a return propagated to any instruction asks, and
+  // few are routines called.
+  std::vector<bool> called_ = std::vector<bool>(65536, false);
   std::vector<WaitingCall> waiting_;
   bool interruptsEnabled_ = false;
 };
