@@ -57,6 +57,18 @@ void BM_TraceWholeImage(benchmark::State& state) {
 }
 BENCHMARK(BM_TraceWholeImage)->Unit(benchmark::kMillisecond);
 
+// The listing `request` asks for, counted and dropped: the characters it has.
+size_t ListedCharacters(const vortan::trace::CodeImage& code, const vortan::CodeListingRequest& request) {
+  size_t size = 0;
+  vortan::ListingOutput out([&size](std::string_view lines) {
+    size += lines.size();
+    return true;
+  });
+  vortan::WriteCodeListing(code, request, out);
+  out.Finish();
+  return size;
+}
+
 // Argument 0: the Listing form; 1: the Assembler form in the sdas spelling.
 void BM_TracedListingOfWholeImage(benchmark::State& state) {
   InstallSymbols();
@@ -70,16 +82,7 @@ void BM_TracedListingOfWholeImage(benchmark::State& state) {
   request.dialect = assembler ? vortan::Dialect::kSdas : vortan::Dialect::kDefault;
   request.names = vortan::SymbolNaming{&session.symbols, 0x0001};
   request.trace = &trace;
-  for (auto _ : state) {
-    size_t size = 0;
-    vortan::ListingOutput out([&size](std::string_view lines) {
-      size += lines.size();
-      return true;
-    });
-    vortan::WriteCodeListing(code, request, out);
-    out.Finish();
-    benchmark::DoNotOptimize(size);
-  }
+  for (auto _ : state) benchmark::DoNotOptimize(ListedCharacters(code, request));
 }
 BENCHMARK(BM_TracedListingOfWholeImage)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
@@ -95,14 +98,7 @@ void BM_TraceAndListWholeImage(benchmark::State& state) {
   for (auto _ : state) {
     const vortan::trace::TraceResult trace = vortan::trace::TraceCode(code, {});
     request.trace = &trace;
-    size_t size = 0;
-    vortan::ListingOutput out([&size](std::string_view lines) {
-      size += lines.size();
-      return true;
-    });
-    vortan::WriteCodeListing(code, request, out);
-    out.Finish();
-    benchmark::DoNotOptimize(size);
+    benchmark::DoNotOptimize(ListedCharacters(code, request));
   }
 }
 BENCHMARK(BM_TraceAndListWholeImage)->Unit(benchmark::kMillisecond);

@@ -1,9 +1,10 @@
 #pragma once
 // A source that counts the line ends of what passes through it, so that a fault of a text
 // file can be named by its line, as a person finds it in an editor. The line of a byte can
-// be told for the block last delivered, which is looked at where it was delivered: in the
-// reader's buffer, which keeps it until the reader asks for the next block (a copy of each
-// block cost as much as counting its lines).
+// be told for the block last delivered, which is looked at where it was delivered: the
+// caller's buffer must hold it until the caller asks for the next block (the record reader
+// reads every block into its one buffer). A copy of each block cost as much as counting its
+// lines.
 #include <cstdint>
 #include <span>
 
