@@ -25,7 +25,9 @@ bool CodeMemory::Allocate() {
 }
 
 void CodeMemory::Write(uint16_t address, std::span<const uint8_t> bytes) {
-  // Mostly the bytes of one record of a file, which lie in one half.
+  // Mostly the bytes of one record of a file, which lie in one half. (A record may have
+  // none: an empty span may have no data to copy from.)
+  if (bytes.empty()) return;
   const uint32_t offset = address & (kCodeHalfSize - 1);
   if (bytes.size() <= kCodeHalfSize - offset) {
     std::memcpy(halves_[address >> 15].get() + offset, bytes.data(), bytes.size());
