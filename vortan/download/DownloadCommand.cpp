@@ -160,9 +160,11 @@ void DownloadCommand(Session& session) {
     Refuse("Download: cannot run " + pavo + ": " + error);
     return;
   }
-  PutText(3, ScreenLayout.promptRow,
-          "Download to " + ShortenedFileName(settings.port, 20) + " at " + std::to_string(settings.baudRate) +
-              " baud - Esc stops");
+  // The port's name gives way to the rest, so that the line stays inside the prompt area
+  // whatever the speed: past it lie the frame and the status fields.
+  const std::string speed = " at " + std::to_string(settings.baudRate) + " baud - Esc stops";
+  const std::string to = "Download to ";
+  PutText(3, ScreenLayout.promptRow, to + ShortenedFileName(settings.port, kMessageAreaWidth - to.size() - speed.size()) + speed);
   std::vector<uint8_t> heldKeys;
   const DownloadEnd end = WatchDownload(*run, settings, heldKeys);
   if (end.started && settings.monitor) {
