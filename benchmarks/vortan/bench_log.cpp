@@ -61,7 +61,7 @@ void CodeListing(benchmark::State& state, bool assemblerForm) {
     state.SkipWithError("/dev/null cannot be opened");
     return;
   }
-  session.optionLogFormat = assemblerForm;
+  session.optionLogFormat = assemblerForm ? vortan::LogFormat::kAssembler : vortan::LogFormat::kListing;
   for (auto _ : state) vortan::WriteCodeListing(session, 0x0000, 0xFFFF);
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * 0x10000);
 }

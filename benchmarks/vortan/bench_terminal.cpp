@@ -1,7 +1,7 @@
 // What the terminal receives: the bytes the terminal console writes for the title screen,
 // for the change to the main screen, for a whole main screen drawn from nothing, for one
 // "Invalid Input" message (shown, held, erased), and for single keys in the views: moves
-// inside a page, one-row scrolls, a typed hex digit. The console runs on a pseudo-terminal
+// inside a page, one-row scrolls, a typed hex digit, and the same moves in the traced lines. The console runs on a pseudo-terminal
 // of 80 x 25 as xterm-256color in a UTF-8 locale; a thread counts what arrives.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
@@ -16,6 +16,8 @@
 #include <stdexcept>
 #include <string>
 #include <thread>
+#include <utility>
+#include <vector>
 
 #include "benchmarks/vortan/WorkbenchSetup.h"
 #include "vortan/platform/TerminalConsole.h"
@@ -169,6 +171,7 @@ struct ViewFigures {
 
 constexpr char kDown[] = "\x1b[B";
 constexpr char kRight[] = "\x1b[C";
+constexpr char kUp[] = "\x1b[A";
 
 long KeyBytes(CountingTerminal& terminal, const char* key) {
   const long before = terminal.SettledBytes();
@@ -227,6 +230,55 @@ void BM_ViewKeyTerminalBytes(benchmark::State& state) {
   state.counters["hex_down_scroll_bytes"] = static_cast<double>(figures.hexDownScroll);
 }
 BENCHMARK(BM_ViewKeyTerminalBytes)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// The same keys in both forms of the disassembly view over straight code the trace reaches
+// from 0000h to the end (MOV A,#12H / INC R3 / MOV 55H,#7AH over and over), so that both show
+// the same instructions. Goal: the traced lines cost no more than the plain ones.
+struct FormFigures {
+  long upInPage = 0;
+  long downInPage = 0;
+  long downScroll = 0;
+};
+
+FormFigures MeasureForm(CountingTerminal& terminal) {
+  FormFigures figures;
+  figures.upInPage = KeyBytes(terminal, kUp);
+  figures.downInPage = KeyBytes(terminal, kDown);
+  figures.downScroll = KeyBytes(terminal, kDown);
+  return figures;
+}
+
+void BM_TracedKeyTerminalBytes(benchmark::State& state) {
+  FormFigures plain;
+  FormFigures traced;
+  for (auto _ : state) {
+    CountingTerminal terminal;
+    vortan::TerminalConsole console;
+    OpenWorkbenchOn(terminal, console);
+    session.code.Allocate();
+    std::vector<uint8_t> bytes;
+    while (bytes.size() + 6 <= 0x10000) bytes.insert(bytes.end(), {0x74, 0x12, 0x0B, 0x75, 0x55, 0x7A});
+    bench::LoadBytes(bytes);
+    terminal.Type("\r");
+    vortan::ShowTitleScreen();
+    std::thread code([] { vortan::RunDisassemblyView(session); });
+    terminal.Type("0000\r");
+    MoveToLastRow(terminal);
+    plain = MeasureForm(terminal);
+    terminal.Type("\x14");  // Ctrl-T at the cursor, which stays in the last row
+    traced = MeasureForm(terminal);
+    terminal.Type("\x1b");
+    code.join();
+    console.Close();
+    vortan::AttachConsole(nullptr);
+  }
+  for (const auto& [form, figures] : {std::pair{"plain", plain}, std::pair{"traced", traced}}) {
+    state.counters[std::string(form) + "_up_in_page_bytes"] = static_cast<double>(figures.upInPage);
+    state.counters[std::string(form) + "_down_in_page_bytes"] = static_cast<double>(figures.downInPage);
+    state.counters[std::string(form) + "_down_scroll_bytes"] = static_cast<double>(figures.downScroll);
+  }
+}
+BENCHMARK(BM_TracedKeyTerminalBytes)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 // 300 Downs that arrive at once in the disassembly view (a held key, a paste, a slow link):
 // the bytes the terminal receives for all of them. Drawn key by key they would cost a

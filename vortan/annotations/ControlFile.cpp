@@ -141,4 +141,13 @@ std::string WriteControlFile(const ControlFile& control) {
   return text;
 }
 
+std::string ControlFileNameBeside(std::string_view imageFile) {
+  // The dot that starts a hidden file's name (.prog) is no extension.
+  const size_t slash = imageFile.find_last_of('/');
+  const size_t nameStart = slash == std::string_view::npos ? 0 : slash + 1;
+  const size_t dot = imageFile.find_last_of('.');
+  const bool hasExtension = dot != std::string_view::npos && dot > nameStart;
+  return std::string(hasExtension ? imageFile.substr(0, dot) : imageFile) + ".ctl";
+}
+
 }  // namespace vortan

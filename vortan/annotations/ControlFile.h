@@ -39,4 +39,8 @@ ControlFileRead ReadControlFile(std::string_view text, std::string_view fileName
 // in its order, addresses as four hex digits. Line ends inside a comment become blanks.
 std::string WriteControlFile(const ControlFile& control);
 
+// The control file kept beside an image file: its extension replaced by ".ctl" (added when it
+// has none): prog.hex gives prog.ctl, the workbench's and the batch listing's alike.
+std::string ControlFileNameBeside(std::string_view imageFile);
+
 }  // namespace vortan

@@ -69,14 +69,14 @@ void ShowMainMenuPrompt(const Session& session) {
 }
 
 bool ConfirmExit(const Session& session) {
-  return !session.code.HasUnsavedChanges() || AskDespiteUnsavedChanges("Exit");
+  return AskDespiteUnsavedChanges(session, "Exit");
 }
 
 void MainMenuLoop(Session& session) {
   for (;;) {
     uint8_t key = ReadKeyByte();
     if (IsUndoKey(key)) {
-      UndoOrRedo(session.code, key);
+      UndoOrRedo(session, key);
     } else {
       if (key == 0) key = ReadKeyByte();
       if (!DispatchMainMenuKey(session, key) && ConfirmExit(session)) return;

@@ -7,6 +7,7 @@
 
 #include "vortan/app/MainMenu.h"
 #include "vortan/loadsave/LoadCommand.h"
+#include "vortan/loadsave/NotesFile.h"
 #include "vortan/loadsave/RecoveryFile.h"
 #include "vortan/log/LogFile.h"
 #include "vortan/options/McuSelection.h"
@@ -101,6 +102,8 @@ void ShowTitleScreen() {
 int RunWorkbench(Session& session, bool tallScreen, const std::optional<StartFile>& file) {
   const int startTextMode = GetTextMode();
   session.Reset();
+  // The notes of a loaded file are written beside it after every change of theirs.
+  session.notes.SetStore(WriteNotesFile);
   session.currentMcu = 0;
   session.currentMcuMask = 0;
   if (tallScreen) SetTextMode(kTallTextMode);

@@ -13,6 +13,7 @@
 #include "vortan/annotations/ControlFile.h"
 #include "vortan/annotations/NamesFile.h"
 #include "vortan/app/TraceAnnotations.h"
+#include "vortan/browse/UserHints.h"
 #include "vortan/listing/CodeListing.h"
 #include "vortan/listing/Listings.h"
 #include "vortan/trace/TraceResult.h"
@@ -42,10 +43,7 @@ std::optional<std::string> ReadText(const std::string& name, std::FILE* err) {
 // NAME.ctl beside the input NAME.hex (or NAME): the control file a user keeps with an image.
 std::optional<std::string> ControlFileBeside(const std::optional<std::string>& input) {
   if (!input || *input == "-") return std::nullopt;
-  const size_t slash = input->find_last_of('/');
-  const size_t dot = input->find_last_of('.');
-  const bool extension = dot != std::string::npos && (slash == std::string::npos || dot > slash + 1);
-  std::string name = (extension ? input->substr(0, dot) : *input) + ".ctl";
+  std::string name = ControlFileNameBeside(*input);
   struct stat status {};
   if (name == *input || ::stat(name.c_str(), &status) != 0 || !S_ISREG(status.st_mode)) return std::nullopt;
   return name;

@@ -1,22 +1,8 @@
 #include "vortan/browse/TracedImage.h"
 
-#include <algorithm>
+#include "vortan/browse/UserHints.h"
 
 namespace vortan {
-
-namespace {
-
-trace::RangeKind TracerKind(ControlRangeKind kind) {
-  switch (kind) {
-    case ControlRangeKind::kCode: return trace::RangeKind::kCode;
-    case ControlRangeKind::kData: return trace::RangeKind::kData;
-    case ControlRangeKind::kText: return trace::RangeKind::kText;
-    case ControlRangeKind::kWords: return trace::RangeKind::kWords;
-  }
-  return trace::RangeKind::kData;
-}
-
-}  // namespace
 
 std::bitset<65536> BlocksInUse(const CodeMemory& code) {
   std::bitset<65536> loaded;
@@ -32,18 +18,9 @@ std::bitset<65536> BlocksInUse(const CodeMemory& code) {
   return loaded;
 }
 
-trace::TraceHints HintsOf(const ControlFile& control) {
-  trace::TraceHints hints;
-  for (const ControlEntry& entry : control.entries) hints.entries.push_back(entry.address);
-  for (const ControlRange& range : control.ranges) {
-    hints.ranges.push_back({range.range.first, range.range.last, TracerKind(range.kind)});
-  }
-  return hints;
-}
-
 std::unique_ptr<TracedImage> TraceCodeMemory(const CodeMemory& code, const ControlFile& control) {
   auto traced = std::make_unique<TracedImage>(TracedImage{FlatImage(code, BlocksInUse(code)), {}});
-  traced->result = trace::TraceCode(traced->Image(), HintsOf(control));
+  traced->result = trace::TraceCode(traced->Image(), HintsFor(control));
   return traced;
 }
 

@@ -24,10 +24,8 @@ struct TracedImage {
 // The addresses of the blocks that count as loaded.
 std::bitset<65536> BlocksInUse(const CodeMemory& code);
 
-// The tracer's hints from a control file: its entries, and its ranges of code, data, text
-// and tables of code addresses.
-trace::TraceHints HintsOf(const ControlFile& control);
-
+// The trace with the hints of the notes (their entries, ranges, names and comments), as
+// `vortan --list --trace` takes them from the same control file.
 std::unique_ptr<TracedImage> TraceCodeMemory(const CodeMemory& code, const ControlFile& control);
 
 }  // namespace vortan

@@ -14,6 +14,7 @@ void ImageNotes::Reset(std::string fileName, ControlFile control) {
   control_ = std::move(control);
   undo_.clear();
   redo_.clear();
+  unwritten_ = false;
   ++revision_;
 }
 
@@ -25,11 +26,13 @@ void ImageNotes::Change(CodeMemory& code, ControlFile next, std::string what) {
   redo_.clear();
   code.DropRedo();
   ++revision_;
+  Stored();
 }
 
 JournalStep ImageNotes::Swap(Step& step) {
   std::swap(step.other, control_);
   ++revision_;
+  Stored();
   return {step.what, 0, 0};
 }
 

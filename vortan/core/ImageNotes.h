@@ -6,6 +6,7 @@
 // taken, so that Ctrl-Z takes back whichever change came last, and Ctrl-Y does them again in
 // their order.
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -23,6 +24,15 @@ class ImageNotes {
   // Counts every change, undo, redo and reset: a view that traced the image at one revision
   // traces again at another.
   uint64_t Revision() const { return revision_; }
+
+  // Where the notes go after every change, undo and redo of theirs (the workbench writes
+  // NAME.ctl; core makes no file call); false when they could not be written. Not called
+  // while FileName() is empty.
+  using Store = std::function<bool(const std::string& fileName, const ControlFile& control)>;
+  void SetStore(Store store) { store_ = std::move(store); }
+  // True while the notes hold a change that no file has: the last write failed, or there is
+  // no file to write to. A command that would drop the notes (the exit, a load) asks first.
+  bool Unwritten() const { return unwritten_; }
 
   // A load: the notes of the file loaded (none when it has no control file), no steps.
   void Reset(std::string fileName, ControlFile control);
@@ -43,12 +53,15 @@ class ImageNotes {
     uint64_t codeNewest;  // in redo_: the newest step of code memory when it was taken back
   };
   JournalStep Swap(Step& step);
+  void Stored() { unwritten_ = fileName_.empty() || !store_ || !store_(fileName_, control_); }
 
   ControlFile control_;
   std::string fileName_;
   uint64_t revision_ = 0;
   std::vector<Step> undo_;
   std::vector<Step> redo_;
+  Store store_;
+  bool unwritten_ = false;
 };
 
 }  // namespace vortan

@@ -5,7 +5,7 @@ namespace vortan {
 void Session::Reset() {
   optionSymbols = true;
   optionClearBeforeLoad = true;
-  optionLogFormat = false;
+  optionLogFormat = LogFormat::kListing;
   logFileOpen = false;
   logFile.reset();  // the flag and the handle never disagree
   logFileName = "VORTAN.LOG";

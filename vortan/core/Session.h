@@ -27,6 +27,11 @@ class LogOutput {
   virtual void Discard() = 0;
 };
 
+// The form of the LOG file's listings (option 3 of the options dialog): lines for reading,
+// a source text to assemble again, or the code listing traced as `vortan --list --trace`
+// traces it, with the names of the notes (its data and symbol lists as in the Listing form).
+enum class LogFormat : uint8_t { kListing, kAssembler, kTraced };
+
 struct Session {
   CodeMemory code;
   // The names, comments and marks of the loaded file, kept in its control file.
@@ -35,7 +40,7 @@ struct Session {
   // Options.
   bool optionSymbols = true;
   bool optionClearBeforeLoad = true;
-  bool optionLogFormat = false;  // false = Listing, true = Assembler
+  LogFormat optionLogFormat = LogFormat::kListing;
 
   // The tables of the symbol definition file and the MCU type selected from them.
   SymbolTables symbols;

@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 
+#include "vortan/loadsave/NotesFile.h"
 #include "vortan/objfile/LoadImage.h"
 #include "vortan/objfile/ObjectFileStore.h"
 #include "vortan/objfile/ObjectRecordReader.h"
@@ -94,6 +95,12 @@ void StoreFileShowingTotal(Session& session, InputFile& file, char format, uint1
     session.recoveryFile.clear();
   }
   ShowByteTotal(outcome.byteTotal);
+  if (outcome.byteTotal > 0) {
+    constexpr int kProblemHoldMs = 2000;
+    if (const std::string problem = ReadNotesOf(session, session.fileNameText); !problem.empty()) {
+      ShowNotice(problem, kProblemHoldMs);
+    }
+  }
   if (TotalExceedsField(outcome.byteTotal)) ShowError(Message::TotalBeyondField);
   if (outcome.folded) ShowError(Message::AddressesFolded);
   if (outcome.endRecordLineBeforeMore) {
@@ -117,9 +124,9 @@ std::unique_ptr<InputFile> OpenNamedFile(const std::string& name) {
 }  // namespace
 
 void LoadCommand(Session& session) {
-  // A load replaces what no save holds yet (and counts as saved itself): it asks first, as
-  // the exit does.
-  if (session.code.HasUnsavedChanges() && !AskDespiteUnsavedChanges("Load")) return;
+  // A load replaces what no save holds yet (and counts as saved itself), and the notes with
+  // those of the file loaded: it asks first, as the exit does.
+  if (!AskDespiteUnsavedChanges(session, "Load")) return;
   const char format = SelectFileFormat(kLoadFormats);
   if (format == 0) return;
   HideCursor();

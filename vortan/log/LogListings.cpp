@@ -1,9 +1,12 @@
 #include "vortan/log/LogListings.h"
 
+#include <memory>
 #include <string>
 #include <string_view>
 
+#include "vortan/browse/TracedImage.h"
 #include "vortan/core/Session.h"
+#include "vortan/listing/CodeListing.h"
 #include "vortan/listing/Listings.h"
 #include "vortan/listing/SymbolLists.h"
 #include "vortan/log/LogFile.h"
@@ -25,11 +28,29 @@ ListingOutput ToLogFile(Session& session) {
   });
 }
 
+// The traced form: code memory traced with the notes' hints as the traced view traces it,
+// listed by the writer of `vortan --list --trace`, the range as it is in code memory.
+void ListTracedCode(const Session& session, uint16_t start, uint16_t end, ListingOutput& out) {
+  const std::unique_ptr<TracedImage> traced = TraceCodeMemory(session.code, session.notes.Control());
+  CodeListingRequest request;
+  request.from = start;
+  request.to = end;
+  request.names = session.ShownNames();
+  request.trace = &traced->result;
+  WriteCodeListing(traced->Image(), request, out);
+}
+
+bool AssemblerForm(const Session& session) { return session.optionLogFormat == LogFormat::kAssembler; }
+
 }  // namespace
 
 void WriteCodeListing(Session& session, uint16_t start, uint16_t end) {
   ListingOutput out = ToLogFile(session);
-  ListCode(session, start, end, session.optionLogFormat, out);
+  if (session.optionLogFormat == LogFormat::kTraced) {
+    ListTracedCode(session, start, end, out);
+  } else {
+    ListCode(session, start, end, AssemblerForm(session), out);
+  }
   out.Finish();
   WriteLogLine(session, "");
   FlushLog(session);
@@ -37,13 +58,13 @@ void WriteCodeListing(Session& session, uint16_t start, uint16_t end) {
 
 void WriteDataListing(Session& session, uint16_t start, uint16_t end) {
   ListingOutput out = ToLogFile(session);
-  ListData(session.code, start, end, session.optionLogFormat, out);
+  ListData(session.code, start, end, AssemblerForm(session), out);
   out.Finish();
   FlushLog(session);
 }
 
 void WriteSymbolLists(Session& session) {
-  for (const std::string& line : SymbolListLines(session, session.optionLogFormat)) WriteLogLine(session, line);
+  for (const std::string& line : SymbolListLines(session, AssemblerForm(session))) WriteLogLine(session, line);
   FlushLog(session);
 }
 

@@ -1,5 +1,7 @@
 #include "vortan/options/OptionsDialog.h"
 
+#include <string_view>
+
 #include "vortan/ui/ConsoleServices.h"
 #include "vortan/ui/Messages.h"
 #include "vortan/ui/Screen.h"
@@ -11,11 +13,24 @@ namespace {
 
 constexpr int kLeft = 5;
 constexpr int kValueColumn = 62;
+// Each as wide as the widest, so that the next one covers it.
+constexpr std::string_view kLogFormatNames[] = {"Listing  ", "Assembler", "Traced   "};
+
+// Listing, Assembler, Traced and Listing again: the first two take turns as they always did
+// until the third is passed through.
+LogFormat NextLogFormat(LogFormat format) {
+  switch (format) {
+    case LogFormat::kListing: return LogFormat::kAssembler;
+    case LogFormat::kAssembler: return LogFormat::kTraced;
+    case LogFormat::kTraced: break;
+  }
+  return LogFormat::kListing;
+}
 
 void ShowValues(const Session& session, int top) {
   PutTextAttr(kValueColumn, top + 4, session.optionSymbols ? "enabled " : "disabled ", kAttrValue);
   PutTextAttr(kValueColumn, top + 5, session.optionClearBeforeLoad ? "enabled " : "disabled ", kAttrValue);
-  PutTextAttr(kValueColumn, top + 6, session.optionLogFormat ? "Assembler" : "Listing  ", kAttrValue);
+  PutTextAttr(kValueColumn, top + 6, kLogFormatNames[static_cast<size_t>(session.optionLogFormat)], kAttrValue);
 }
 
 }  // namespace
@@ -50,7 +65,7 @@ void OptionsDialog(Session& session) {
     } else if (key == '2') {
       session.optionClearBeforeLoad = !session.optionClearBeforeLoad;
     } else if (key == '3') {
-      session.optionLogFormat = !session.optionLogFormat;
+      session.optionLogFormat = NextLogFormat(session.optionLogFormat);
     } else {
       DropScanCode(key);
       break;

@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "vortan/core/Session.h"
+
 #include "vortan/ui/ConsoleServices.h"
 #include "vortan/ui/Messages.h"
 #include "vortan/ui/Screen.h"
@@ -21,8 +23,10 @@ uint8_t AskSelectType() {
   return key;
 }
 
-bool AskDespiteUnsavedChanges(std::string_view action) {
-  const std::string question = "Code memory is not saved !   " + std::string(action) + " anyway <Y/N> ? ";
+namespace {
+
+bool AskDespite(std::string_view what, std::string_view action) {
+  const std::string question = std::string(what) + " !   " + std::string(action) + " anyway <Y/N> ? ";
   const int answerColumn = 3 + static_cast<int>(question.size());
   const int row = ScreenLayout.messageRow;
   ClearMessageLine();
@@ -36,6 +40,13 @@ bool AskDespiteUnsavedChanges(std::string_view action) {
   DropScanCode(key);
   HideCursor();
   return key == 'Y' || key == 'y';
+}
+
+}  // namespace
+
+bool AskDespiteUnsavedChanges(const Session& session, std::string_view action) {
+  if (session.code.HasUnsavedChanges() && !AskDespite("Code memory is not saved", action)) return false;
+  return !session.notes.Unwritten() || AskDespite("Notes are not written", action);
 }
 
 }  // namespace vortan

@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <string_view>
 
+#include "vortan/core/Session.h"
+
 namespace vortan {
 
 // Writes "Select Type : " in the prompt row, marks the answer cell (a blank in white on
@@ -11,9 +13,12 @@ namespace vortan {
 // The cursor stays shown; the scan code of an extended key is left for the caller.
 uint8_t AskSelectType();
 
-// "Code memory is not saved !   `action` anyway <Y/N> ? " in the message row ("Exit",
-// "Load"), the key letters in light cyan, the answer cell a blank in white on black with the
-// cursor on it. True for Y or y; any other key (an extended one with its scan code) is no.
-bool AskDespiteUnsavedChanges(std::string_view action);
+// Before a command that would drop what no file holds yet: "Code memory is not saved !
+// `action` anyway <Y/N> ? " ("Exit", "Load") while code memory has unsaved changes, then
+// "Notes are not written !   `action` anyway <Y/N> ? " while the notes hold a change that
+// their file lacks; each in the message row, the key letters in light cyan, the answer cell
+// a blank in white on black with the cursor on it. True when nothing is unsaved or every
+// question was answered Y or y; any other key (an extended one with its scan code) is no.
+bool AskDespiteUnsavedChanges(const Session& session, std::string_view action);
 
 }  // namespace vortan

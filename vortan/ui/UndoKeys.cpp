@@ -7,9 +7,10 @@
 
 namespace vortan {
 
-std::optional<JournalStep> UndoOrRedo(CodeMemory& code, uint8_t key, const std::function<void()>& redraw) {
+std::optional<JournalStep> UndoOrRedo(Session& session, uint8_t key, const std::function<void()>& redraw) {
   const bool undo = key == kKeyUndo;
-  const std::optional<JournalStep> step = undo ? code.Undo() : code.Redo();
+  CodeMemory& code = session.code;
+  const std::optional<JournalStep> step = undo ? session.notes.Undo(code) : session.notes.Redo(code);
   if (!step) {
     ShowNotice(undo ? "Nothing to undo" : "Nothing to redo");
     return std::nullopt;

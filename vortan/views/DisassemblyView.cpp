@@ -1,5 +1,6 @@
 #include "vortan/views/DisassemblyView.h"
 
+#include <algorithm>
 #include <array>
 #include <optional>
 #include <string>
@@ -16,24 +17,18 @@
 #include "vortan/ui/Screen.h"
 #include "vortan/ui/ScreenLayout.h"
 #include "vortan/ui/UndoKeys.h"
+#include "vortan/views/CodeRows.h"
 #include "vortan/views/SearchCommand.h"
 #include "vortan/views/StartAddress.h"
+#include "vortan/views/TracedView.h"
 #include "vortan/views/ViewLegend.h"
 
 namespace vortan {
 
 namespace {
 
-constexpr uint8_t kAttrCursorLine = ColorAttr(0, 7);
-constexpr int kLineColumn = 3;
-constexpr size_t kLineWidth = 76;
-// The edit field starts where the mnemonic stands and reaches to the frame.
-constexpr int kEditColumn = kLineColumn + kLineMnemonicPosition - 1;
-constexpr int kEditWidth = 57;
-constexpr size_t kEditTextLength = 40;
-constexpr std::string_view kPrompt = "Scroll, select function or edit instruction ";
 // Control keys that end the edit of the cursor line for the view to act on.
-constexpr std::array<uint8_t, 3> kViewKeys{kKeyUndo, kKeyRedo, kKeySearch};
+constexpr std::array<uint8_t, 4> kViewKeys{kKeyUndo, kKeyRedo, kKeySearch, kKeyTracedView};
 
 constexpr std::array<LegendEntry, 16> kLegend{{
     {3, 2, "<\x18>", kAttrKey},
@@ -54,16 +49,12 @@ constexpr std::array<LegendEntry, 16> kLegend{{
     {71, 4, "Sub-Menu", kAttrKey},
 }};
 
-int RowOfLine(int line) { return ScreenLayout.workArea.top + 1 + line; }
-
-void ShowPrompt() { PutTextAttr(3, ScreenLayout.promptRow, kPrompt, kAttrPanel); }
-
 void Show(const Session& session, const CodeWindow& window, const MoveOutcome& outcome, int lineBefore) {
   if (outcome.redraw == Redraw::kPage) {
     DrawCodePage(session, window);
   } else if (outcome.redraw == Redraw::kCursorRows) {
-    DrawCodeLine(session, window, RowOfLine(lineBefore), window.topLine + lineBefore, false);
-    DrawCodeLine(session, window, RowOfLine(window.cursorLine), window.CursorIndex(), true);
+    DrawCodeLine(session, window, RowOfCodeLine(lineBefore), window.topLine + lineBefore, false);
+    DrawCodeLine(session, window, RowOfCodeLine(window.cursorLine), window.CursorIndex(), true);
   }
   if (outcome.message) ShowError(*outcome.message);
 }
@@ -89,9 +80,7 @@ bool NewStartAddress(const Session& session, CodeWindow& window) {
 
 // The mnemonic and operands of the cursor instruction, as the edit field starts.
 std::string EditText(const Session& session, uint16_t address) {
-  const std::string line = DisassembleInstruction(session.code, address, session.ShownNames()).text;
-  const size_t from = kLineMnemonicPosition - 1;
-  return from < line.size() ? line.substr(from, kEditTextLength) : std::string();
+  return EditTextOf(DisassembleInstruction(session.code, address, session.ShownNames()).text);
 }
 
 // Enter after a change: the typed text becomes the instruction at the cursor. A change of
@@ -104,21 +93,21 @@ std::optional<std::string> AssembleAtCursor(Session& session, CodeWindow& window
   // Only bytes the assembler produced are stored; a result without any is refused too.
   if (!instruction.valid || instruction.length < 1) {
     ShowError(Message::InvalidInstruction, instruction.reason);
-    DrawCodeLine(session, window, RowOfLine(window.cursorLine), window.CursorIndex(), true);
+    DrawCodeLine(session, window, RowOfCodeLine(window.cursorLine), window.CursorIndex(), true);
     return typed;
   }
   // An instruction that would run past FFFFh is refused rather than wrapped onto the reset
   // vector at 0000h.
   if (address + static_cast<uint32_t>(instruction.length) > 0x10000) {
     ShowError(Message::CodeMemoryLimitReached);
-    DrawCodeLine(session, window, RowOfLine(window.cursorLine), window.CursorIndex(), true);
+    DrawCodeLine(session, window, RowOfCodeLine(window.cursorLine), window.CursorIndex(), true);
     return std::nullopt;
   }
   session.code.Store(address, std::span(instruction.bytes.data(), static_cast<size_t>(instruction.length)));
   ShowUnsavedMark(session.code);
   BuildInstructionStarts(session.code, window.InstructionStarts, window.CursorIndex(), address);
   for (int line = window.cursorLine; line < window.workLines; ++line) {
-    DrawCodeLine(session, window, RowOfLine(line), window.topLine + line, line == window.cursorLine);
+    DrawCodeLine(session, window, RowOfCodeLine(line), window.topLine + line, line == window.cursorLine);
   }
   return std::nullopt;
 }
@@ -166,7 +155,28 @@ void Search(Session& session, CodeWindow& window, bool ask) {
     DrawCodePage(session, window);
     return true;
   });
-  ShowPrompt();
+  ShowCodePrompt();
+}
+
+// Back from the traced lines (Ctrl-T): the cursor on the instruction at `address`, in `row`
+// where the list allows it. The list is worked out again from its start (the traced form
+// may have changed code anywhere); an address it holds keeps it, any other starts it anew as
+// a search hit does.
+void AnchorAt(const Session& session, CodeWindow& window, uint16_t address, int row) {
+  BuildInstructionStarts(session.code, window.InstructionStarts, 0, window.EntryAt(0));
+  for (int index = 0; index < kInstructionStartCount; ++index) {
+    if (window.EntryAt(index) != address) continue;
+    const int top = std::clamp(index - row, 0, kInstructionStartCount - window.workLines);
+    bool wraps = false;
+    for (int line = top; line + 1 < top + window.workLines; ++line) wraps = wraps || window.WrapsAfter(line);
+    if (wraps) break;
+    window.topLine = top;
+    window.cursorLine = index - top;
+    DrawCodePage(session, window);
+    return;
+  }
+  if (const std::optional<CodeWindow> moved = WindowAt(session.code, window, address)) window = *moved;
+  DrawCodePage(session, window);
 }
 
 // The key that ended the edit, when it is an extended key. Returns false to leave the view.
@@ -187,11 +197,11 @@ bool ActOnKey(Session& session, CodeWindow& window, uint8_t scan) {
       break;
     case kScanF9:
       NewStartAddress(session, window);
-      ShowPrompt();
+      ShowCodePrompt();
       break;
     case kScanF10:
       CodeViewLogCommand(session);
-      ShowPrompt();
+      ShowCodePrompt();
       break;
     case kScanF3:
       Search(session, window, false);
@@ -211,14 +221,13 @@ void LeaveView() {
 }  // namespace
 
 void DrawCodeLine(const Session& session, const CodeWindow& window, int row, int index, bool highlighted) {
-  std::string line = DisassembleInstruction(session.code, window.EntryAt(index), session.ShownNames()).text;
-  line.resize(kLineWidth, ' ');
-  PutTextAttr(kLineColumn, row, line, highlighted ? kAttrCursorLine : kAttrWork);
+  DrawCodeRow(row - RowOfCodeLine(0), DisassembleInstruction(session.code, window.EntryAt(index), session.ShownNames()).text,
+              highlighted);
 }
 
 void DrawCodePage(const Session& session, const CodeWindow& window) {
   for (int line = 0; line < window.workLines; ++line) {
-    DrawCodeLine(session, window, RowOfLine(line), window.topLine + line, line == window.cursorLine);
+    DrawCodeLine(session, window, RowOfCodeLine(line), window.topLine + line, line == window.cursorLine);
   }
 }
 
@@ -232,27 +241,30 @@ void RunDisassemblyView(Session& session) {
     LeaveView();
     return;
   }
-  ShowPrompt();
+  ShowCodePrompt();
+  PlaceHistory history;  // Ctrl-B's places, across F9 and Ctrl-T
 
   // A line the assembler refused stays in the field for the next edit of the row.
   std::optional<std::string> refused;
   for (;;) {
-    const int row = RowOfLine(window.cursorLine);
-    ShowCursor();
-    MoveCursor(kEditColumn, row);
-    SetTextColors(0, 7);
     const bool retyping = refused.has_value();
-    const EditedLine line = EditLine(kEditColumn, row, kEditWidth,
-                                     retyping ? *refused : EditText(session, window.CursorAddress()), false, kViewKeys);
+    const EditedLine line =
+        EditCodeRow(window.cursorLine, retyping ? *refused : EditText(session, window.CursorAddress()), kViewKeys);
     refused.reset();
-    SetTextColors(15, 1);
     if (line.exitKey == kKeyEsc) break;
     if (IsUndoKey(line.exitKey)) {
-      UndoOrRedo(session.code, line.exitKey, [&] { RedrawAfterUndo(session, window); });
+      UndoOrRedo(session, line.exitKey, [&] { RedrawAfterUndo(session, window); });
       continue;
     }
     if (line.exitKey == kKeySearch) {
       Search(session, window, true);
+      continue;
+    }
+    if (line.exitKey == kKeyTracedView) {
+      const TracedViewResult traced = RunTracedView(session, window.CursorAddress(), window.cursorLine, history);
+      if (traced.exit == TracedExit::kLeaveView) break;
+      AnchorAt(session, window, traced.cursor, traced.row);
+      ShowCodePrompt();
       continue;
     }
     if (line.exitKey == kKeyEnter) {

@@ -241,7 +241,7 @@ void RunHexDumpView(Session& session) {
       Search(session, view.window, true);
     } else if (IsUndoKey(key)) {
       view.firstDigitStored = false;  // a digit after an undo or a redo is a change of its own
-      UndoOrRedo(session.code, key, [&] { DrawHexPage(session.code, view.window); });
+      UndoOrRedo(session, key, [&] { DrawHexPage(session.code, view.window); });
     } else if (key >= 0x20) {
       EnterByte(session.code, view, key);
       ShowUnsavedMark(session.code);

@@ -112,5 +112,18 @@ TEST(ControlFile, EmptyTextHasNoDirectives) {
   EXPECT_EQ(WriteControlFile(ControlFile{}), "");
 }
 
+// The workbench and the batch listing look for the same file beside an image.
+TEST(ControlFile, TheFileBesideAnImageTakesItsNameWithoutTheExtension) {
+  const struct {
+    const char* image;
+    const char* control;
+  } cases[] = {
+      {"prog.hex", "prog.ctl"},          {"dir/prog.HEX", "dir/prog.ctl"}, {"prog", "prog.ctl"},
+      {"v1.2/prog", "v1.2/prog.ctl"},    {".hidden", ".hidden.ctl"},       {"dir/.hidden", "dir/.hidden.ctl"},
+      {"a.tar.bin", "a.tar.ctl"},        {"prog.ctl", "prog.ctl"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(ControlFileNameBeside(c.image), c.control) << c.image;
+}
+
 }  // namespace
 }  // namespace vortan

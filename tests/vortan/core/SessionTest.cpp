@@ -64,14 +64,14 @@ TEST(Session, ResetKeepsCodeMemoryTheSymbolTablesAndTheSelection) {
   session.symbols.mcus.push_back({"C501", 1});
   session.currentMcu = 1;
   session.currentMcuMask = 1;
-  session.optionLogFormat = true;
+  session.optionLogFormat = LogFormat::kAssembler;
   session.fileNameText = "prog.hex";
   session.Reset();
   EXPECT_EQ(session.code.Byte(0x0000), 0x12);
   EXPECT_TRUE(session.code.Blocks()[0]) << "the flags belong to code memory and its journal";
   EXPECT_EQ(session.symbols.mcus.size(), 1u);
   EXPECT_EQ(session.currentMcuMask, 1);
-  EXPECT_FALSE(session.optionLogFormat);
+  EXPECT_EQ(session.optionLogFormat, LogFormat::kListing);
   EXPECT_EQ(session.fileNameText, "");
 }
 

@@ -52,7 +52,7 @@ class AssemblerRoundTripTest : public LogFixture {
 
   // Lists the image in the Assembler form, assembles it and returns the assembled bytes.
   ByteMap AssembleListing() {
-    session.optionLogFormat = true;
+    session.optionLogFormat = LogFormat::kAssembler;
     EXPECT_TRUE(OpenLogFile(session, "serial-echo.log", false));
     session.logFileOpen = true;
     WriteCodeListing(session, static_cast<uint16_t>(image.begin()->first), static_cast<uint16_t>(image.rbegin()->first));

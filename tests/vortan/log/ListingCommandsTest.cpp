@@ -110,7 +110,7 @@ TEST_F(ListingCommandsTest, DataListingWithItsEmptyLine) {
   EXPECT_TRUE(Seen(23, "Writing to File data.log "));
   EXPECT_EQ(PromptText(), "LOG-File is created ...");
 
-  session.optionLogFormat = true;
+  session.optionLogFormat = LogFormat::kAssembler;
   console.TypeText("a");
   TypeAddress("FFFF");
   TypeAddress("FFFF");

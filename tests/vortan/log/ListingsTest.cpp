@@ -81,11 +81,51 @@ TEST_F(ListingsTest, CodeListingFiles) {
   WriteCodeListing(session, 0x0003, 0x0003);
   EXPECT_EQ(NewLines(), (std::vector<std::string>{" 0003 : 00          NOP      ", ""}));
 
-  session.optionLogFormat = true;
+  session.optionLogFormat = LogFormat::kAssembler;
   WriteCodeListing(session, 0x0000, 0x0002);
   EXPECT_EQ(NewLines(), (std::vector<std::string>{"\tCSEG\tAT\t00000H", "", "\tLJMP \t1234H", ""}));
   WriteCodeListing(session, 0x0003, 0x0004);
   EXPECT_EQ(NewLines(), (std::vector<std::string>{"\tCSEG\tAT\t00003H", "", "\tNOP  \t", "\tNOP  \t", ""}));
+}
+
+// The traced form lists the range as `vortan --list --trace` does: labels, data lines, the
+// names and comments of the notes; the data listing and the symbol lists keep the Listing form.
+TEST_F(ListingsTest, TracedFormWithTheNamesOfTheNotes) {
+  // 0000 LJMP 0030h; 0030 MOV DPTR,#0040h, CLR A, MOVC A,@A+DPTR, LCALL 0050h, SJMP $;
+  // 0040 "Hello",00h,01h,02h,03h; 0050 RET.
+  Put(0x0000, {0x02, 0x00, 0x30});
+  Put(0x0030, {0x90, 0x00, 0x40, 0xE4, 0x93, 0x12, 0x00, 0x50, 0x80, 0xFE});
+  Put(0x0040, {'H', 'e', 'l', 'l', 'o', 0x00, 0x01, 0x02, 0x03});
+  Put(0x0050, {0x22});
+  ControlFile notes;
+  notes.labels = {{0x0050, "PUTS"}};
+  notes.comments = {{0x0030, "start"}};
+  session.notes.Reset({}, notes);
+  session.optionLogFormat = LogFormat::kTraced;
+  WriteCodeListing(session, 0x0030, 0x0050);
+  // The bytes between the pieces are in code memory as 00h: the range is listed as it is.
+  EXPECT_EQ(NewLines(), (std::vector<std::string>{
+                            " 0030 :             ORG      0030H",
+                            "; start",
+                            "L0030:",
+                            " 0030 : 90 00 40    MOV      DPTR,#D0040",
+                            " 0033 : E4          CLR      A",
+                            " 0034 : 93          MOVC     A,@A+DPTR",
+                            " 0035 : 12 00 50    LCALL    PUTS",
+                            "L0038:",
+                            " 0038 : 80 FE       SJMP     L0038",
+                            " 003A :             DB       00H,00H,00H,00H,00H,00H  ; ......",
+                            "D0040:",
+                            " 0040 :             DB       'Hello',00H",
+                            " 0046 :             DB       01H,02H,03H,00H,00H,00H,00H,00H,00H,00H  ; ..........",
+                            "PUTS:",
+                            " 0050 : 22          RET      ",
+                            "",
+                        }));
+  WriteSymbolLists(session);
+  EXPECT_EQ(NewLines()[1], "VORTAN V3.0 - List of SFR Symbols for MCU -------") << "the Listing form";
+  WriteDataListing(session, 0x0040, 0x0044);
+  EXPECT_EQ(NewLines(), (std::vector<std::string>{" 0040 : 48 65 6C 6C 6F " + std::string(33, ' ') + "  Hello"}));
 }
 
 TEST_F(ListingsTest, OriginLineAlwaysHasTheLeadingZero) {
@@ -126,7 +166,7 @@ TEST_F(ListingsTest, DataListingLines) {
     EXPECT_EQ(lines.front().substr(0, 8), " " + HexWord(c.start) + " : ");
     EXPECT_EQ(lines.back().size(), 1 + 7 + 48 + 2 + c.lastBytes);
   }
-  session.optionLogFormat = true;
+  session.optionLogFormat = LogFormat::kAssembler;
   WriteDataListing(session, 0x0000, 0x0010);
   EXPECT_EQ(NewLines(), (std::vector<std::string>{
                             "\tCSEG\tAT\t00000H",

@@ -122,6 +122,25 @@ TEST_F(LogEndToEnd, AssemblerFormWithTheOriginLine) {
   EXPECT_EQ(ReadText(dir.File("VORTAN.LOG")), Header() + "\tCSEG\tAT\t00000H\r\n\r\n\tLJMP \t1234H\r\n\r\n");
 }
 
+// The third form of option 3: the code listing traced, with the names and comments of the
+// control file beside the loaded file.
+TEST_F(LogEndToEnd, TracedFormWithTheNotesBesideTheFile) {
+  WriteText(dir.File("code.ctl"), "label 0000 COLD\ncomment 0000 the reset\n");
+  StartWithCode();
+  tmux->SendKeys({"F7"});
+  ASSERT_TRUE(tmux->WaitForText("Selection of different Options"));
+  tmux->SendText("33");
+  ASSERT_TRUE(tmux->WaitForText("Traced"));
+  tmux->SendKeys({"Escape"});
+  ASSERT_TRUE(tmux->WaitForText("Select Base Function"));
+  OpenView("F4", "Scroll, select function or edit instruction");
+  OpenLog("traced.log");
+  CodeListing("0", "2");
+  ExitFromView();
+  EXPECT_EQ(ReadText(dir.File("traced.log")), Header() + " 0000 :             ORG      0000H\r\n; the reset\r\nCOLD:\r\n"
+                                                          " 0000 : 02 12 34    LJMP     1234H\r\n\r\n");
+}
+
 // A write beyond the file size limit costs the LOG file, not the program: code memory is
 // still there to be saved.
 TEST_F(LogEndToEnd, FailedLogWriteKeepsTheProgram) {

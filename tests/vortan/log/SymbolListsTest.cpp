@@ -102,7 +102,7 @@ TEST_F(SymbolListsTest, WrittenWithCrLfAndFlushed) {
   console.TypeByte(kKeyEnter);
   LogFileCommand(session);
   ASSERT_TRUE(session.logFileOpen);
-  session.optionLogFormat = true;
+  session.optionLogFormat = LogFormat::kAssembler;
   WriteSymbolLists(session);
   std::string expected = Header();
   for (const std::string& line : SymbolListLines(session, true)) expected += line + "\r\n";

@@ -75,6 +75,8 @@ TEST_F(MapsEndToEnd, OptionsToggleOnTheScreen) {
   ASSERT_TRUE(tmux->WaitForText("Log-File Format                            :  Assembler"));
   tmux->SendText("1");
   ASSERT_TRUE(tmux->WaitForText("Disassembler output with Symbols (SFR/SFB) :  disabled"));
+  tmux->SendText("3");  // the third form, then the first again
+  ASSERT_TRUE(tmux->WaitForText("Log-File Format                            :  Traced"));
   tmux->SendText("3");
   ASSERT_TRUE(tmux->WaitForText("Log-File Format                            :  Listing"));
   CloseAndExpectMainScreen("Escape", "Selection of different Options");

@@ -65,7 +65,17 @@ TEST_F(OptionsDialogTest, KeysToggleAndShowTheValuesAgain) {
   EXPECT_EQ(Values(4), "disabled |enabled  |Assembler");  // "2" twice: as it was
   EXPECT_FALSE(session.optionSymbols);
   EXPECT_TRUE(session.optionClearBeforeLoad);
-  EXPECT_TRUE(session.optionLogFormat);
+  EXPECT_EQ(session.optionLogFormat, LogFormat::kAssembler);
+}
+
+// "3" goes on from Assembler to the traced form and from there back to Listing.
+TEST_F(OptionsDialogTest, TheLogFormatTurnsThroughItsThreeForms) {
+  Run("333x");
+  ASSERT_EQ(screens.size(), 4u);
+  EXPECT_EQ(Values(1), "enabled  |enabled  |Assembler");
+  EXPECT_EQ(Values(2), "enabled  |enabled  |Traced   ");
+  EXPECT_EQ(Values(3), "enabled  |enabled  |Listing  ");
+  EXPECT_EQ(session.optionLogFormat, LogFormat::kListing);
 }
 
 TEST_F(OptionsDialogTest, SymbolsCannotBeSwitchedOnWithoutASymbolFile) {
@@ -82,7 +92,7 @@ TEST_F(OptionsDialogTest, EscClosesWithoutChange) {
   Run("\x1b");
   EXPECT_TRUE(session.optionSymbols);
   EXPECT_TRUE(session.optionClearBeforeLoad);
-  EXPECT_FALSE(session.optionLogFormat);
+  EXPECT_EQ(session.optionLogFormat, LogFormat::kListing);
   EXPECT_TRUE(messages.empty());
 }
 
