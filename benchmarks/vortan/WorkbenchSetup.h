@@ -6,12 +6,17 @@
 
 #include "vortan/core/Session.h"
 #include "vortan/objfile/LoadImage.h"
+#include "vortan/platform/ProcessMemory.h"
 #include "vortan/symbols/SymbolTables.h"
 
 namespace bench {
 
-// The session a benchmark program works on, as the workbench works on its one session.
-inline vortan::Session session;
+// The session a benchmark program works on, as the workbench works on its one session, made
+// as the program's start-up makes it: after the process was told to keep the memory it frees.
+inline vortan::Session session = [] {
+  vortan::KeepFreedMemory();
+  return vortan::Session();
+}();
 
 // `bytes` loaded as a binary file from `start` on, with code memory cleared first: one step
 // of the journal, as a load is.

@@ -1,7 +1,8 @@
 // vortan --list --trace of a whole 64 KB image: the tracer and the traced listing inside the
 // process, and the whole batch command (file read, trace, listing to /dev/null). The image
 // is 64 KB of pseudo-random bytes, so that the tracer meets every opcode, many paths and
-// many overlapping decodes. Goal: the whole command under 3 ms.
+// many overlapping decodes. Goals: the listing of a trace under 3 ms, the trace and the
+// listing together under 5 ms.
 #include <benchmark/benchmark.h>
 
 #include <unistd.h>
@@ -56,6 +57,18 @@ void BM_TraceWholeImage(benchmark::State& state) {
 }
 BENCHMARK(BM_TraceWholeImage)->Unit(benchmark::kMillisecond);
 
+// The listing `request` asks for, counted and dropped: the characters it has.
+size_t ListedCharacters(const vortan::trace::CodeImage& code, const vortan::CodeListingRequest& request) {
+  size_t size = 0;
+  vortan::ListingOutput out([&size](std::string_view lines) {
+    size += lines.size();
+    return true;
+  });
+  vortan::WriteCodeListing(code, request, out);
+  out.Finish();
+  return size;
+}
+
 // Argument 0: the Listing form; 1: the Assembler form in the sdas spelling.
 void BM_TracedListingOfWholeImage(benchmark::State& state) {
   InstallSymbols();
@@ -69,18 +82,26 @@ void BM_TracedListingOfWholeImage(benchmark::State& state) {
   request.dialect = assembler ? vortan::Dialect::kSdas : vortan::Dialect::kDefault;
   request.names = vortan::SymbolNaming{&session.symbols, 0x0001};
   request.trace = &trace;
-  for (auto _ : state) {
-    size_t size = 0;
-    vortan::ListingOutput out([&size](std::string_view lines) {
-      size += lines.size();
-      return true;
-    });
-    vortan::WriteCodeListing(code, request, out);
-    out.Finish();
-    benchmark::DoNotOptimize(size);
-  }
+  for (auto _ : state) benchmark::DoNotOptimize(ListedCharacters(code, request));
 }
 BENCHMARK(BM_TracedListingOfWholeImage)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+// The traced listing of 64 KB as a whole: the trace and the listing in the Listing form, from
+// the image in memory. Goal: under 5 ms.
+void BM_TraceAndListWholeImage(benchmark::State& state) {
+  InstallSymbols();
+  session.optionSymbols = true;
+  const RandomImage image;
+  const vortan::trace::CodeImage code{*image.bytes, *image.loaded};
+  vortan::CodeListingRequest request;
+  request.names = vortan::SymbolNaming{&session.symbols, 0x0001};
+  for (auto _ : state) {
+    const vortan::trace::TraceResult trace = vortan::trace::TraceCode(code, {});
+    request.trace = &trace;
+    benchmark::DoNotOptimize(ListedCharacters(code, request));
+  }
+}
+BENCHMARK(BM_TraceAndListWholeImage)->Unit(benchmark::kMillisecond);
 
 // A long run of SJMPs entered at 4600 places by as many MOV DPTR,#T; JMP @A+DPTR, all called
 // from a list that each interrupt vector leads to and that ends in the undefined opcode, so

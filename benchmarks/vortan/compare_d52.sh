@@ -43,6 +43,8 @@ if command -v valgrind >/dev/null 2>&1; then
   db=$(count d52 -b image)
   echo "instructions (callgrind): vortan --list image.hex $v, d52 -h image.hex $dh, d52 -b image.bin $db"
   awk -v v="$v" -v dh="$dh" -v db="$db" 'BEGIN { printf "  ratio d52 / vortan: %.1f on the HEX file, %.1f with d52 on the binary\n", dh / v, db / v }'
+else
+  echo "valgrind not installed (apt-get install valgrind): instruction counts skipped"
 fi
 
 # The least any program costs here: a statically linked one that does nothing (vortan is

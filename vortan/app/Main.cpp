@@ -13,10 +13,12 @@
 #include "vortan/app/StartUp.h"
 #include "vortan/core/Session.h"
 #include "vortan/loadsave/RecoveryFile.h"
+#include "vortan/platform/ProcessMemory.h"
 #include "vortan/platform/TerminalConsole.h"
 #include "vortan/ui/ConsoleServices.h"
 
 int main(int argc, char** argv) {
+  vortan::KeepFreedMemory();
   const std::array<bool, 3> closed = vortan::ReopenClosedStandardDescriptors();
   const std::vector<std::string> arguments(argv + 1, argv + argc);
   const vortan::CommandLineParse parse = vortan::ParseCommandLine(arguments);

@@ -25,7 +25,15 @@ bool CodeMemory::Allocate() {
 }
 
 void CodeMemory::Write(uint16_t address, std::span<const uint8_t> bytes) {
-  // In pieces that end at the end of a half at the latest.
+  // Mostly the bytes of one record of a file, which lie in one half. (A record may have
+  // none: an empty span may have no data to copy from.)
+  if (bytes.empty()) return;
+  const uint32_t offset = address & (kCodeHalfSize - 1);
+  if (bytes.size() <= kCodeHalfSize - offset) {
+    std::memcpy(halves_[address >> 15].get() + offset, bytes.data(), bytes.size());
+    return;
+  }
+  // Else in pieces that end at the end of a half at the latest.
   while (!bytes.empty()) {
     const uint32_t offset = address & (kCodeHalfSize - 1);
     const size_t count = std::min<size_t>(bytes.size(), kCodeHalfSize - offset);
@@ -93,8 +101,10 @@ void CodeMemory::MarkFilled(uint16_t first, uint32_t count) {
 CodeMemory::LoadGroup CodeMemory::BeginLoad(std::string name) { return LoadGroup(*this, std::move(name)); }
 
 CodeMemory::Step CodeMemory::WholeImageStep(std::string load) {
-  Step step{nextId_++, std::move(load), 0, std::vector<uint8_t>(kCodeSize), blocks_};
-  for (int h = 0; h < 2; ++h) std::memcpy(step.bytes.data() + h * kCodeHalfSize, halves_[h].get(), kCodeHalfSize);
+  // The halves copied in as they are, with no filling of the step's bytes before.
+  Step step{nextId_++, std::move(load), 0, {}, blocks_};
+  step.bytes.reserve(kCodeSize);
+  for (const std::unique_ptr<uint8_t[]>& half : halves_) step.bytes.insert(step.bytes.end(), half.get(), half.get() + kCodeHalfSize);
   return step;
 }
 

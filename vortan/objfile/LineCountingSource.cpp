@@ -22,13 +22,15 @@ uint64_t CountLineEnds(const uint8_t* from, const uint8_t* to) {
 }  // namespace
 
 long LineCountingSource::ReadBlock(std::span<uint8_t> buffer) {
+  // Only a fault's line is asked for, and it lies in the block in hand: the line ends of the
+  // blocks before are counted as they go, each while the caller's buffer still holds it,
+  // before the source fills the buffer again.
+  const uint64_t lineEnds = CountLineEnds(last_.data(), last_.data() + last_.size());
   const long got = source_.ReadBlock(buffer);
   if (got > 0) {
-    // Only a fault's line is asked for, and it lies in the block in hand: the line ends of
-    // the blocks before are counted as they go.
-    linesBeforeLast_ += CountLineEnds(last_.data(), last_.data() + last_.size());
+    linesBeforeLast_ += lineEnds;
     lastOffset_ += last_.size();
-    last_.assign(buffer.begin(), buffer.begin() + got);
+    last_ = buffer.first(static_cast<size_t>(got));
   }
   return got;
 }

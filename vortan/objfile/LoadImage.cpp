@@ -51,7 +51,6 @@ LoadOutcome LoadImage(CodeMemory& code, ByteSource& source, const LoadOptions& o
       outcome.folded = true;
     }
     group.Store(start, std::span(record.dataBytes.data(), record.byteCount));
-    group.MarkFilled(start, record.byteCount);
     outcome.byteTotal += record.byteCount;
     outcome.loaded.Mark(start, record.byteCount);
     running += record.byteCount;
@@ -62,6 +61,10 @@ LoadOutcome LoadImage(CodeMemory& code, ByteSource& source, const LoadOptions& o
       if (!endRecordLine) endRecordLine = lines.LineAt(reader.position - 1);
     }
   }
+  // The blocks of every address stored are filled: marked once for each run of them, not for
+  // each of the thousands of records.
+  for (const AddressRange& range : outcome.loaded.Ranges())
+    group.MarkFilled(range.first, static_cast<uint32_t>(range.last - range.first) + 1);
   outcome.changed = group.Commit();
   if (!keepsUnsaved) code.MarkSaved();
   return outcome;

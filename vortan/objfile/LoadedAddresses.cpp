@@ -17,13 +17,18 @@ void LoadedAddresses::Mark(uint16_t first, uint64_t count) {
 }
 
 void LoadedAddresses::MarkRun(uint32_t first, uint32_t last) {
-  // Word by word: a record of 256 bytes sets four words.
-  for (uint32_t word = first / 64; word <= last / 64; ++word) {
-    const uint32_t low = std::max(first, word * 64) % 64;
-    const uint32_t high = std::min(last, word * 64 + 63) % 64;
-    const uint64_t upTo = high == 63 ? ~uint64_t{0} : (uint64_t{1} << (high + 1)) - 1;
-    words_[word] |= upTo & ~((uint64_t{1} << low) - 1);
+  // The bits from `first` on in its word and up to `last` in its word; the words between
+  // are whole. A record of 16 bytes sets part of one word.
+  const uint32_t firstWord = first / 64, lastWord = last / 64;
+  const uint64_t from = ~uint64_t{0} << (first % 64);
+  const uint64_t upTo = ~uint64_t{0} >> (63 - last % 64);
+  if (firstWord == lastWord) {
+    words_[firstWord] |= from & upTo;
+    return;
   }
+  words_[firstWord] |= from;
+  for (uint32_t word = firstWord + 1; word < lastWord; ++word) words_[word] = ~uint64_t{0};
+  words_[lastWord] |= upTo;
 }
 
 bool LoadedAddresses::Empty() const {

@@ -94,18 +94,30 @@ void ObjectRecordReader::FetchHexBytes(uint8_t* out, int count) {
     return;
   }
   // All the digits are in the block in hand and inside the file: taken from there directly,
-  // with the reader's state kept in locals until the end.
+  // with the reader's state kept in locals until the end, two bytes a round.
   const uint8_t* in = buffer_.get() + bufferOffset_;
+  const auto pairAt = [](const uint8_t* at) {
+    uint16_t digits;  // the two characters as one number, the first in the low byte
+    std::memcpy(&digits, at, 2);
+    if constexpr (std::endian::native != std::endian::little) digits = static_cast<uint16_t>(at[0] | at[1] << 8);
+    return kHexPairValues[digits];
+  };
   uint8_t sum = checksum;
   uint16_t notHex = 0;
-  for (int i = 0; i < count; ++i, in += 2) {
-    uint16_t digits;  // the two characters as one number, the first in the low byte
-    std::memcpy(&digits, in, 2);
-    if constexpr (std::endian::native != std::endian::little) digits = static_cast<uint16_t>(in[0] | in[1] << 8);
-    const uint16_t pair = kHexPairValues[digits];
-    notHex |= pair;
-    out[i] = static_cast<uint8_t>(pair);
-    sum = static_cast<uint8_t>(sum + pair);
+  int i = 0;
+  for (; i + 1 < count; i += 2, in += 4) {
+    const uint16_t first = pairAt(in), second = pairAt(in + 2);
+    notHex |= first | second;
+    out[i] = static_cast<uint8_t>(first);
+    out[i + 1] = static_cast<uint8_t>(second);
+    sum = static_cast<uint8_t>(sum + first + second);
+  }
+  if (i < count) {
+    const uint16_t last = pairAt(in);
+    notHex |= last;
+    out[i] = static_cast<uint8_t>(last);
+    sum = static_cast<uint8_t>(sum + last);
+    in += 2;
   }
   checksum = sum;
   if ((notHex & kNotHexPair) != 0) badDigit = true;

@@ -17,13 +17,15 @@ class AddressTable {
     const std::unique_ptr<Page>& page = pages_[address >> kPageBits];
     return page ? (*page)[address & kPageMask] : kDefault;
   }
-  void Set(uint16_t address, T value) {
+  void Set(uint16_t address, T value) { At(address) = value; }
+  // The value of `address` to change in place.
+  T& At(uint16_t address) {
     std::unique_ptr<Page>& page = pages_[address >> kPageBits];
     if (!page) {
-      page = std::make_unique<Page>();
+      page = std::make_unique_for_overwrite<Page>();
       page->fill(kDefault);
     }
-    (*page)[address & kPageMask] = value;
+    return (*page)[address & kPageMask];
   }
 
  private:

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <memory>
 #include <optional>
 
@@ -66,9 +67,10 @@ struct CallPlayer::Machine {
   std::array<uint8_t, kMaxLevels> base{};
   uint8_t level = 0;
 
-  // What is known of internal RAM, kept up to date by SetRam: the hash of a state costs no
-  // walk over all of it.
+  // What is known of internal RAM, kept up to date by SetRam: the hash of a state and a
+  // write through an unknown pointer cost no walk over all of it.
   uint64_t ramHash = 0;
+  std::array<uint64_t, 4> knownRam{};  // a bit per address whose cell is known
 
   uint8_t RegisterAddress(int n) const { return static_cast<uint8_t>((psw.known ? (psw.value >> 3) & 3 : 0) * 8 + n); }
   static uint64_t CellHash(size_t address, const Cell& cell) {
@@ -77,6 +79,16 @@ struct CallPlayer::Machine {
   void SetRam(size_t address, const Cell& cell) {
     ramHash ^= CellHash(address, ram[address]) ^ CellHash(address, cell);
     ram[address] = cell;
+    const uint64_t bit = uint64_t{1} << (address % 64);
+    knownRam[address / 64] = cell.known ? knownRam[address / 64] | bit : knownRam[address / 64] & ~bit;
+  }
+  // Every known byte of internal RAM but those of `keep` (a mask of the first 64 addresses)
+  // becomes unknown.
+  void ForgetRam(uint64_t keep) {
+    for (size_t word = 0; word < knownRam.size(); ++word) {
+      for (uint64_t known = knownRam[word] & ~(word == 0 ? keep : 0); known != 0; known &= known - 1)
+        SetRam(word * 64 + static_cast<size_t>(std::countr_zero(known)), {});
+    }
   }
 
   uint64_t Hash() const {
@@ -427,10 +439,7 @@ class Player {
           // Any byte of internal RAM but the registers: code that writes its own registers
           // through a pointer it computed is rare, and the registers hold what the caller
           // handed over.
-          const uint8_t bank = m.RegisterAddress(0);
-          for (size_t address = 0; address < m.ram.size(); ++address) {
-            if ((address < bank || address >= bank + 8u) && m.ram[address].known) m.SetRam(address, {});
-          }
+          m.ForgetRam(uint64_t{0xFF} << m.RegisterAddress(0));
         }
         return true;
       }
@@ -578,6 +587,14 @@ class Player {
 
 CallPlayer::CallPlayer(const CodeImage& image) : image_(image), seen_(kSeenSlots, 0) {}
 
+std::unique_ptr<CallPlayer::Machine> CallPlayer::Reuse(const Machine& state) {
+  if (spare_.empty()) return std::make_unique<Machine>(state);
+  std::unique_ptr<Machine> machine = std::move(spare_.back());
+  spare_.pop_back();
+  *machine = state;
+  return machine;
+}
+
 // A state met at a backward branch: true the first time. When the table fills up, a state
 // is taken as new again (the loop bound still ends the play).
 bool CallPlayer::FirstTimeSeen(uint64_t hash) {
@@ -597,7 +614,7 @@ CallOutcome CallPlayer::Play(uint16_t, uint16_t returnTo, uint16_t callee, const
                              uint32_t& budget) {
   CallOutcome outcome;
   outcome.inlineStart = outcome.inlineEnd = returnTo;
-  auto start = std::make_unique<Machine>();
+  std::unique_ptr<Machine> start = Reuse(Machine{});
   Machine& m = *start;
   m.pc = callee;
   m.a = FromValue(caller.a, Origin::kA);
@@ -645,7 +662,7 @@ CallOutcome CallPlayer::Play(uint16_t, uint16_t returnTo, uint16_t callee, const
           outcome.complete = false;
           result.end = StepEnd::kGoOn;
         } else {
-          auto other = std::make_unique<Machine>(*way);
+          std::unique_ptr<Machine> other = Reuse(*way);
           other->pc = result.other;
           waiting.push_back(std::move(other));
           result.end = StepEnd::kGoOn;
@@ -676,7 +693,9 @@ CallOutcome CallPlayer::Play(uint16_t, uint16_t returnTo, uint16_t callee, const
         if (!FirstTimeSeen(way->Hash() | 1)) break;
       }
     }
+    spare_.push_back(std::move(way));
   }
+  for (std::unique_ptr<Machine>& way : waiting) spare_.push_back(std::move(way));
   budget -= given - left;
   for (const uint16_t address : touched_) visits_.Set(address, 0);
   touched_.clear();

@@ -9,6 +9,7 @@
 // play stops at a budget of steps, so that a routine that waits or counts for long costs
 // no more than that.
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "vortan/trace/AddressTable.h"
@@ -75,12 +76,16 @@ class CallPlayer {
  private:
   static constexpr uint32_t kSeenSlots = 8192;
   bool FirstTimeSeen(uint64_t hash);
+  // A machine in `state`, one of a way that ended where there is one: a play splits into
+  // many ways, and each was a new allocation.
+  std::unique_ptr<Machine> Reuse(const Machine& state);
 
   const CodeImage& image_;
   AddressTable<uint16_t, 0> visits_;  // per address: backward branches taken in this play
   std::vector<uint16_t> touched_;    // the addresses whose count is not 0
   std::vector<uint64_t> seen_;       // states met at backward branches, a hash each (0: free)
   std::vector<uint32_t> seenSlots_;  // the slots of seen_ in use
+  std::vector<std::unique_ptr<Machine>> spare_;
 };
 
 }  // namespace vortan::trace

@@ -42,11 +42,14 @@ void CodeConstants::Stored(const Value& value, bool pushed) {
 }
 
 void CodeConstants::Observe(const DecodedInstruction& instruction, const RegisterValues& before) {
+  // Only moves and pushes store: the operands of the others are not looked at.
+  const Mnemonic mnemonic = instruction.GetMnemonic();
+  if (mnemonic != Mnemonic::kMov && mnemonic != Mnemonic::kMovx && mnemonic != Mnemonic::kPush) return;
   const uint16_t at = instruction.address;
   const int count = instruction.OperandCount();
   if (count == 0) return;
   const Operand first = instruction.OperandAt(0);
-  switch (instruction.GetMnemonic()) {
+  switch (mnemonic) {
     case Mnemonic::kMov: {
       if (count < 2 || !(IsVariable(first) || first.element == Element::kAtRi)) return;
       const Operand second = instruction.OperandAt(1);

@@ -31,7 +31,6 @@ constexpr uint32_t kPlayStepsAtLeast = 1u << 16;
 // A loop's jump back lies this close after its head; a record is at most this long.
 constexpr uint16_t kLoopReach = 256;
 constexpr uint16_t kLongestRecord = 64;
-constexpr uint32_t kSeenDptr = 0x10000;  // dptrSeen_: DPTR was a constant at the first visit
 // An address handed to a routine is loaded this close before the call (MOV DPTR,#text;
 // LCALL print), the two bytes of one in registers this close to each other.
 constexpr uint16_t kHandedReach = 16;
@@ -52,7 +51,11 @@ class Tracer final : public TableReader {
  public:
   Tracer(const CodeImage& image, std::vector<bool> userData, TraceResult& result)
       : image_(image), userData_(std::move(userData)), result_(result), player_(image) {
-    playBudget_ = std::max<uint32_t>(kPlayStepsAtLeast, static_cast<uint32_t>(image.loaded.count()) * kPlayStepsPerByte);
+    const auto loaded = static_cast<uint32_t>(image.loaded.count());
+    playBudget_ = std::max<uint32_t>(kPlayStepsAtLeast, loaded * kPlayStepsPerByte);
+    // About one edge an instruction and a branch in a few: room for them all at once, so
+    // that the list is not copied again and again as it grows.
+    edges_.reserve(loaded / 2);
   }
 
   // A place to start from: the reset, a vector slot, an entry point, a constant, a guess.
@@ -159,16 +162,13 @@ class Tracer final : public TableReader {
   }
 
   // The routines whose calls still wait for them to return never do.
+  // By address, each once.
   void Finish() {
-    for (uint32_t routine = 0; routine <= 0xFFFF; ++routine) {
-      if (callHead_.Get(static_cast<uint16_t>(routine)) < 0 || consumer_[routine]) continue;
-      for (int32_t call = callHead_.Get(static_cast<uint16_t>(routine)); call >= 0; call = waiting_[static_cast<size_t>(call)].nextCall) {
-        if (!waiting_[static_cast<size_t>(call)].done) {
-          result_.noReturn.push_back(static_cast<uint16_t>(routine));
-          break;
-        }
-      }
+    for (const WaitingCall& call : waiting_) {
+      if (!call.done && !consumer_[call.routine]) result_.noReturn.push_back(call.routine);
     }
+    std::sort(result_.noReturn.begin(), result_.noReturn.end());
+    result_.noReturn.erase(std::unique(result_.noReturn.begin(), result_.noReturn.end()), result_.noReturn.end());
   }
 
   // TableReader: what the patterns read tables with.
@@ -214,7 +214,8 @@ class Tracer final : public TableReader {
   // A call whose routine is not known to return yet, in a list per routine.
   struct WaitingCall {
     uint16_t site;
-    uint16_t after;  // the address after the call
+    uint16_t after;    // the address after the call
+    uint16_t routine;  // the routine called
     Frame frame;
     RegisterValues values;  // before the call
     int32_t nextCall = -1;  // the next call of the same routine
@@ -304,7 +305,10 @@ class Tracer final : public TableReader {
       result_.roles[address] = ByteRole::kOpcode;
       for (int i = 1; i < length; ++i) result_.roles[address + i] = ByteRole::kOperand;
       if (previous) AddEdge(*previous, address);
-      if (const std::optional<uint16_t> dptr = values.ConstantDptr()) dptrSeen_.Set(address, kSeenDptr | *dptr);
+      if (const std::optional<uint16_t> dptr = values.ConstantDptr()) {
+        dptrSeen_.Set(address, *dptr);
+        dptrKnown_[address] = true;
+      }
       Observe(instruction, values, frame);
       values.Step(instruction, image_.bytes);
       const uint32_t next = instruction.End();
@@ -389,9 +393,11 @@ class Tracer final : public TableReader {
       PlayConsumer(site, next, callee, values, frame);
       return false;
     }
-    waiting_.push_back({site, next, frame, values});
-    waiting_.back().nextCall = callHead_.Get(callee);
-    callHead_.Set(callee, static_cast<int32_t>(waiting_.size() - 1));
+    waiting_.push_back({site, next, callee, frame, values});
+    int32_t& head = callHead_.At(callee);
+    waiting_.back().nextCall = head;
+    head = static_cast<int32_t>(waiting_.size() - 1);
+    called_[callee] = true;
     return false;
   }
 
@@ -509,8 +515,9 @@ class Tracer final : public TableReader {
   }
 
   void AddEdge(uint16_t from, uint16_t to) {
-    edges_.push_back({from, edgeHead_.Get(to)});
-    edgeHead_.Set(to, static_cast<int32_t>(edges_.size() - 1));
+    int32_t& head = edgeHead_.At(to);
+    edges_.push_back({from, head});
+    head = static_cast<int32_t>(edges_.size() - 1);
     if (returns_[to]) Returns(from);
   }
 
@@ -531,7 +538,7 @@ class Tracer final : public TableReader {
         returns_[before] = true;
         returning_.push_back(before);
       }
-      if (callHead_.Get(at) >= 0) ReleaseCalls(at);
+      if (called_[at]) ReleaseCalls(at);
     }
     propagating_ = false;
   }
@@ -546,12 +553,12 @@ class Tracer final : public TableReader {
   // little higher now, the loop steps through records of that size (pattern 3).
   void LoopStep(uint16_t from, uint16_t head, const RegisterValues& values) {
     if (from < head || from - head >= kLoopReach) return;
-    const uint32_t seen = dptrSeen_.Get(head);
     const std::optional<uint16_t> dptr = values.ConstantDptr();
-    if ((seen & kSeenDptr) == 0 || !dptr) return;
-    const auto stride = static_cast<uint16_t>(*dptr - (seen & 0xFFFF));
+    if (!dptrKnown_[head] || !dptr) return;
+    const uint16_t seen = dptrSeen_.Get(head);
+    const auto stride = static_cast<uint16_t>(*dptr - seen);
     if (stride == 0 || stride > kLongestRecord) return;
-    recordStrides_[static_cast<uint16_t>(seen & 0xFFFF)] = static_cast<uint8_t>(stride);
+    recordStrides_[seen] = static_cast<uint8_t>(stride);
   }
 
   // Pattern 6: code at `address`, where a constant points: loaded bytes no path decoded,
@@ -661,7 +668,9 @@ class Tracer final : public TableReader {
   std::vector<DeferredTable> deferred_;
   std::vector<bool> tableTargets_ = std::vector<bool>(65536, false);  // queued by Follow
   std::vector<bool> runEntries_ = std::vector<bool>(65536, false);    // read as part of a run of jumps
-  AddressTable<uint32_t, 0> dptrSeen_;  // DPTR at each instruction's first visit
+  // DPTR at each instruction's first visit, where it was a constant.
+  std::vector<bool> dptrKnown_ = std::vector<bool>(65536, false);
+  AddressTable<uint16_t, 0> dptrSeen_;
   std::map<uint16_t, uint8_t> recordStrides_;                         // by the table a loop steps through
   // Which instructions may lead to a return, which leave the caller's stack behind, and the
   // flow's edges by their end, for the one propagation of returns.
@@ -673,6 +682,9 @@ class Tracer final : public TableReader {
   bool propagating_ = false;
   std::vector<bool> consumer_ = std::vector<bool>(65536, false);  // routines that take their return address
   AddressTable<int32_t, -1> callHead_;
+  // The routines with calls in callHead_: a return propagated to any instruction asks, and
+  // few are routines called.
+  std::vector<bool> called_ = std::vector<bool>(65536, false);
   std::vector<WaitingCall> waiting_;
   bool interruptsEnabled_ = false;
 };
@@ -682,24 +694,32 @@ class Tracer final : public TableReader {
 // of thousands in a large image: they are gathered by referrer, then sorted by target in two
 // stable passes of one byte each.
 void References(const CodeImage& image, TraceResult& result) {
+  const auto byReferrer = [](const CrossReference& a, const CrossReference& b) { return a.from < b.from; };
   std::vector<CrossReference> kept = std::move(result.references);
   std::sort(kept.begin(), kept.end(),
             [](const CrossReference& a, const CrossReference& b) { return std::tie(a.from, a.kind) < std::tie(b.from, b.kind); });
-  std::vector<CrossReference> all;
-  all.reserve(kept.size() + 4096);
-  auto next = kept.begin();
-  for (uint32_t address = 0; address <= 0xFFFF; ++address) {
-    for (; next != kept.end() && next->from == address; ++next) all.push_back(*next);
-    if (result.roles[address] != ByteRole::kOpcode) continue;
+  // Those of the instructions, by address; the walk steps from instruction to instruction
+  // over their operand bytes.
+  std::vector<CrossReference> own;
+  own.reserve(16384);
+  for (uint32_t address = 0; address <= 0xFFFF;) {
+    if (result.roles[address] != ByteRole::kOpcode) {
+      ++address;
+      continue;
+    }
     const DecodedInstruction instruction =
         Decode(static_cast<uint16_t>(address),
                {image.bytes[address], image.bytes[(address + 1) & 0xFFFF], image.bytes[(address + 2) & 0xFFFF]});
+    address = instruction.End();
     const std::optional<uint16_t> target = CodeTarget(instruction);
     if (!target) continue;
     const Flow flow = instruction.GetFlow();
-    all.push_back({static_cast<uint16_t>(address), *target,
+    own.push_back({instruction.address, *target,
                    flow == Flow::kCall ? ReferenceKind::kCall : flow == Flow::kJump ? ReferenceKind::kJump : ReferenceKind::kBranch});
   }
+  // By referrer, the kept ones of an address before its instruction's own.
+  std::vector<CrossReference> all(kept.size() + own.size());
+  std::merge(kept.begin(), kept.end(), own.begin(), own.end(), all.begin(), byReferrer);
   std::vector<CrossReference> sorted(all.size());
   for (const int shift : {0, 8}) {
     std::array<uint32_t, 257> first{};

@@ -214,11 +214,6 @@ bool RegisterValues::NothingKnown() const {
          std::all_of(memory.begin(), memory.end(), [&](const MemoryValue& slot) { return unknown(slot.value); });
 }
 
-std::optional<uint16_t> RegisterValues::ConstantDptr() const {
-  if (!IsConst(dpl) || !IsConst(dph)) return std::nullopt;
-  return static_cast<uint16_t>((dph.number << 8) | dpl.number);
-}
-
 void RegisterValues::Branch(const DecodedInstruction& instruction, bool taken) {
   const Mnemonic mnemonic = instruction.GetMnemonic();
   // JC taken or JNC not taken: the carry is set, so A is below the compared number.

@@ -88,8 +88,12 @@ struct RegisterValues {
   // Nothing known: the state after a call, of a table's targets.
   bool NothingKnown() const;
 
-  // DPTR as one constant, when both halves are known.
-  std::optional<uint16_t> ConstantDptr() const;
+  // DPTR as one constant, when both halves are known. Inline: the tracer asks at every
+  // instruction it follows.
+  std::optional<uint16_t> ConstantDptr() const {
+    if (!dpl.IsConstant() || !dph.IsConstant()) return std::nullopt;
+    return static_cast<uint16_t>((dph.number << 8) | dpl.number);
+  }
 
   // The effect of `instruction`; `code` is the whole image, for MOVC reads of constants.
   void Step(const DecodedInstruction& instruction, std::span<const uint8_t, 65536> code);

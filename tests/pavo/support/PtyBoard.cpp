@@ -1,6 +1,8 @@
 #include "PtyBoard.h"
 
 #include <poll.h>
+#include <pthread.h>
+#include <sched.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -30,6 +32,12 @@ void PtyBoard::HangUp() {
 }
 
 void PtyBoard::Run() {
+  // A board is hardware that answers as soon as the bytes are in. The thread that plays it
+  // would otherwise wait its turn behind a busy machine's builds and miss the loader's 32 ms
+  // answer time, which no real board does; where the system allows it, it runs first.
+  sched_param first{};
+  first.sched_priority = 1;
+  pthread_setschedparam(pthread_self(), SCHED_FIFO, &first);
   LineTime line;
   while (!stop_) {
     pollfd pfd {pty_.master(), POLLIN, 0};

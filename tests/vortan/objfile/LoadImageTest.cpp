@@ -15,6 +15,17 @@ namespace {
 
 using namespace vortan::testing;
 
+// `count` records of 16 bytes from `start` on: some 45 characters a line, so that 400 fill
+// more than the 16 KB a load reads at a time.
+std::string ManyRecords(int count, uint16_t start) {
+  std::string text;
+  for (int i = 0; i < count; ++i) {
+    std::vector<uint8_t> bytes(16, static_cast<uint8_t>(i));
+    text += HexLine(0, static_cast<uint16_t>(start + 16 * i), bytes);
+  }
+  return text;
+}
+
 Bytes Image(const CodeMemory& code) {
   Bytes bytes(kCodeSize);
   for (uint32_t address = 0; address < kCodeSize; ++address) bytes[address] = code.Byte(static_cast<uint16_t>(address));
@@ -64,6 +75,8 @@ TEST_F(LoadImageTest, AFileThatBreaksOffChangesNothing) {
        StatusBadChecksum, 4, false},
       {"no end record after the records behind one", TextBytes(good + end + HexLine(0, 0x0C00, {6})), 'H',
        StatusBadFormat, 4, true},
+      {"checksum error after 27 KB of records", TextBytes(good + ManyRecords(600, 0x4000) + HexLine(0, 0x0800, {5}, 1) + end),
+       'H', StatusBadChecksum, 603, false},
       {"OMF-51 without its module end record", ReadFixture("module-noend.omf"), 'O', StatusBadFormat, 0, false},
   };
   for (const auto& c : cases) {
@@ -120,6 +133,8 @@ TEST_F(LoadImageTest, RecordsAfterTheEndRecordAreLoadedWithTheLineOfThatEndRecor
                                         "\n" + HexLine(0, 0x0300, {3}) + end,
        3, 3, 0x0300},
       {"an end record right after the end record", HexLine(0, 0x0100, {1}) + end + end, 1, 2, 0x0100},
+      {"two files appended, the first of 27 KB", ManyRecords(600, 0x4000) + end + HexLine(0, 0x0200, {2}) + end,
+       600 * 16 + 1, 601, 0x0200},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
