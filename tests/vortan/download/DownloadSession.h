@@ -55,6 +55,15 @@ class DownloadSession : public WorkbenchSession {
     ASSERT_NO_FATAL_FAILURE(LoadHexFile(name, total));
   }
 
+  // Option 2 of F7: the next load keeps what is in code memory instead of clearing it.
+  void KeepCodeMemoryOnLoad() {
+    tmux->SendKeys({"F7"});
+    ASSERT_TRUE(tmux->WaitForText("Selection of different Options"));
+    tmux->SendText("2");
+    tmux->SendKeys({"Escape"});
+    ASSERT_TRUE(tmux->WaitForText("Select Base Function"));
+  }
+
   // Ctrl-L, and waits until the screen shows `text`. (The terminal gets only the cells that
   // change, so a text that replaces a similar one never stands whole in the output stream.)
   void Download(const std::string& text) {

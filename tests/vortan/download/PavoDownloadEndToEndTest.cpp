@@ -44,12 +44,7 @@ TEST_F(PavoDownload, TheLoadedImageReachesTheBoardByteExactWithTheProgressShown)
   ASSERT_NO_FATAL_FAILURE(StartWithRealPavo());
   const std::vector<uint8_t> low = Pattern(0x500, 11), high = Pattern(0x30, 12);
   ASSERT_NO_FATAL_FAILURE(LoadImage("low.hex", 0x0100, low));
-  // The second load keeps the first: code memory is not cleared before it.
-  tmux->SendKeys({"F7"});
-  ASSERT_TRUE(tmux->WaitForText("Selection of different Options"));
-  tmux->SendText("2");
-  tmux->SendKeys({"Escape"});
-  ASSERT_TRUE(tmux->WaitForText("Select Base Function"));
+  ASSERT_NO_FATAL_FAILURE(KeepCodeMemoryOnLoad());
   ASSERT_NO_FATAL_FAILURE(LoadImage("high.hex", 0x7FF0, high));
 
   // Blocks 0-1 and 31-32 go whole: 4096 bytes.

@@ -27,12 +27,7 @@ TEST_F(StandInDownload, TheFilledBlocksGoToPavoWithTheSettingsAndTheProgressIsSh
   ASSERT_NO_FATAL_FAILURE(StartWithStandIn({{"STANDIN_BLOCK_MS", "60"}}));
   const std::vector<uint8_t> low = Pattern(0x500, 1), high = Pattern(0x20, 2);
   ASSERT_NO_FATAL_FAILURE(LoadImage("low.hex", 0x0100, low));
-  // The second load keeps the first: code memory is not cleared before it.
-  tmux->SendKeys({"F7"});
-  ASSERT_TRUE(tmux->WaitForText("Selection of different Options"));
-  tmux->SendText("2");
-  tmux->SendKeys({"Escape"});
-  ASSERT_TRUE(tmux->WaitForText("Select Base Function"));
+  ASSERT_NO_FATAL_FAILURE(KeepCodeMemoryOnLoad());
   ASSERT_NO_FATAL_FAILURE(LoadImage("high.hex", 0xF7F0, high));
   ASSERT_NO_FATAL_FAILURE(Download("of 4096 bytes"));
   EXPECT_TRUE(tmux->CaptureLine(22).starts_with("\u2551 Download to /dev/null at 115200 baud - Esc stops  "));
