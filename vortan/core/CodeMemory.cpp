@@ -223,4 +223,13 @@ void CodeMemory::DropRedo() {
 std::optional<JournalStep> CodeMemory::Undo() { return Move(undo_, redo_); }
 std::optional<JournalStep> CodeMemory::Redo() { return Move(redo_, undo_); }
 
+bool CodeMemory::BlockHoldsWork(int block) const {
+  if (blocks_[static_cast<size_t>(block)]) return true;
+  const uint32_t first = static_cast<uint32_t>(block) * (kCodeSize / kBlockCount);
+  for (uint32_t address = first; address < first + kCodeSize / kBlockCount; ++address) {
+    if (Byte(static_cast<uint16_t>(address)) != 0) return true;
+  }
+  return false;
+}
+
 }  // namespace vortan

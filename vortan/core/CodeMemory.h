@@ -69,6 +69,10 @@ class CodeMemory {
     return {Byte(address), Byte(static_cast<uint16_t>(address + 1)), Byte(static_cast<uint16_t>(address + 2))};
   }
   const BlockFlags& Blocks() const { return blocks_; }
+  // A block that a load filled or that holds a byte other than 00h (typed in, or a load's
+  // leftover after an undo): what the user's work occupies, for what is downloaded, traced
+  // or kept in a recovery file.
+  bool BlockHoldsWork(int block) const;
   // The whole image in one block of 64 KB, for the tracer and the listings.
   void CopyTo(std::span<uint8_t, kCodeSize> out) const;
 

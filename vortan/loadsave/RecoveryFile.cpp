@@ -17,16 +17,6 @@ namespace {
 constexpr std::string_view kPrefix = "vortan-";
 constexpr std::string_view kSuffix = ".hex";
 constexpr uint32_t kBlockSize = 0x400;
-
-bool BlockHoldsWork(const CodeMemory& code, int block) {
-  if (code.Blocks()[static_cast<size_t>(block)]) return true;
-  const uint32_t first = static_cast<uint32_t>(block) * kBlockSize;
-  for (uint32_t address = first; address < first + kBlockSize; ++address) {
-    if (code.Byte(static_cast<uint16_t>(address)) != 0) return true;
-  }
-  return false;
-}
-
 }  // namespace
 
 std::string RecoveryDirectory(const char* stateHome, const char* home) {
@@ -60,13 +50,13 @@ std::string RecoveryContents(const CodeMemory& code) {
   std::string out;
   int block = 0;
   while (block < kBlockCount) {
-    if (!BlockHoldsWork(code, block)) {
+    if (!code.BlockHoldsWork(block)) {
       ++block;
       continue;
     }
     // Neighbouring blocks make one run of records.
     int end = block + 1;
-    while (end < kBlockCount && BlockHoldsWork(code, end)) ++end;
+    while (end < kBlockCount && code.BlockHoldsWork(end)) ++end;
     WriteHexRecords(out, code, static_cast<uint16_t>(block * kBlockSize),
                     static_cast<uint16_t>(static_cast<uint32_t>(end) * kBlockSize - 1));
     block = end;
